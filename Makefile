@@ -1,0 +1,41 @@
+# Thin wrapper around CMake. `make run` and `make test` install what is missing first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ifeq ($(SANITIZE),1)
+  BUILD := build-asan
+  CMAKE_FLAGS += -DQUENZEL_SANITIZE=ON -DQUENZEL_WERROR=ON
+endif
+
+.PHONY: all deps configure build run test bench fuzz clean format
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/quenzel /EV
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUENZEL_BENCH=ON -DQUENZEL_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target quenzel_bench
+	build-bench/quenzel_bench
+
+fuzz: deps
+	@echo "fuzz targets arrive with the robustness work"
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz

@@ -1,0 +1,23 @@
+// The accounting heap that stands for the original's 640 KB one: every record, text, point list,
+// image, table and work area is charged at its stated size. The budget gives the FREE figure of the
+// status line, the object limit and the reserve that NewObject keeps.
+#pragma once
+
+#include <cstdint>
+
+constexpr int64_t kDefaultMemoryBudget = 1536 * 1024;  // 1.5 MB; QUENZEL_MEMORY_KB changes it
+
+struct MemoryBudgetState {
+  int64_t budget = kDefaultMemoryBudget;
+  int64_t used = 0;
+};
+inline MemoryBudgetState MemoryBudget;
+
+// Sets the budget from QUENZEL_MEMORY_KB (else the default) and clears the use.
+void ResetMemoryBudget();
+void SetMemoryBudget(int64_t bytes);
+// Takes bytes from the budget; false (nothing taken) when fewer are free.
+bool ChargeMemory(int64_t bytes);
+void ReleaseMemory(int64_t bytes);
+// What the status line shows as FREE, and what stands for the largest free heap block.
+int64_t FreeMemory();

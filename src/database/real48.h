@@ -1,0 +1,62 @@
+// Real48: the 6-byte floating-point format of every coordinate, length, angle and factor, in
+// records, drawing files and the configuration. In memory a Real48 is a double that is always
+// exactly representable in 6 bytes (it rounds on construction); arithmetic runs in double.
+//
+// Byte layout: [0] biased exponent (0 = zero), [1..4] fraction bits 0..31, [5] bits 0..6 fraction
+// bits 32..38 and bit 7 the sign. Value = (-1)^s * (1 + f / 2^39) * 2^(e - 129).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+using Real48Bytes = std::array<uint8_t, 6>;
+
+// Exact conversion of the 6-byte form to a double.
+double Real48ToDouble(const Real48Bytes& bytes);
+// Nearest 6-byte form: magnitudes below 2^-128 give zero; the fraction rounds to nearest; values
+// above the range clamp to the largest magnitude (NaN gives zero and sets the error flag).
+Real48Bytes DoubleToReal48(double value);
+// The double rounded to the nearest value the 6-byte form can hold.
+double RoundToReal48(double value);
+
+struct Real48 {
+  double value = 0.0;
+
+  constexpr Real48() = default;
+  Real48(double v) : value(RoundToReal48(v)) {}  // NOLINT: implicit on purpose, like a number
+  static Real48 FromBytes(const Real48Bytes& bytes);
+  Real48Bytes Bytes() const { return DoubleToReal48(value); }
+  operator double() const { return value; }  // NOLINT: arithmetic runs in double
+};
+
+// The overflow substitute 1.0e30 (nearest Real48) returned by GuardedMultiply.
+extern const Real48 kOverflowSubstitute;
+
+// Nearest integer, halves away from zero; out of range (|v| >= 32767.0, resp. 2147483647.0)
+// gives 1 and sets the error flag.
+int16_t RoundToInt16(double value);
+int32_t RoundToInt32(double value);
+// Toward zero, with the same range rules.
+int16_t TruncToInt16(double value);
+int32_t TruncToInt32(double value);
+// Product, or the overflow substitute when the exponent bytes sum to 384 or more.
+Real48 GuardedMultiply(Real48 a, Real48 b);
+
+// Exchange when a > b (so a <= b afterwards); SwapPair always exchanges.
+void OrderPair(Real48& a, Real48& b);
+void OrderPair(int16_t& a, int16_t& b);
+void SwapPair(Real48& a, Real48& b);
+void SwapPair(int16_t& a, int16_t& b);
+
+Real48 Hypot(double dx, double dy);
+// Direction of (dx, dy) anticlockwise from +X, in [0, 2*pi); the zero vector gives 3*pi/2.
+Real48 VectorAngle(double dx, double dy);
+// Hours * 3600 + minutes * 60 + seconds + hundredths / 100, from the platform clock.
+Real48 TimeOfDaySeconds();
+
+// Fixed-point text: `decimals` digits after the point, rounded, right-aligned in `width`
+// characters (longer if needed). Exponential: sign position, one digit, point, width - 7 digits,
+// "E", exponent sign and two digits.
+std::string FixedText(double value, int width, int decimals);
+std::string ExponentText(double value, int width);

@@ -5,5 +5,9 @@
 
 inline bool ErrorFlag = false;
 
-inline void SetErrorFlag() { ErrorFlag = true; }
-inline void ClearErrorFlag() { ErrorFlag = false; }
+inline void SetErrorFlag() {
+  ErrorFlag = true;
+}
+inline void ClearErrorFlag() {
+  ErrorFlag = false;
+}

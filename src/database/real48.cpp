@@ -63,7 +63,9 @@ Real48Bytes DoubleToReal48(double value) {
   return out;
 }
 
-double RoundToReal48(double value) { return Real48ToDouble(DoubleToReal48(value)); }
+double RoundToReal48(double value) {
+  return Real48ToDouble(DoubleToReal48(value));
+}
 
 Real48 Real48::FromBytes(const Real48Bytes& bytes) {
   Real48 r;

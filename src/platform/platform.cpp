@@ -42,6 +42,7 @@ struct PlatformState {
   bool mouse_present = true;
   MouseState mouse = {320, 240, 0};
   int limit_xmin = 0, limit_ymin = 0, limit_xmax = 639, limit_ymax = 479;
+  int origin_x = 0, origin_y = 0;
   bool pointer_shown = false;
 };
 
@@ -85,12 +86,22 @@ void SetGraphicsMode(int width, int height) {
   if (s.backend) s.backend->mode_changed();
 }
 
-uint8_t* Framebuffer() { return State().framebuffer.data(); }
-int FrameWidth() { return State().width; }
-int FrameHeight() { return State().height; }
+uint8_t* Framebuffer() {
+  return State().framebuffer.data();
+}
+int FrameWidth() {
+  return State().width;
+}
+int FrameHeight() {
+  return State().height;
+}
 
-void SetPalette(const Rgb palette[16]) { std::memcpy(State().palette, palette, 16 * sizeof(Rgb)); }
-const Rgb* Palette() { return State().palette; }
+void SetPalette(const Rgb palette[16]) {
+  std::memcpy(State().palette, palette, 16 * sizeof(Rgb));
+}
+const Rgb* Palette() {
+  return State().palette;
+}
 
 void SetTextMode() {
   PlatformState& s = State();
@@ -100,9 +111,15 @@ void SetTextMode() {
   if (s.backend) s.backend->mode_changed();
 }
 
-bool InTextMode() { return State().text_mode; }
-TextCell* TextScreen() { return State().text; }
-void SetTextFont(const uint8_t (*glyphs)[16]) { State().text_font = glyphs; }
+bool InTextMode() {
+  return State().text_mode;
+}
+TextCell* TextScreen() {
+  return State().text;
+}
+void SetTextFont(const uint8_t (*glyphs)[16]) {
+  State().text_font = glyphs;
+}
 
 void SetTextCursor(int column, int row, bool visible) {
   PlatformState& s = State();
@@ -140,7 +157,8 @@ void RenderRgb(std::string* rgb, int* width, int* height) {
       for (int y = 0; y < kCellH; ++y) {
         uint8_t bits = s.text_font ? s.text_font[cell.ch][y] : 0;
         if (cursor_here && y >= kCellH - 2) bits = 0xFF;
-        char* out = rgb->data() + ((static_cast<size_t>(row) * kCellH + y) * *width + col * kCellW) * 3;
+        char* out =
+            rgb->data() + ((static_cast<size_t>(row) * kCellH + y) * *width + col * kCellW) * 3;
         for (int x = 0; x < kCellW; ++x) {
           const Rgb& c = (bits & (0x80 >> x)) ? fg : bg;
           *out++ = static_cast<char>(c.r);
@@ -189,12 +207,20 @@ uint16_t ReadRawKey() {
   return code;
 }
 
-void PushKey(uint16_t code) { State().keys.push_front(code); }
+void PushKey(uint16_t code) {
+  State().keys.push_front(code);
+}
 
-void SetArrowHandler(ArrowHandler handler) { State().arrow_handler = handler; }
-ArrowHandler CurrentArrowHandler() { return State().arrow_handler; }
+void SetArrowHandler(ArrowHandler handler) {
+  State().arrow_handler = handler;
+}
+ArrowHandler CurrentArrowHandler() {
+  return State().arrow_handler;
+}
 
-void QueueKey(uint16_t code) { State().keys.push_back(code); }
+void QueueKey(uint16_t code) {
+  State().keys.push_back(code);
+}
 
 void QueueArrow(int scan_code) {
   PlatformState& s = State();
@@ -215,7 +241,9 @@ bool ResetMouse() {
   return s.mouse_present;
 }
 
-bool MousePresent() { return State().mouse_present; }
+bool MousePresent() {
+  return State().mouse_present;
+}
 
 MouseState ReadMouse() {
   Pump(1, false);
@@ -227,7 +255,22 @@ void SetMousePosition(int x, int y) {
   s.mouse.x = x;
   s.mouse.y = y;
   ClampMouse();
-  if (s.backend) s.backend->set_mouse_position(s.mouse.x, s.mouse.y);
+  if (s.backend) s.backend->set_mouse_position(s.mouse.x + s.origin_x, s.mouse.y + s.origin_y);
+}
+
+void MouseScreenPosition(int* x, int* y) {
+  const PlatformState& s = State();
+  *x = s.mouse.x + s.origin_x;
+  *y = s.mouse.y + s.origin_y;
+}
+
+void SetMouseOrigin(int x, int y) {
+  PlatformState& s = State();
+  s.mouse.x += s.origin_x - x;
+  s.mouse.y += s.origin_y - y;
+  s.origin_x = x;
+  s.origin_y = y;
+  ClampMouse();
 }
 
 void SetMouseLimits(int xmin, int ymin, int xmax, int ymax) {
@@ -247,17 +290,21 @@ void ShowMousePointer(bool on) {
   if (s.backend) s.backend->show_pointer(on);
 }
 
-bool MousePointerShown() { return State().pointer_shown; }
+bool MousePointerShown() {
+  return State().pointer_shown;
+}
 
 void SetMouseFromBackend(int x, int y, int buttons) {
   PlatformState& s = State();
-  s.mouse.x = x;
-  s.mouse.y = y;
+  s.mouse.x = x - s.origin_x;
+  s.mouse.y = y - s.origin_y;
   s.mouse.buttons = buttons;
   ClampMouse();
 }
 
-void SetMouseButtons(int buttons) { State().mouse.buttons = buttons; }
+void SetMouseButtons(int buttons) {
+  State().mouse.buttons = buttons;
+}
 
 // [SECTION] Sound and time
 
@@ -274,7 +321,9 @@ TimeOfDay ReadTimeOfDay() {
   return TimeOfDay{0, 0, 0, 0};
 }
 
-uint64_t TicksMs() { return State().backend ? State().backend->ticks_ms() : 0; }
+uint64_t TicksMs() {
+  return State().backend ? State().backend->ticks_ms() : 0;
+}
 
 // [SECTION] Adapter
 
@@ -293,8 +342,12 @@ int RunShell(const std::string& command) {
 
 // [SECTION] Backend
 
-void InstallBackend(const Backend* backend) { State().backend = backend; }
-const Backend* InstalledBackend() { return State().backend; }
+void InstallBackend(const Backend* backend) {
+  State().backend = backend;
+}
+const Backend* InstalledBackend() {
+  return State().backend;
+}
 
 void ResetPlatformState() {
   PlatformState& s = State();
@@ -303,6 +356,8 @@ void ResetPlatformState() {
   s.mouse = MouseState{0, 0, 0};
   s.pointer_shown = false;
   s.last_hit_pump = 0;
+  s.origin_x = 0;
+  s.origin_y = 0;
   SetGraphicsMode(640, 480);
   s.mouse.x = 320;
   s.mouse.y = 240;

@@ -39,8 +39,8 @@ struct TextCell {
 void SetTextMode();
 bool InTextMode();
 TextCell* TextScreen();  // kTextColumns * kTextRows cells, row-major
-// Glyphs for the text mode: 256 characters of 8 x 16 bits, top row first, MSB leftmost. The graphics
-// layer registers them; until then text cells show only their background.
+// Glyphs for the text mode: 256 characters of 8 x 16 bits, top row first, MSB leftmost. The
+// graphics layer registers them; until then text cells show only their background.
 void SetTextFont(const uint8_t (*glyphs)[16]);
 // Text cursor (column and row from 0); drawn as an underline when visible.
 void SetTextCursor(int column, int row, bool visible);
@@ -109,9 +109,15 @@ constexpr int BUTTON_RIGHT = 2;
 constexpr int BUTTON_MIDDLE = 4;
 
 struct MouseState {
-  int x, y;     // screen pixels of the current mode, within the limits
+  int x, y;     // pixels relative to the mouse origin, within the limits
   int buttons;  // BUTTON_* bits
 };
+
+// Mouse coordinates are reported relative to this screen pixel (default 0, 0): the program sets
+// the drawing area's top-left corner, so that the pointer position is a drawing-area position.
+void SetMouseOrigin(int x, int y);
+// The pointer in screen pixels of the mode (where a backend draws its own pointer).
+void MouseScreenPosition(int* x, int* y);
 
 // Resets the mouse; true when one is present.
 bool ResetMouse();
@@ -161,7 +167,7 @@ struct Backend {
   void (*pump)(int timeout_ms, bool for_input);
   void (*present)();  // show the current picture (RenderRgb) now
   void (*mode_changed)();
-  void (*set_mouse_position)(int x, int y);  // move the pointer the user sees
+  void (*set_mouse_position)(int x, int y);  // move the pointer the user sees (screen pixels)
   void (*show_pointer)(bool on);
   void (*tone)(int hz, int ms);
   void (*delay)(int ms);
@@ -175,7 +181,8 @@ const Backend* InstalledBackend();
 // For backends: put events into the common queues.
 void QueueKey(uint16_t code);
 void QueueArrow(int scan_code);  // goes to the arrow handler if one is set, else as a key code
-void SetMouseFromBackend(int x, int y, int buttons);  // x, y in mode pixels, clamped to the limits
+// x, y in screen pixels of the mode; the origin is subtracted and the result clamped to the limits.
+void SetMouseFromBackend(int x, int y, int buttons);
 void SetMouseButtons(int buttons);
 
 // Clears queues, mouse state and mode (tests and start-up).

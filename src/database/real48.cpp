@@ -2,9 +2,14 @@
 #include "database/real48.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <numbers>
+#include <string>
+#include <utility>
 
 #include "database/error_flag.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -33,6 +38,7 @@ Real48Bytes DoubleToReal48(double value) {
   const bool negative = std::signbit(value);
   double magnitude = std::fabs(value);
   if (magnitude < kReal48Min) return out;
+  if (std::isinf(magnitude)) SetErrorFlag();  // an overflow happened upstream
   if (magnitude > kReal48Max) magnitude = kReal48Max;
   // magnitude = m * 2^exp with m in [1, 2)
   int exp = 0;
@@ -71,4 +77,113 @@ Real48 Real48::FromBytes(const Real48Bytes& bytes) {
   Real48 r;
   r.value = Real48ToDouble(bytes);
   return r;
+}
+
+// 1.0e30 rounded to 6 bytes: E4 04 CD C9 F2 49.
+constinit const Real48 kOverflowSubstitute = Real48::Exact(0xC9F2C9CD04p60);
+
+namespace {
+
+// Checks a computed double: NaN or infinity is an arithmetic fault.
+double Checked(double value) {
+  if (!std::isfinite(value)) SetErrorFlag();
+  return value;
+}
+
+// The guarded conversion: in range when the magnitude is below `bound`, else 1 and the error flag.
+// The negated comparison also sends NaN out of range.
+bool InRange(double value, double bound) {
+  if (std::fabs(value) < bound) return true;
+  SetErrorFlag();
+  return false;
+}
+
+}  // namespace
+
+int16_t RoundToInt16(double value) {
+  return InRange(value, 32767.0) ? static_cast<int16_t>(std::round(value)) : 1;
+}
+
+int32_t RoundToInt32(double value) {
+  return InRange(value, 2147483647.0) ? static_cast<int32_t>(std::round(value)) : 1;
+}
+
+int16_t TruncToInt16(double value) {
+  return InRange(value, 32767.0) ? static_cast<int16_t>(std::trunc(value)) : 1;
+}
+
+int32_t TruncToInt32(double value) {
+  return InRange(value, 2147483647.0) ? static_cast<int32_t>(std::trunc(value)) : 1;
+}
+
+Real48 GuardedMultiply(Real48 a, Real48 b) {
+  // The exponent bytes tell whether the product could leave the range before multiplying.
+  if (a.Bytes()[0] + b.Bytes()[0] >= 384) return kOverflowSubstitute;
+  return Real48(a.value * b.value);
+}
+
+void OrderPair(Real48& a, Real48& b) {
+  if (a.value > b.value) SwapPair(a, b);
+}
+
+void OrderPair(int16_t& a, int16_t& b) {
+  if (a > b) SwapPair(a, b);
+}
+
+void SwapPair(Real48& a, Real48& b) {
+  std::swap(a, b);
+}
+void SwapPair(int16_t& a, int16_t& b) {
+  std::swap(a, b);
+}
+
+Real48 Hypot(double dx, double dy) {
+  return Real48(Checked(std::sqrt(dx * dx + dy * dy)));
+}
+
+Real48 VectorAngle(double dx, double dy) {
+  constexpr double kPi = std::numbers::pi;
+  if (std::isnan(dx) || std::isnan(dy)) {
+    SetErrorFlag();
+    return Real48(0.0);
+  }
+  if (dx == 0.0) return Real48(dy > 0.0 ? kPi / 2 : 3 * kPi / 2);
+  const double t = std::atan(std::fabs(dy / dx));
+  if (dx > 0.0) return Real48(dy >= 0.0 ? t : 2 * kPi - t);
+  if (dy > 0.0) return Real48(kPi - t);
+  if (dy < 0.0) return Real48(kPi + t);
+  return Real48(kPi);
+}
+
+Real48 TimeOfDaySeconds() {
+  const platform::TimeOfDay t = platform::ReadTimeOfDay();
+  return Real48(t.hours * 3600.0 + t.minutes * 60.0 + t.seconds + t.hundredths / 100.0);
+}
+
+namespace {
+
+std::string Printf(const char* format, int width, int precision, double value) {
+  const int n = std::snprintf(nullptr, 0, format, width, precision, value);
+  std::string text(n > 0 ? n : 0, '\0');
+  std::snprintf(text.data(), text.size() + 1, format, width, precision, value);
+  return text;
+}
+
+}  // namespace
+
+std::string FixedText(double value, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  std::string text = Printf("%*.*f", width, decimals, value);
+  // A negative value that rounds to zero is shown as zero, without a sign.
+  if (std::signbit(value) && text.find_first_of("123456789") == std::string::npos &&
+      text.find_first_of("0") != std::string::npos) {
+    text = Printf("%*.*f", width, decimals, 0.0);
+  }
+  return text;
+}
+
+std::string ExponentText(double value, int width) {
+  const int digits = width - 7 > 1 ? width - 7 : 1;  // at least one digit after the point
+  std::string text = Printf("%*.*E", 0, digits, std::fabs(value));
+  return (std::signbit(value) && value != 0.0 ? "-" : " ") + text;
 }

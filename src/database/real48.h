@@ -15,7 +15,8 @@ using Real48Bytes = std::array<uint8_t, 6>;
 // Exact conversion of the 6-byte form to a double.
 double Real48ToDouble(const Real48Bytes& bytes);
 // Nearest 6-byte form: magnitudes below 2^-128 give zero; the fraction rounds to nearest; values
-// above the range clamp to the largest magnitude (NaN gives zero and sets the error flag).
+// above the range clamp to the largest magnitude. NaN (zero) and infinity (clamped) are arithmetic
+// faults and set the error flag.
 Real48Bytes DoubleToReal48(double value);
 // The double rounded to the nearest value the 6-byte form can hold.
 double RoundToReal48(double value);
@@ -26,6 +27,13 @@ struct Real48 {
   constexpr Real48() = default;
   Real48(double v) : value(RoundToReal48(v)) {}  // NOLINT: implicit on purpose, like a number
   static Real48 FromBytes(const Real48Bytes& bytes);
+  // For constants whose value is already representable in 6 bytes: no rounding, usable in
+  // constant initialisation.
+  static constexpr Real48 Exact(double v) {
+    Real48 r;
+    r.value = v;
+    return r;
+  }
   Real48Bytes Bytes() const { return DoubleToReal48(value); }
   operator double() const { return value; }  // NOLINT: arithmetic runs in double
 };
@@ -49,6 +57,8 @@ void OrderPair(int16_t& a, int16_t& b);
 void SwapPair(Real48& a, Real48& b);
 void SwapPair(int16_t& a, int16_t& b);
 
+// Hypot and VectorAngle set the error flag when the result is not a number (NaN or infinite input
+// or overflow).
 Real48 Hypot(double dx, double dy);
 // Direction of (dx, dy) anticlockwise from +X, in [0, 2*pi); the zero vector gives 3*pi/2.
 Real48 VectorAngle(double dx, double dy);
@@ -57,6 +67,7 @@ Real48 TimeOfDaySeconds();
 
 // Fixed-point text: `decimals` digits after the point, rounded, right-aligned in `width`
 // characters (longer if needed). Exponential: sign position, one digit, point, width - 7 digits,
-// "E", exponent sign and two digits.
+// "E", exponent sign and two digits. Exact halves go the way of the exact binary value (printf's
+// rounding); a negative value that shows as zero loses its sign.
 std::string FixedText(double value, int width, int decimals);
 std::string ExponentText(double value, int width);

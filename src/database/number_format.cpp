@@ -1,0 +1,96 @@
+// Number and unit formatting.
+#include "database/number_format.h"
+
+#include <cmath>
+
+#include "database/text_utils.h"
+
+const UnitInfo& UnitEntry(UnitCode unit) {
+  // Factors are the stored values (INCH 39.3696, YARD 1.0936), each the nearest Real48.
+  static const UnitInfo kUnits[9] = {
+      {"MM", Real48(1000.0), " MM", "MM"},        {"METER", Real48(1.0), " M", "M"},
+      {"KM", Real48(0.001), " KM", "KM"},         {"INCH", Real48(39.3696), " IN", "IN"},
+      {"FT.IN", Real48(3.28084), " FT", "FT.IN"}, {"FEET", Real48(3.28084), " FT", "FT"},
+      {"YARD", Real48(1.0936), " YD", "YD"},      {"MILE", Real48(0.000621363), " MI", "MI"},
+      {"NONE", Real48(1.0), "  ", "DIM"},
+  };
+  if (unit < UNIT_MM || unit > UNIT_NONE) unit = UNIT_FEET;
+  return kUnits[unit - 1];
+}
+
+Real48 UnitFactor(UnitCode unit) {
+  return UnitEntry(unit).factor;
+}
+
+void ResetNumberFormat() {
+  NumberFormat = NumberFormatState{};
+}
+
+namespace {
+
+// Feet, inches and 32nds of an inch. The added 1/64 inch keeps whole inches that arrive as
+// x.99999 from showing one inch less with a fraction of 32/32.
+std::string FeetInchesText(double v) {
+  const int w = NumberFormat.width;
+  v += Real48(0.001302);
+  const double feet = std::trunc(v);
+  const std::string feet_text = RemoveBlanks(FixedText(feet, w, 0));
+  const double inches = (v - feet) * 12.0;
+  if (inches == 0.0) return feet_text + "' ";
+  const double whole = std::trunc(inches);
+  int n = RoundToInt16((inches - whole) * 32.0);
+  std::string tail = "\"";
+  if (n != 0) {
+    int d = 32;
+    while (n % 2 == 0) {
+      n /= 2;
+      d /= 2;
+    }
+    tail = "-" + RemoveBlanks(FixedText(n, w, 0)) + "/" + RemoveBlanks(FixedText(d, w, 0)) + "\"";
+  }
+  return feet_text + "' " + RemoveBlanks(FixedText(whole, w, 0)) + tail;
+}
+
+}  // namespace
+
+std::string FormatCoordinate(double x) {
+  const UnitInfo& unit = UnitEntry(NumberFormat.unit);
+  const double v = x * unit.factor;
+  if (NumberFormat.unit == UNIT_FTIN) return FeetInchesText(v);
+  return FixedText(v, NumberFormat.width, NumberFormat.fix) + unit.suffix;
+}
+
+std::string FormatLength(double x) {
+  const double v = x * UnitFactor(NumberFormat.unit);
+  std::string text = FixedText(v, 10, NumberFormat.fix);
+  if (text.size() > 10) text = ExponentText(v, 10);
+  return RemoveBlanks(text);
+}
+
+std::string FormatFactor(double x) {
+  return RemoveBlanks(FixedText(x, 7, NumberFormat.fix));
+}
+
+std::string FormatGeneral(double x) {
+  if (x == 0.0) return "0";
+  std::string number;
+  std::string exponent;
+  const double magnitude = std::fabs(x);
+  if (magnitude < Real48(9.99999999999e-7) || magnitude > 1.0e6) {
+    number = ExponentText(x, 16);
+    const size_t e = number.find('E');  // the exponent part, such as E+07
+    if (e != std::string::npos) {
+      exponent = number.substr(e);
+      number.resize(e);
+    }
+  } else {
+    number = FixedText(x, 0, 11);
+  }
+  number.resize(LengthWithout(number, '0'));
+  number.resize(LengthWithout(number, '.'));
+  return number + exponent;
+}
+
+std::string IntToText(int64_t n) {
+  return std::to_string(n);
+}

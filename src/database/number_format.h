@@ -1,0 +1,53 @@
+// Number and unit formatting: turns drawing-unit values (metres) into the texts that the screen,
+// dialogs, dimensions and the coordinate readout show. Owns the unit table and the formatting
+// settings (unit, FIX decimals, field width W); uses the Real48 text forms and the text utilities.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/real48.h"
+
+// The display unit 1..9; stored as a plain number in the configuration and in drawings.
+using UnitCode = int;
+constexpr UnitCode UNIT_MM = 1;
+constexpr UnitCode UNIT_METER = 2;
+constexpr UnitCode UNIT_KM = 3;
+constexpr UnitCode UNIT_INCH = 4;
+constexpr UnitCode UNIT_FTIN = 5;
+constexpr UnitCode UNIT_FEET = 6;
+constexpr UnitCode UNIT_YARD = 7;
+constexpr UnitCode UNIT_MILE = 8;
+constexpr UnitCode UNIT_NONE = 9;
+
+struct UnitInfo {
+  const char* name;        // the unit as listed: MM, METER, ..., FT.IN, ..., NONE
+  Real48 factor;           // drawing units (metres) to this unit
+  const char* suffix;      // after coordinate texts: " MM", ..., two blanks for NONE
+  const char* short_name;  // in dialog titles: MM, M, ..., DIM
+};
+
+// The table entry of a unit; a code outside 1..9 (a damaged file) reads as FEET.
+const UnitInfo& UnitEntry(UnitCode unit);
+Real48 UnitFactor(UnitCode unit);
+
+struct NumberFormatState {
+  UnitCode unit = UNIT_FEET;
+  int fix = 3;    // decimals
+  int width = 6;  // field width W of numbers in coordinate texts
+};
+inline NumberFormatState NumberFormat;
+void ResetNumberFormat();
+
+// Coordinate readout, measure results, dimension texts: the value in the current unit with field
+// width W, FIX decimals and the unit suffix; FT.IN as feet, inches and a fraction in 32nds.
+std::string FormatCoordinate(double x);
+// A length in the current unit for dialog fields, no suffix: FIX decimals, exponential when the
+// fixed form needs more than 10 characters; blanks removed.
+std::string FormatLength(double x);
+// A plain value (factor, angle, aspect) with FIX decimals, no unit conversion; blanks removed.
+std::string FormatFactor(double x);
+// Up to 11 decimals without trailing zeros; exponential outside 10^-6 .. 10^6 (zoom factors).
+std::string FormatGeneral(double x);
+// Decimal text without leading blanks.
+std::string IntToText(int64_t n);

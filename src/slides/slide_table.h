@@ -9,7 +9,7 @@
 constexpr int kMaxSlides = 20;
 
 struct Slide {
-  std::vector<uint8_t> image;  // the image block (4-byte header and rows); empty for none
+  std::vector<uint8_t> image;  // image block (header and rows), empty for none; SetSlideImage
   int16_t X = 0;               // left edge, absolute screen column
   int16_t Y = 0;               // top row, from the top row of the drawing area
   int16_t time = 0;            // display time in milliseconds, at most 500

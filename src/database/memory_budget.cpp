@@ -1,0 +1,47 @@
+// The accounting heap: a budget in bytes and what is taken from it.
+#include "database/memory_budget.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// A positive whole number of kilobytes from QUENZEL_MEMORY_KB, or 0 when it is missing or unusable.
+int64_t BudgetFromEnvironment() {
+  const char* text = std::getenv("QUENZEL_MEMORY_KB");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long long kb = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || kb <= 0 || kb > INT64_MAX / 1024) return 0;
+  return static_cast<int64_t>(kb) * 1024;
+}
+
+}  // namespace
+
+void ResetMemoryBudget() {
+  const int64_t configured = BudgetFromEnvironment();
+  MemoryBudget.budget = configured > 0 ? configured : kDefaultMemoryBudget;
+  MemoryBudget.used = 0;
+}
+
+void SetMemoryBudget(int64_t bytes) {
+  MemoryBudget.budget = bytes > 0 ? bytes : 0;
+}
+
+bool ChargeMemory(int64_t bytes) {
+  if (bytes < 0 || bytes > FreeMemory()) return false;
+  MemoryBudget.used += bytes;
+  return true;
+}
+
+// Never below zero: blocks charged before a reset may be released after it.
+void ReleaseMemory(int64_t bytes) {
+  if (bytes <= 0) return;
+  MemoryBudget.used = bytes < MemoryBudget.used ? MemoryBudget.used - bytes : 0;
+}
+
+int64_t FreeMemory() {
+  const int64_t free = MemoryBudget.budget - MemoryBudget.used;
+  return free > 0 ? free : 0;
+}

@@ -1,0 +1,266 @@
+// The object model and the object store.
+#include "database/object_store.h"
+
+#include <algorithm>
+
+#include "database/memory_budget.h"
+#include "database/symbol_table.h"
+#include "slides/slide_table.h"
+
+namespace {
+
+constexpr int kTableEntryBytes = 3;  // a packed reference per table entry
+constexpr int kBytesPerObject = 49;  // a 46-byte record and its table entry
+constexpr int kMaxLimit = 32766;     // the limit is a 16-bit count and must stay below 32767
+constexpr int kReserveEntries = 10;
+constexpr int64_t kReserveBytes = 8192;
+
+bool InTable(int index) {
+  return index >= 1 && index <= ObjectStore.limit;
+}
+
+// Text and list references lie in bytes 30 to 45, which only a 46-byte record has; a record that
+// is not on the heap could never give their charge back.
+bool CanOwnData(ObjectRef record) {
+  return record != nullptr && record->charge.record == RecordBytes(OBJ_COMPLX);
+}
+
+}  // namespace
+
+// [SECTION] Object types
+
+const char* ObjectTypeName(int code) {
+  switch (code) {
+    case OBJ_LINE:
+      return "LINE";
+    case OBJ_ARROW:
+      return "ARROW";
+    case OBJ_CIRCLE:
+      return "CIRCLE";
+    case OBJ_STRING:
+      return "STRING";
+    case OBJ_BOX:
+      return "BOX";
+    case OBJ_BEZIER:
+      return "BEZIER";
+    case OBJ_ARC:
+      return "ARC";
+    case OBJ_POLY:
+      return "POLY";
+    case OBJ_SYMBOL:
+      return "SYMBOL";
+    case OBJ_DIM:
+      return "DIM";
+    case OBJ_COMPLX:
+      return "COMPLX";
+    case OBJ_MARK:
+      return "MARK";
+    case OBJ_ICON:
+      return "ICON";
+    case OBJ_SPLINE:
+      return "SPLINE";
+    case OBJ_COORD:
+      return "COORD";
+    case OBJ_ANGLE:
+      return "ANGLE";
+    case OBJ_LEADER:
+      return "LEADER";
+    default:
+      return "";
+  }
+}
+
+int RecordBytes(int code) {
+  return code == OBJ_LINE ? 30 : 46;
+}
+
+bool HasPointList(int code) {
+  return code == OBJ_COMPLX || code == OBJ_SPLINE;
+}
+
+// [SECTION] Records
+
+void ObjectRecordDeleter::operator()(ObjectRecord* record) const {
+  ReleaseMemory(int64_t{record->charge.record} + record->charge.text + record->charge.list);
+  delete record;
+}
+
+bool SetObjectText(ObjectRef record, std::string_view text) {
+  if (!CanOwnData(record)) return false;
+  std::string copy(text.substr(0, kMaxTextLength));  // the text may be the record's own
+  const int32_t bytes = static_cast<int32_t>(copy.size()) + 1;
+  if (!ChargeMemory(bytes)) return false;
+  FreeObjectText(record);
+  record->text = std::move(copy);
+  record->charge.text = bytes;
+  return true;
+}
+
+void FreeObjectText(ObjectRef record) {
+  if (record == nullptr) return;
+  ReleaseMemory(record->charge.text);
+  record->charge.text = 0;
+  record->text.clear();
+}
+
+bool SetPointList(ObjectRef record, std::span<const PointStep> steps) {
+  if (!CanOwnData(record) || steps.size() > kMaxListEntries) return false;
+  const int32_t bytes = static_cast<int32_t>(steps.size()) * kListEntryBytes;
+  if (!ChargeMemory(bytes)) return false;
+  ReleaseMemory(record->charge.list);
+  record->points = std::vector<PointStep>(steps.begin(), steps.end());  // steps may be its own
+  record->PTS = static_cast<uint8_t>(steps.size());
+  record->charge.list = bytes;
+  return true;
+}
+
+bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices) {
+  if (vertices.empty()) return false;
+  std::vector<PointStep> steps;
+  steps.reserve(vertices.size() - 1);
+  for (size_t i = 1; i < vertices.size(); ++i) {
+    steps.push_back({vertices[i].X - vertices[i - 1].X, vertices[i].Y - vertices[i - 1].Y});
+  }
+  if (!SetPointList(record, steps)) return false;
+  record->Xr = vertices[0].X;
+  record->Yr = vertices[0].Y;
+  return true;
+}
+
+WorldPoint PolylineVertex(const ObjectRecord& record, int k) {
+  double x = record.Xr;
+  double y = record.Yr;
+  const int last = std::min<int>(k, static_cast<int>(record.points.size()));
+  for (int i = 0; i < last; ++i) {
+    x += record.points[i].dX;
+    y += record.points[i].dY;
+  }
+  return {x, y};
+}
+
+OwnedObject CloneRecord(const ObjectRecord& source) {
+  const int32_t record_bytes =
+      source.charge.record != 0 ? source.charge.record : RecordBytes(source.type);
+  if (!ChargeMemory(record_bytes)) return nullptr;
+  OwnedObject copy(new ObjectRecord(source));  // HeapCharge starts at zero in a copy
+  copy->charge.record = record_bytes;
+  copy->text.clear();
+  copy->points.clear();
+  // The owned data is charged anew; if that fails, the copy and its charge go again.
+  if (source.charge.text != 0 && !SetObjectText(copy.get(), source.text)) return nullptr;
+  if (!source.points.empty() && !SetPointList(copy.get(), source.points)) return nullptr;
+  return copy;
+}
+
+void FreeObject(OwnedObject& ref) {
+  ref.reset();
+}
+
+// [SECTION] Store
+
+void ResetObjectStore() {
+  ObjectStore.table.clear();  // frees every record
+  ReleaseMemory(ObjectStore.table_bytes);
+  ObjectStore = ObjectStoreState{};
+}
+
+void SizeObjectStore() {
+  ResetObjectStore();
+  // Integer division rounded half up, as the rounding of the free space / 49 would give.
+  const int64_t limit =
+      std::min<int64_t>((FreeMemory() + kBytesPerObject / 2) / kBytesPerObject, kMaxLimit);
+  const int64_t bytes = limit * kTableEntryBytes;
+  ChargeMemory(bytes);  // always fits: 3 bytes of every 49 free
+  ObjectStore.table.resize(limit + 1);
+  ObjectStore.limit = static_cast<int16_t>(limit);
+  ObjectStore.table_bytes = bytes;
+}
+
+ObjectRef NewObject(ObjectType type) {
+  if (ObjectStore.count > ObjectStore.limit - kReserveEntries) return nullptr;
+  if (FreeMemory() <= kReserveBytes) return nullptr;
+  const int bytes = RecordBytes(type);
+  if (!ChargeMemory(bytes)) return nullptr;
+  OwnedObject record(new ObjectRecord{});
+  record->charge.record = bytes;
+  record->type = type;
+  record->LAYER = DrawingAttributes.active_layers;
+  record->FILL = DrawingAttributes.fill;
+  record->STYLE = DrawingAttributes.style;
+  record->WIDTH = DrawingAttributes.width;
+  ObjectRef ref = record.get();
+  ObjectStore.count++;
+  ObjectStore.table[ObjectStore.count] = std::move(record);
+  return ref;
+}
+
+ObjectRef ObjectAt(int index) {
+  return InTable(index) ? ObjectStore.table[index].get() : nullptr;
+}
+
+bool SetObjectAt(int index, OwnedObject record) {
+  if (!InTable(index)) return false;
+  ObjectStore.table[index] = std::move(record);
+  return true;
+}
+
+OwnedObject TakeObjectAt(int index) {
+  if (!InTable(index)) return nullptr;
+  return std::move(ObjectStore.table[index]);
+}
+
+void SwapObjects(int a, int b) {
+  if (InTable(a) && InTable(b)) std::swap(ObjectStore.table[a], ObjectStore.table[b]);
+}
+
+OwnedObject TakeLastObject() {
+  if (ObjectStore.count < 1) return nullptr;
+  OwnedObject last = TakeObjectAt(ObjectStore.count);
+  ObjectStore.count--;
+  return last;
+}
+
+void DeleteLastObject() {
+  if (ObjectStore.count < 1) return;
+  EraseObjectHook(ObjectStore.count);
+  TakeLastObject();  // the returned owner frees it
+}
+
+void NoObjectHook(int) {}
+
+void MarkSelected(int index, int16_t& boundary, int16_t& selected) {
+  SwapObjects(index, boundary);
+  selected++;
+  boundary--;
+}
+
+void CompactStore() {
+  int kept = 0;
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    if (ObjectStore.table[i] != nullptr) {
+      ++kept;
+      if (kept != i) ObjectStore.table[kept] = std::move(ObjectStore.table[i]);
+    }
+  }
+  ObjectStore.count = static_cast<int16_t>(kept);
+}
+
+void ClearStore() {
+  for (auto& entry : ObjectStore.table) entry.reset();
+  ClearSymbolMembers();
+  ObjectStore.count = 0;
+  ObjectStore.boundary = 0;
+}
+
+void FreeAll() {
+  for (int i = 1; i <= ObjectStore.count; ++i) FreeObject(ObjectStore.table[i]);
+  ObjectStore.count = 0;
+  ObjectStore.boundary = 0;
+  FreeAllSlides();
+}
+
+// [SECTION] Current attributes and layers
+
+void ResetDrawingAttributes() {
+  DrawingAttributes = DrawingAttributesState{};
+}

@@ -1,0 +1,186 @@
+// The object model and the object store: the drawing's records in drawing order, the current
+// attributes given to every new record, and the layer masks and colours.
+//
+// Owns: every record in the store and, through each record, its text (STRING) or point list
+// (COMPLX, SPLINE). Every record and its data are charged to the memory budget; a record's owning
+// pointer returns the charge when it lets the record go, so nothing can be freed uncounted.
+// Calls: the memory budget, the symbol table (ClearStore) and the slide table (FreeAll).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/real48.h"
+
+// [SECTION] Object types
+
+using ObjectType = uint8_t;
+
+constexpr ObjectType OBJ_LINE = 1;
+constexpr ObjectType OBJ_ARROW = 2;
+constexpr ObjectType OBJ_CIRCLE = 3;
+constexpr ObjectType OBJ_STRING = 4;
+constexpr ObjectType OBJ_BOX = 5;
+constexpr ObjectType OBJ_BEZIER = 6;
+constexpr ObjectType OBJ_ARC = 7;
+constexpr ObjectType OBJ_POLY = 8;
+constexpr ObjectType OBJ_SYMBOL = 9;
+constexpr ObjectType OBJ_DIM = 12;
+constexpr ObjectType OBJ_COMPLX = 14;
+constexpr ObjectType OBJ_MARK = 15;
+constexpr ObjectType OBJ_ICON = 16;
+constexpr ObjectType OBJ_SPLINE = 17;
+constexpr ObjectType OBJ_COORD = 18;
+constexpr ObjectType OBJ_ANGLE = 19;
+constexpr ObjectType OBJ_LEADER = 22;
+
+// The name the system shows for a type ("LINE", "COMPLX", ...); "" for codes no object uses.
+const char* ObjectTypeName(int code);
+// Heap size of a record: 30 bytes for LINE (no slots A and B), 46 for every other type.
+int RecordBytes(int code);
+// COMPLX and SPLINE carry a point list instead of slot A.
+bool HasPointList(int code);
+
+// [SECTION] Records
+
+constexpr int kMaxTextLength = 255;
+constexpr int kMaxListEntries = 255;  // PTS is one byte
+constexpr int kListEntryBytes = 12;   // one (dX, dY) pair of Real48
+
+// A point in drawing units.
+struct WorldPoint {
+  Real48 X;
+  Real48 Y;
+};
+
+// One point-list entry: the step from the vertex before it.
+struct PointStep {
+  Real48 dX;
+  Real48 dY;
+};
+
+// Bytes charged to the memory budget for a record and its owned data. A copy of a record is not
+// charged (it starts at zero), and assigning one record over another keeps the destination's
+// figures: they describe heap blocks, which a value copy does not take along.
+struct HeapCharge {
+  int32_t record = 0;  // 30 or 46 while the record lives on the heap
+  int32_t text = 0;    // length + 1 while a text is attached
+  int32_t list = 0;    // PTS x 12 while a point list is attached
+
+  HeapCharge() = default;
+  HeapCharge(const HeapCharge&) {}
+  HeapCharge& operator=(const HeapCharge&) { return *this; }
+};
+
+struct ObjectRecord {
+  ObjectType type = 0;
+  uint8_t LAYER = 0;
+  uint8_t FILL = 0;
+  uint8_t STYLE = 0;
+  uint8_t WIDTH = 0;
+  uint8_t PTS = 0;
+  Real48 Xr, Yr, DX, DY;
+  Real48 A, B;                    // never used by a LINE
+  std::string text;               // STRING; set through SetObjectText
+  std::vector<PointStep> points;  // COMPLX, SPLINE: PTS entries; set through SetPointList
+  HeapCharge charge;
+};
+
+// Frees a record and returns its charge (record, text and point list) to the budget.
+struct ObjectRecordDeleter {
+  void operator()(ObjectRecord* record) const;
+};
+
+// The owning reference of a record; nil is allowed. A plain ObjectRecord* (ObjectRef) refers
+// without owning.
+using OwnedObject = std::unique_ptr<ObjectRecord, ObjectRecordDeleter>;
+using ObjectRef = ObjectRecord*;
+
+// Attaches a copy of the text (cut to 255 characters), replacing any text the record had. False,
+// with the record unchanged, when the budget refuses the block or the record is not a 46-byte
+// heap record (a LINE has no room for the reference).
+bool SetObjectText(ObjectRef record, std::string_view text);
+// Frees the record's text; nil records and records without text are left alone.
+void FreeObjectText(ObjectRef record);
+// Attaches a point list of the given steps (PTS := their number), replacing any list the record
+// had. False, with the record unchanged, for more than 255 steps, a record that is not a 46-byte
+// heap record, or a refused charge.
+bool SetPointList(ObjectRef record, std::span<const PointStep> steps);
+// The list form of a polyline: (Xr, Yr) := the first vertex and one step per further vertex.
+// Same refusals as SetPointList; at least one vertex is needed.
+bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices);
+// Absolute vertex k (0 = (Xr, Yr), k = 1..PTS after the steps 1..k) of a COMPLX or SPLINE.
+WorldPoint PolylineVertex(const ObjectRecord& record, int k);
+
+// A charged copy of a record with its own copy of the text or point list, not placed in the
+// store; nil when the budget refuses it (nothing stays charged then).
+OwnedObject CloneRecord(const ObjectRecord& source);
+// Frees the record with its text or list and sets the reference to nil; nil does nothing.
+void FreeObject(OwnedObject& ref);
+
+// [SECTION] Store
+
+struct ObjectStoreState {
+  std::vector<OwnedObject> table;  // index 1..limit; index 0 unused
+  int16_t count = 0;               // entries 1..count are meaningful
+  int16_t limit = 0;
+  int16_t boundary = 0;     // during a selection: boundary+1..count are selected
+  int64_t table_bytes = 0;  // what the table itself is charged
+};
+inline ObjectStoreState ObjectStore;
+
+// Frees every object and the table; the store is unsized until SizeObjectStore.
+void ResetObjectStore();
+// Sizes the table from the budget left (free bytes / 49, rounded, at most 32766 entries) and
+// charges it at 3 bytes an entry. Objects the store held are freed first.
+void SizeObjectStore();
+
+// Appends a record of the type with the current attributes and zero slots; nil (nothing changed)
+// when count > limit - 10 or when no more than 8192 bytes are free.
+ObjectRef NewObject(ObjectType type);
+// The record at index 1..limit; nil for an empty entry or an index out of range.
+ObjectRef ObjectAt(int index);
+// Puts a record at index 1..limit, freeing what was there; false (record freed) out of range.
+bool SetObjectAt(int index, OwnedObject record);
+// Takes the record out of index 1..limit, leaving nil there.
+OwnedObject TakeObjectAt(int index);
+void SwapObjects(int a, int b);
+// Takes the last object out of the store (count - 1) without freeing it; nil for an empty store.
+OwnedObject TakeLastObject();
+// Erases the last object from the screen (through EraseObjectHook), frees it, count - 1.
+void DeleteLastObject();
+
+// Moves the entry at index to the boundary, so selected objects gather at the end of the table.
+void MarkSelected(int index, int16_t& boundary, int16_t& selected);
+// Removes nil entries, keeping the order of the others; count becomes the number left.
+void CompactStore();
+// Sets entries 1..limit to nil, empties every symbol's member list and sets count to 0.
+void ClearStore();
+// Frees objects 1..count and every slide image; count becomes 0.
+void FreeAll();
+
+// Filled in by the renderer: draws object `index` through the current view, and erases it
+// (draws it again in exclusive-or mode) before DeleteLastObject frees it. No-ops until then.
+void NoObjectHook(int index);
+inline void (*DrawObjectByIndex)(int index) = NoObjectHook;
+inline void (*EraseObjectHook)(int index) = NoObjectHook;
+
+// [SECTION] Current attributes and layers
+
+struct DrawingAttributesState {
+  uint8_t active_layers = 1;  // LAYER of new records: layer 1
+  uint8_t fill = 0;
+  uint8_t style = 0;  // SOLID
+  uint8_t width = 0;  // SLIM
+  uint8_t display_layers = 255;
+  uint8_t protect_layers = 0;
+  std::array<uint8_t, 8> layer_colours{2, 3, 4, 9, 6, 10, 11, 12};
+};
+inline DrawingAttributesState DrawingAttributes;
+
+void ResetDrawingAttributes();

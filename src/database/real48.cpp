@@ -14,8 +14,9 @@
 namespace {
 
 // Largest magnitude the 6-byte form holds: (2 - 2^-39) * 2^126.
-const double kReal48Max = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
-const double kReal48Min = std::ldexp(1.0, -128);
+// Constant-initialised, so Real48 globals of other units may convert during static initialisation.
+constexpr double kReal48Max = 0x1.fffffffffep+126;  // (2 - 2^-39) * 2^126
+constexpr double kReal48Min = 0x1p-128;
 
 }  // namespace
 

@@ -1,6 +1,214 @@
-#include <cstdio>
+// quenzel-cli: the batch companion of the interactive program. Subcommands with GNU-style options;
+// exit status 0 ok, 1 failure, 2 usage (bad command line or a script that cannot be read).
+#include <unistd.h>
 
-int main() {
-  std::puts("quenzel-cli: play, render, info");
-  return 0;
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/scripted/scripted_backend.h"
+#include "platform/scripted/session_script.h"
+#include "platform/session_hooks.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+const char kTopHelp[] =
+    "Usage: quenzel-cli COMMAND [OPTION]... [ARGUMENT]...\n"
+    "The batch companion of the quenzel drafting program.\n"
+    "\n"
+    "Commands:\n"
+    "  play SCRIPT    run the program on a scripted, headless platform\n"
+    "  render         draw a drawing into a PNG picture (not yet available)\n"
+    "  info           print a drawing as text (not yet available)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "\n"
+    "'quenzel-cli COMMAND --help' describes a command.\n"
+    "Exit status: 0 ok, 1 failure, 2 bad usage.\n";
+
+const char kPlayHelp[] =
+    "Usage: quenzel-cli play SCRIPT [--dir DIR] [--switches \"/EV ...\"]\n"
+    "Runs the interactive program on a headless platform driven by the session script SCRIPT.\n"
+    "\n"
+    "Options:\n"
+    "  -d, --dir DIR            start the program in directory DIR (default: the current one)\n"
+    "  -s, --switches SWITCHES  the program's command line, split on blanks (e.g. \"/EV /NT\")\n"
+    "  -h, --help               show this help and exit\n"
+    "\n"
+    "The script holds one step per line. A line whose first non-blank character is '#' is a\n"
+    "comment; blank lines are ignored.\n"
+    "  key K ...            keys separated by blanks: a printable character (D l ,) or a name in\n"
+    "                       braces: {ENTER} {CR} {ESC} {SPACE} {BKSP} {TAB} {DEL} {HOME} {END}\n"
+    "                       {PGUP} {PGDN} {UP} {DN} {DOWN} {LT} {LEFT} {RT} {RIGHT} {F1}..{F10}\n"
+    "  type TEXT            everything after the one blank following 'type', key by key\n"
+    "  hold ARROW N         an arrow key ({UP} ...) held for N repeats, then released\n"
+    "  mouse X Y            the pointer to drawing-area pixel (X, Y)\n"
+    "  click BUTTONS        left, right, middle or left+middle, pressed once and released\n"
+    "  wait MS              advance the virtual clock by MS milliseconds\n"
+    "  snap FILE.png        the screen as a PNG of the mode's pixel size\n"
+    "  expect-prompt TEXT   the prompt line must read TEXT (blanks at both ends ignored)\n"
+    "  expect-objects N     the drawing must hold N objects\n"
+    "  expect-beeps N       N beeps since the previous expect-beeps\n"
+    "  dump FILE            the drawing's objects as text, one a line\n"
+    "\n"
+    "Steps are taken whenever the program waits for input; after a mouse step the program\n"
+    "polls once more before the next step. When the script ends, the run ends wherever the\n"
+    "program is. Time is virtual: it starts at 10:00:00 and moves only by 'wait'.\n"
+    "Relative FILE names of snap and dump are relative to the directory quenzel-cli was\n"
+    "started in, not to --dir.\n"
+    "\n"
+    "Exit status: 0 when every expectation held, 1 at the first failed step (its line is\n"
+    "named), 2 for bad usage or a script that cannot be read.\n";
+
+const char kRenderHelp[] =
+    "Usage: quenzel-cli render DRAWING OUTPUT.png\n"
+    "Draws a drawing into a PNG picture. Not yet available.\n";
+
+const char kInfoHelp[] =
+    "Usage: quenzel-cli info DRAWING\n"
+    "Prints a drawing's settings and objects as text. Not yet available.\n";
+
+int Usage(const std::string& message, const char* command) {
+  std::fprintf(stderr, "quenzel-cli: %s\n", message.c_str());
+  std::fprintf(stderr, "Try 'quenzel-cli %s--help' for more information.\n", command);
+  return kExitUsage;
+}
+
+bool IsHelp(const std::string& arg) {
+  return arg == "-h" || arg == "--help";
+}
+
+// Takes the value of option `name` (long form --name, short form -c) at args[*i]: "--name=V",
+// "--name V" or "-c V". Returns false when args[*i] is not this option; sets *missing when the
+// value is absent.
+bool TakeOption(const std::vector<std::string>& args, size_t* i, const std::string& name,
+                const std::string& short_name, std::string* value, bool* missing) {
+  const std::string& arg = args[*i];
+  const std::string long_name = "--" + name;
+  if (arg.rfind(long_name + "=", 0) == 0) {
+    *value = arg.substr(long_name.size() + 1);
+    return true;
+  }
+  if (arg != long_name && arg != short_name) return false;
+  if (*i + 1 >= args.size()) {
+    *missing = true;
+    return true;
+  }
+  *value = args[++*i];
+  return true;
+}
+
+std::vector<std::string> SplitOnBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+int Play(const std::vector<std::string>& args) {
+  std::string script_path, dir, switches;
+  bool have_script = false, options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool missing = false;
+    if (!options_done && IsHelp(arg)) {
+      std::fputs(kPlayHelp, stdout);
+      return kExitOk;
+    }
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && TakeOption(args, &i, "dir", "-d", &dir, &missing)) {
+      if (missing) return Usage("play: option '--dir' needs a directory", "play ");
+    } else if (!options_done && TakeOption(args, &i, "switches", "-s", &switches, &missing)) {
+      if (missing) return Usage("play: option '--switches' needs a value", "play ");
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      return Usage("play: unknown option '" + arg + "'", "play ");
+    } else if (!have_script) {
+      script_path = arg;
+      have_script = true;
+    } else {
+      return Usage("play: unexpected argument '" + arg + "'", "play ");
+    }
+  }
+  if (!have_script) return Usage("play: no script given", "play ");
+
+  // The script is read (and its relative file names resolved) before the change of directory.
+  SessionScript script;
+  std::string error;
+  if (!ReadSessionScript(script_path, &script, &error)) {
+    std::fprintf(stderr, "quenzel-cli: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  if (!dir.empty() && chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "quenzel-cli: play: cannot enter '%s': %s\n", dir.c_str(),
+                 std::strerror(errno));
+    return kExitUsage;
+  }
+
+  platform::ResetPlatformState();
+  platform::ResetSessionHooks();
+  InstallScriptedBackend(script);
+  try {
+    const int status = RunQuenzel(SplitOnBlanks(switches));
+    FinishScript();
+    if (status != 0) {
+      std::fprintf(stderr, "quenzel-cli: %s: the program ended with status %d\n",
+                   script.name.c_str(), status);
+      return kExitFailure;
+    }
+    std::printf("%s: the program ended after %zu steps\n", script.name.c_str(),
+                ScriptedRecording().steps_taken);
+  } catch (const ScriptEnded& ended) {
+    std::printf("%s: the script ended at line %d while the program waited for input\n",
+                script.name.c_str(), ended.line);
+  } catch (const ScriptFailed& failed) {
+    std::fprintf(stderr, "quenzel-cli: %s\n", failed.message.c_str());
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int NotYetAvailable(const std::vector<std::string>& args, const char* command, const char* help) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (IsHelp(arg)) {
+      std::fputs(help, stdout);
+      return kExitOk;
+    }
+  }
+  std::fprintf(stderr, "quenzel-cli: %s: not yet available\n", command);
+  return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage("no command given", "");
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (IsHelp(command)) {
+    std::fputs(kTopHelp, stdout);
+    return kExitOk;
+  }
+  if (command == "play") return Play(rest);
+  if (command == "render") return NotYetAvailable(rest, "render", kRenderHelp);
+  if (command == "info") return NotYetAvailable(rest, "info", kInfoHelp);
+  return Usage("unknown command '" + command + "'", "");
 }

@@ -1,4 +1,65 @@
-// The scripted backend: headless, driven by a session script; time is virtual.
+// The scripted backend: headless, driven by a session script (session_script.h); time is virtual.
+//
+// Script steps are taken when the program waits for input (KeyWaiting, ReadRawKey): steps run
+// until one delivers input (key, type, hold, mouse, click), then the program gets control back.
+// Mouse reads and KeyHit never take a step. When the program asks for input and no step is left,
+// the run ends where the program is: ScriptEnded is thrown and unwinds through the program to the
+// caller. A failed expectation or a step that cannot be carried out throws ScriptFailed.
+//
+// Clock: ticks and the time of day start at 10:00:00.00 and move only by `wait`; delays and tones
+// return at once and are recorded. Child processes are not started: the request is recorded and
+// reported as a success.
 #pragma once
 
-void InstallScriptedBackend();
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scripted/session_script.h"
+
+// The script ran out while the program waited for input.
+struct ScriptEnded {
+  int line;  // line of the last step taken, 0 for an empty script
+};
+
+// A step failed; `message` is "SCRIPT:LINE: what failed".
+struct ScriptFailed {
+  std::string message;
+};
+
+struct ToneRecord {
+  int hz;
+  int ms;
+};
+
+// What the program did that a headless run cannot show: for tests and reports.
+struct ScriptedRecord {
+  std::vector<ToneRecord> tones;
+  std::vector<int> delays;
+  std::vector<std::string> shell_commands;
+  size_t steps_taken = 0;
+};
+
+// Virtual time at the start of a run: 10:00:00.00, in milliseconds since midnight.
+constexpr uint64_t kScriptStartTicks = 10ull * 3600 * 1000;
+
+// A click stays pressed until the program next waits for input, or for at most this many mouse
+// reads, so that loops waiting for the release end.
+constexpr int kClickReads = 8;
+
+// Installs the backend with a fresh clock and record, ready to take the script's first step.
+void InstallScriptedBackend(const SessionScript& script);
+
+// For a program that ended by itself: takes the steps left over. Checks, snapshots and waits still
+// run; a step that gives input the program never asked for is a failure (ScriptFailed).
+void FinishScript();
+
+// True when every step has been taken.
+bool ScriptDone();
+
+const ScriptedRecord& ScriptedRecording();
+
+// Beeps among tones[from..]: every tone is one beep, except that an 880 Hz tone right after a
+// 440 Hz tone is the second half of the error beep.
+int CountBeeps(const std::vector<ToneRecord>& tones, size_t from);

@@ -1,0 +1,79 @@
+// Command line, switches and start directory.
+#include "shell/switches.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// DOS upper-casing: only the letters a to z change.
+char UpperCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The text that follows the switch, or npos when the switch is absent.
+std::size_t AfterSwitch(std::string_view command_line, std::string_view switch_text) {
+  const std::size_t at = command_line.find(switch_text);
+  return at == std::string_view::npos ? at : at + switch_text.size();
+}
+
+}  // namespace
+
+std::string BuildCommandLine(const std::vector<std::string>& parameters) {
+  std::string line;
+  for (const std::string& parameter : parameters) {
+    line += ' ';
+    for (char c : parameter) line += UpperCase(c);
+    if (line.size() >= kCommandLineMax) break;
+  }
+  if (line.size() > kCommandLineMax) line.resize(kCommandLineMax);
+  return line;
+}
+
+bool HasSwitch(std::string_view command_line, std::string_view switch_text) {
+  return command_line.find(switch_text) != std::string_view::npos;
+}
+
+SwitchFlags ParseSwitchFlags(std::string_view command_line) {
+  SwitchFlags flags{};
+  flags.att = HasSwitch(command_line, "/ATT");
+  flags.hercules = HasSwitch(command_line, "/H");
+  flags.ega = HasSwitch(command_line, "/E");
+  flags.vga = HasSwitch(command_line, "/EV");
+  flags.no_help = HasSwitch(command_line, "/NH");
+  flags.no_keyboard = HasSwitch(command_line, "/NT");
+  return flags;
+}
+
+int SwitchColor(std::string_view command_line, int color) {
+  const std::size_t at = AfterSwitch(command_line, "/SET=");
+  if (at >= command_line.size()) return color;
+  const char c = command_line[at];
+  return (c >= '0' && c <= '9') ? c - '0' : color;
+}
+
+std::string SwitchFontFileName(std::string_view command_line, const std::string& font_file) {
+  const std::size_t at = AfterSwitch(command_line, "/FNT=");
+  if (at > command_line.size()) return font_file;
+  std::string name(command_line.substr(at, command_line.find_first_of(" /;", at) - at));
+  if (name.size() > 13) name.resize(13);
+  // An empty name would name the file ".fnt": keep the font the program already has.
+  if (name.empty()) return font_file;
+  if (name.find('.') == std::string::npos) {
+    if (name.size() > 8) name.resize(8);
+    name += ".fnt";
+  }
+  return name;
+}
+
+std::string StartDirectoryFrom(const std::string& path) {
+  if (path.size() > 1 && path.back() != '/') return path + "/";
+  return path;
+}
+
+std::string CurrentStartDirectory() {
+  std::error_code ec;
+  const std::filesystem::path current = std::filesystem::current_path(ec);
+  if (ec) return "";
+  return StartDirectoryFrom(current.string());
+}

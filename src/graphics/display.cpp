@@ -1,0 +1,461 @@
+// Display driver: modes, geometry, colour, pixel writers, lines, spans, frames and the crosshair.
+#include "graphics/display.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "graphics/text_font.h"
+
+// [SECTION] Geometry and choice of the screen
+
+namespace {
+
+constexpr ScreenGeometry kGeometries[] = {
+    {SCREEN_CGA, 640, 200, 80, 2, 0xB800, 8, 25, 80, 2.25},
+    {SCREEN_HERCULES, 720, 348, 90, 4, 0xB800, 12, 29, 90, 1.5},
+    {SCREEN_ATT, 640, 400, 80, 4, 0xB800, 8, 50, 80, 1.6},
+    {SCREEN_EGA, 640, 350, 80, 1, 0xA000, 12, 29, 80, 1.41},
+    {SCREEN_VGA, 640, 480, 80, 1, 0xA000, 12, 40, 80, 1.1},
+};
+
+bool Contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
+
+bool IsPlanar(int mode) {
+  return mode == SCREEN_EGA || mode == SCREEN_VGA;
+}
+
+}  // namespace
+
+const ScreenGeometry* FindScreenGeometry(int kind) {
+  for (const ScreenGeometry& g : kGeometries) {
+    if (g.kind == kind) return &g;
+  }
+  return nullptr;
+}
+
+DrawingArea DrawingAreaFor(const ScreenGeometry& g) {
+  DrawingArea a{};
+  a.xmin = 16;
+  a.xmax = static_cast<int16_t>(g.width - 1 - 16);
+  a.ymin = static_cast<int16_t>(g.cell_height + 4);
+  a.ymax = static_cast<int16_t>(g.height - 3 * g.cell_height - 3);
+  a.width = static_cast<int16_t>(a.xmax - a.xmin);
+  a.height = static_cast<int16_t>(a.ymax - a.ymin);
+  return a;
+}
+
+ScreenChoice ChooseScreenKind(std::string_view switches, platform::Adapter adapter,
+                              bool hercules_detected, uint16_t colour) {
+  ScreenChoice choice{true, SCREEN_CGA, colour};
+  if (adapter == platform::Adapter::MONO_HERCULES) {
+    choice.kind = SCREEN_HERCULES;
+    choice.has_graphics = hercules_detected || Contains(switches, "/H");
+  } else {
+    choice.kind = Contains(switches, "/ATT") ? SCREEN_ATT : SCREEN_CGA;
+    if (Contains(switches, "/E")) {
+      choice.kind = Contains(switches, "/EV") ? SCREEN_VGA : SCREEN_EGA;
+      choice.colour = kEgaDefaultColour;
+    }
+  }
+  const size_t set = switches.find("/SET=");
+  if (set != std::string_view::npos && set + 5 < switches.size()) {
+    const char digit = switches[set + 5];
+    if (digit >= '0' && digit <= '9') choice.colour = static_cast<uint16_t>(digit - '0');
+  }
+  return choice;
+}
+
+// [SECTION] Screen bytes
+
+namespace {
+
+// The 8 framebuffer pixels of a byte column, or nullptr outside the frame.
+uint8_t* FramePixels(int row, int column) {
+  if (row < 0 || column < 0 || row >= platform::FrameHeight()) return nullptr;
+  if ((column + 1) * 8 > platform::FrameWidth()) return nullptr;
+  return platform::Framebuffer() + static_cast<size_t>(row) * platform::FrameWidth() + column * 8;
+}
+
+// The plane the shadow bitmap holds on EGA/VGA: the lowest set bit of bits 0..2, else plane 3.
+int ShadowPlane() {
+  for (int plane = 0; plane < 3; ++plane) {
+    if (Display.shadow_plane_colour & (1 << plane)) return plane;
+  }
+  return 3;
+}
+
+}  // namespace
+
+uint8_t ReadScreenByte(int row, int column) {
+  const uint8_t* p = FramePixels(row, column);
+  if (!p) return 0;
+  const int plane = IsPlanar(Display.mode) ? ShadowPlane() : 0;
+  uint8_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    if ((p[i] >> plane) & 1) bits |= static_cast<uint8_t>(0x80 >> i);
+  }
+  return bits;
+}
+
+void WriteScreenByte(int row, int column, uint8_t bits, uint8_t mask) {
+  uint8_t* p = FramePixels(row, column);
+  if (!p) return;
+  const uint16_t colour = Display.colour;
+  const uint8_t planes = colour & COLOUR_MASK;
+  const bool planar = IsPlanar(Display.mode);
+  if (planar && (colour & COLOUR_OR_ROTATE)) bits = static_cast<uint8_t>((bits >> 1) | (bits << 7));
+  for (int i = 0; i < 8; ++i) {
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> i);
+    if (!(mask & bit)) continue;
+    const bool on = bits & bit;
+    if (!planar) {
+      p[i] = on ? 1 : 0;
+    } else if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
+      if (on) p[i] |= planes;
+    } else {
+      p[i] = static_cast<uint8_t>(on ? (p[i] | planes) : (p[i] & ~planes));
+    }
+  }
+}
+
+void ReplaceScreenByte(int row, int column, uint8_t bits) {
+  uint8_t* p = FramePixels(row, column);
+  if (!p) return;
+  const uint8_t ink = IsPlanar(Display.mode) ? (Display.colour & COLOUR_MASK) : 1;
+  for (int i = 0; i < 8; ++i) p[i] = (bits & (0x80 >> i)) ? ink : 0;
+}
+
+void XorScreenByte(int row, int column, uint8_t bits) {
+  uint8_t* p = FramePixels(row, column);
+  if (!p) return;
+  const uint8_t ink = IsPlanar(Display.mode) ? (Display.colour & COLOUR_MASK) : 1;
+  for (int i = 0; i < 8; ++i) {
+    if (bits & (0x80 >> i)) p[i] ^= ink;
+  }
+}
+
+// [SECTION] Pixel writers
+
+namespace {
+
+uint8_t* FramePixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= platform::FrameWidth() || y >= platform::FrameHeight()) return nullptr;
+  return platform::Framebuffer() + static_cast<size_t>(y) * platform::FrameWidth() + x;
+}
+
+// CGA, Hercules and AT&T: one bit per pixel, set or inverted.
+void MonoPixel(int x, int y, uint16_t colour) {
+  uint8_t* p = FramePixel(x, y);
+  if (!p) return;
+  *p = (colour & COLOUR_XOR) ? static_cast<uint8_t>((*p ^ 1) & 1) : 1;
+}
+
+// EGA and VGA: the pixel becomes the colour, or has it XORed or ORed in.
+void PlanarPixel(int x, int y, uint16_t colour) {
+  uint8_t* p = FramePixel(x, y);
+  if (!p) return;
+  const uint8_t c = colour & COLOUR_MASK;
+  if (colour & COLOUR_XOR) {
+    *p ^= c;
+  } else if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
+    *p |= c;
+  } else {
+    *p = c;
+  }
+}
+
+void MemoryPixel(int x, int y, uint16_t colour) {
+  if (x < 0 || y < 0 || x >= kShadowColumns * 8) return;
+  const size_t offset = ShadowOffset(y, x / 8);
+  if (offset >= Display.shadow.bytes.size()) return;
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  if (colour & COLOUR_XOR) {
+    Display.shadow.bytes[offset] ^= bit;
+  } else {
+    Display.shadow.bytes[offset] |= bit;
+  }
+}
+
+void BandPixel(int x, int y, uint16_t colour) {
+  if (Display.band_writer) Display.band_writer(x, y, colour);
+}
+
+void NoPixel(int, int, uint16_t) {}
+
+}  // namespace
+
+void SelectPixelWriter() {
+  switch (Display.kind) {
+    case SCREEN_MEMORY:
+      Display.pixel_writer = MemoryPixel;
+      break;
+    case SCREEN_CGA:
+    case SCREEN_HERCULES:
+    case SCREEN_ATT:
+      Display.pixel_writer = MonoPixel;
+      break;
+    case SCREEN_EGA:
+    case SCREEN_VGA:
+      Display.pixel_writer = PlanarPixel;
+      break;
+    case SCREEN_PRINTER_BAND:
+      Display.pixel_writer = BandPixel;
+      break;
+    default:
+      Display.pixel_writer = NoPixel;
+      break;
+  }
+}
+
+ScreenKindGuard::ScreenKindGuard(int16_t kind)
+    : saved_kind_(Display.kind), saved_writer_(Display.pixel_writer) {
+  Display.kind = kind;
+  SelectPixelWriter();
+}
+
+ScreenKindGuard::~ScreenKindGuard() {
+  Display.kind = saved_kind_;
+  Display.pixel_writer = saved_writer_;
+}
+
+// [SECTION] State and mode
+
+void ResetDisplay() {
+  Display = DisplayState{};
+  Display.geometry = *FindScreenGeometry(SCREEN_CGA);
+  Display.area = DrawingAreaFor(Display.geometry);
+  Display.clip = Display.area;
+  SelectPixelWriter();
+}
+
+bool SetupDisplay(int kind) {
+  const ScreenGeometry* g = FindScreenGeometry(kind);
+  if (!g) return false;
+  Display.kind = static_cast<int16_t>(kind);
+  Display.mode = static_cast<int16_t>(kind);
+  Display.geometry = *g;
+  Display.area = DrawingAreaFor(*g);
+  Display.clip = Display.area;
+  Display.shadow.bytes.assign(ShadowBitmapSize(Display.area.ymax), Display.background);
+  Display.colour = IsPlanar(kind) ? kEgaDefaultColour : kDefaultColour;
+  Display.cursor = CursorState{};
+  Display.text_column = 1;
+  Display.text_line = 1;
+  SelectPixelWriter();
+  return true;
+}
+
+void InitMode() {
+  if (Display.kind == SCREEN_MEMORY) {
+    ClearShadowBitmap();
+    return;
+  }
+  if (Display.kind == SCREEN_PRINTER_BAND) return;
+  platform::SetGraphicsMode(Display.geometry.width, Display.geometry.height);
+  platform::Rgb palette[16];
+  std::copy(platform::kEgaPalette, platform::kEgaPalette + 16, palette);
+  if (Display.mode == SCREEN_CGA) {
+    palette[1] = platform::kEgaPalette[Display.colour & COLOUR_MASK];  // the colour-select colour
+  } else if (Display.mode == SCREEN_HERCULES || Display.mode == SCREEN_ATT) {
+    palette[1] = platform::kEgaPalette[15];
+  }
+  platform::SetPalette(palette);
+  RegisterTextFont();
+}
+
+void ResetClipWindow() {
+  Display.clip = Display.area;
+}
+
+void SetColour(uint16_t colour) {
+  Display.colour = colour;
+}
+void SetNormal() {
+  Display.colour = static_cast<uint16_t>(Display.colour & ~COLOUR_XOR);
+}
+void SetInverse() {
+  Display.colour = static_cast<uint16_t>(Display.colour | COLOUR_XOR);
+}
+
+// [SECTION] Pixels and lines
+
+void PutPixel(int x, int y, uint16_t colour) {
+  const DrawingArea& c = Display.clip;
+  if (x < 0 || y < 0 || c.xmin + x > c.xmax || c.ymin + y > c.ymax) return;
+  Display.pixel_writer(c.xmin + x, c.ymin + y, colour);
+}
+
+namespace {
+
+// Steps from (x1, y1) to (x2, y2) along the major axis (x on ties), calling plot at every point.
+template <typename Plot>
+void Bresenham(int x1, int y1, int x2, int y2, Plot plot) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  const int threshold = major / 2;
+  int error = 0, x = x1, y = y1;
+  for (int step = 0; step <= major; ++step) {
+    plot(x, y);
+    if (x_major) {
+      x += sx;
+    } else {
+      y += sy;
+    }
+    error += minor;
+    if (error > threshold) {
+      if (x_major) {
+        y += sy;
+      } else {
+        x += sx;
+      }
+      error -= major;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawScreenLine(int x1, int y1, int x2, int y2, uint16_t colour) {
+  Bresenham(x1, y1, x2, y2, [colour](int x, int y) {
+    ++Display.dot_counter;
+    const int column = Display.clip.xmin + x;
+    if (!(Display.pattern & (0x80 >> (column & 7)))) return;
+    if (!Display.solid && Display.dot_counter % 4 == 1) return;  // thinned rubber bands
+    PutPixel(x, y, colour);
+  });
+}
+
+void DrawMemoryLine(int x1, int y1, int x2, int y2) {
+  const DrawingArea c = Display.clip;
+  const bool clear = Display.memory_ink & COLOUR_XOR;
+  // Points outside the clip window, or the bitmap, are dropped rather than wrapped into
+  // neighbouring rows.
+  Bresenham(x1, y1, x2, y2, [&](int x, int y) {
+    if (x < 0 || y < 0 || c.xmin + x > c.xmax || c.ymin + y > c.ymax) return;
+    const int column = c.xmin + x;
+    if (column >= kShadowColumns * 8) return;
+    const size_t offset = ShadowOffset(c.ymin + y, column / 8);
+    if (offset >= Display.shadow.bytes.size()) return;
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (column % 8));
+    uint8_t& byte = Display.shadow.bytes[offset];
+    byte = static_cast<uint8_t>(clear ? (byte & ~bit) : (byte | bit));
+  });
+}
+
+// [SECTION] Spans and frames
+
+void XorHSpan(int y, int xa, int xb) {
+  const DrawingArea& c = Display.clip;
+  if (y < 0 || y > c.height) return;
+  if (xa > xb) std::swap(xa, xb);
+  if (xb < c.xmin || xa > c.xmax) return;  // a span wholly outside draws nothing
+  xa = std::max<int>(xa, c.xmin);
+  xb = std::min<int>(xb, c.xmax);
+  const int row = c.ymin + y;
+  for (int column = xa / 8; column <= xb / 8; ++column) {
+    uint8_t mask = 0xFF;
+    if (column == xa / 8) mask &= static_cast<uint8_t>(0xFF >> (xa % 8));
+    if (column == xb / 8) mask &= static_cast<uint8_t>(0xFF << (7 - xb % 8));
+    XorScreenByte(row, column, mask & Display.pattern);
+  }
+}
+
+void XorVLine(int x, int ya, int yb) {
+  const DrawingArea& c = Display.clip;
+  if (x < 0 || x > c.width) return;
+  ya = std::max<int>(ya, c.ymin);
+  yb = std::min<int>(yb, c.ymax);
+  const int column = c.xmin + x;
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (column % 8));
+  for (int row = ya; row <= yb; ++row) {
+    if (row & Display.row_mask) continue;
+    XorScreenByte(row, column / 8, bit);
+  }
+}
+
+void XorFrame(int kind, int x1, int y1, int x2, int y2) {
+  struct Style {
+    uint8_t pattern, row_mask;
+  };
+  static constexpr Style kStyles[] = {{0xFF, 0}, {0xAA, 1}, {0xFF, 0}, {0xAA, 0}};
+  if (kind < 0 || kind > 3) kind = 0;
+  const uint8_t saved_pattern = Display.pattern, saved_row_mask = Display.row_mask;
+  Display.pattern = kStyles[kind].pattern;
+  Display.row_mask = kStyles[kind].row_mask;
+  const DrawingArea& c = Display.clip;
+  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  XorHSpan(y1, c.xmin + x1, c.xmin + x2);
+  if (kind != 1 && y1 != y2) XorHSpan(y2, c.xmin + x1, c.xmin + x2);
+  XorVLine(x1, c.ymin + top + 1, c.ymin + bottom - 1);
+  if (kind != 1 && x1 != x2) XorVLine(x2, c.ymin + top + 1, c.ymin + bottom - 1);
+  Display.pattern = saved_pattern;
+  Display.row_mask = saved_row_mask;
+}
+
+// [SECTION] Cursor
+
+namespace {
+
+// XORs the crosshair at relative (x, y); the same call erases it. The centre pixel belongs to the
+// horizontal line only, so that the crossing is not cancelled.
+void XorCrosshair(int x, int y, bool full_screen) {
+  const DrawingArea& c = Display.clip;
+  if (x > Display.area.xmax) return;
+  const uint16_t saved_colour = Display.colour;
+  const uint8_t saved_pattern = Display.pattern, saved_row_mask = Display.row_mask;
+  Display.colour = Display.cursor.colour;
+  const int row = c.ymin + y;
+  if (full_screen) {
+    Display.pattern = 0xEE;
+    Display.row_mask = 1;
+    XorHSpan(y, c.xmin, c.xmax);
+    XorVLine(x, c.ymin, row - 1);
+    XorVLine(x, row + 1, c.ymax);
+  } else {
+    const int cell = Display.geometry.cell_height;
+    Display.pattern = 0xFF;
+    Display.row_mask = 0;
+    XorHSpan(y, c.xmin + x - 16, c.xmin + x + 16);
+    XorVLine(x, row - cell, row - 1);
+    XorVLine(x, row + 1, row + cell);
+  }
+  Display.colour = saved_colour;
+  Display.pattern = saved_pattern;
+  Display.row_mask = saved_row_mask;
+}
+
+}  // namespace
+
+void ShowCursor(int x, int y) {
+  CursorState& cursor = Display.cursor;
+  if (cursor.visible) {
+    MoveCursor(x, y);
+    return;
+  }
+  cursor.x = static_cast<int16_t>(x);
+  cursor.y = static_cast<int16_t>(y);
+  cursor.drawn_full_screen = cursor.full_screen;
+  XorCrosshair(x, y, cursor.drawn_full_screen);
+  cursor.visible = true;
+}
+
+void HideCursor() {
+  CursorState& cursor = Display.cursor;
+  if (!cursor.visible) return;
+  XorCrosshair(cursor.x, cursor.y, cursor.drawn_full_screen);
+  cursor.visible = false;
+}
+
+void MoveCursor(int x, int y) {
+  CursorState& cursor = Display.cursor;
+  if (!cursor.visible || (x == cursor.x && y == cursor.y)) return;
+  XorCrosshair(cursor.x, cursor.y, cursor.drawn_full_screen);
+  cursor.x = static_cast<int16_t>(x);
+  cursor.y = static_cast<int16_t>(y);
+  cursor.drawn_full_screen = cursor.full_screen;
+  XorCrosshair(x, y, cursor.drawn_full_screen);
+}

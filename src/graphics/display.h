@@ -1,0 +1,257 @@
+// The display driver, the lowest graphics layer. It owns the screen mode and its geometry, the
+// drawing window and the clip window, the one-bit off-screen copy of the screen (ShadowBitmap),
+// the drawing colour, and the pixel operations every higher layer uses: pixels, pixel lines, XOR
+// spans and frames, the crosshair, save/restore/clear/scroll of the drawing window, the dragged
+// shadow image, and the 8x8 text of menus, prompts and status lines.
+//
+// The platform's framebuffer (one byte per pixel, low 4 bits the colour) is written the way the
+// adapters' video memory was: on CGA, Hercules and AT&T each pixel holds 0 or 1 and palette entry
+// 1 is the foreground; on EGA and VGA each pixel holds the four plane bits of its colour.
+//
+// Coordinates are pixels; "relative" ones are measured from (xmin, ymin) of the clip window.
+// Calls only the platform door and the screen font.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+// [SECTION] Screen kinds and geometry
+
+// ScreenKind: the current display target.
+constexpr int16_t SCREEN_MEMORY = 0;        // pixels go to the ShadowBitmap
+constexpr int16_t SCREEN_CGA = 1;           // 640x200, 2 colours
+constexpr int16_t SCREEN_HERCULES = 2;      // 720x348, monochrome
+constexpr int16_t SCREEN_ATT = 3;           // 640x400, 2 colours
+constexpr int16_t SCREEN_EGA = 4;           // 640x350, 16 colours
+constexpr int16_t SCREEN_VGA = 5;           // 640x480, 16 colours
+constexpr int16_t SCREEN_PRINTER_BAND = 7;  // pixels go to the printer's band buffers
+
+struct ScreenGeometry {
+  int16_t kind;
+  int16_t width, height;  // pixels
+  int16_t bytes_per_row;
+  int16_t banks;         // interleaved video-memory banks of the adapter
+  uint16_t segment;      // video segment of the adapter
+  int16_t cell_height;   // text cell rows: 8 or 12
+  int16_t text_lines;    // height / cell_height
+  int16_t text_columns;  // ((width - 17) / 8) + 3: 80 or 90
+  double aspect;         // horizontal / vertical pixel density
+};
+
+// The table for SCREEN_CGA .. SCREEN_VGA; nullptr for other kinds.
+const ScreenGeometry* FindScreenGeometry(int kind);
+
+// A rectangle of absolute screen pixels, inclusive; width = xmax - xmin, height = ymax - ymin.
+struct DrawingArea {
+  int16_t xmin, xmax, ymin, ymax, width, height;
+};
+
+// The drawing window of a mode: x 16 .. width - 17, y cell + 4 .. height - 3 cells - 3.
+DrawingArea DrawingAreaFor(const ScreenGeometry& geometry);
+
+// What the switches and the adapter give at start-up.
+struct ScreenChoice {
+  bool has_graphics;  // false: a monochrome adapter without a Hercules card; the program ends
+  int16_t kind;
+  uint16_t colour;  // the drawing colour after the switches
+};
+
+// Chooses the screen from the upper-cased command line and the adapter. A monochrome adapter is
+// Hercules when the card was detected or "/H" is given, else there is no graphics. On a colour
+// adapter "/ATT" gives AT&T, else CGA; "/E" gives EGA with colour 7, and "/EV" VGA. "/SET=" and one
+// digit set the colour; anything else after "/SET=" leaves it unchanged.
+ScreenChoice ChooseScreenKind(std::string_view switches, platform::Adapter adapter,
+                              bool hercules_detected, uint16_t colour);
+
+// [SECTION] Shadow bitmap
+
+// One bit per pixel, 96 bytes per absolute screen row from row 0; the screen byte at column c of
+// row r is at 96 r + c + 1 (the first byte of a row is never used); a set bit is ink. Screen
+// images and screen files are cut from it, so this layout is fixed.
+constexpr int kShadowRowBytes = 96;
+constexpr int kShadowColumns = 95;  // screen byte columns a row can hold
+struct ShadowBitmap {
+  std::vector<uint8_t> bytes;
+};
+constexpr size_t ShadowBitmapSize(int ymax) {
+  return static_cast<size_t>(ymax) * 96 + 576;
+}
+constexpr size_t ShadowOffset(int row, int column) {
+  return static_cast<size_t>(row) * kShadowRowBytes + column + 1;
+}
+
+// [SECTION] Colour
+
+// DrawColour bits: the low 4 bits are the colour (the EGA/VGA plane mask); XOR inverts instead of
+// setting; OR and OR_ROTATE are the EGA/VGA OR write functions (the latter rotates text bytes
+// right by one first). Outside EGA and VGA only the XOR bit matters.
+constexpr uint16_t COLOUR_MASK = 0x0F;
+constexpr uint16_t COLOUR_XOR = 0x80;
+constexpr uint16_t COLOUR_OR = 0x100;
+constexpr uint16_t COLOUR_OR_ROTATE = 0x200;
+constexpr uint16_t kDefaultColour = 1;
+constexpr uint16_t kEgaDefaultColour = 7;
+constexpr uint16_t kCursorColour = 7;
+constexpr uint16_t kShadowPlaneColour = 2;
+
+// [SECTION] State
+
+// Plots one pixel at absolute (x, y) in a DrawColour.
+using PixelWriter = void (*)(int x, int y, uint16_t colour);
+
+struct CursorState {
+  bool visible = false;
+  bool full_screen = true;        // dotted lines across the whole window, else a small cross
+  bool drawn_full_screen = true;  // the shape last drawn, so that erasing matches it
+  int16_t x = 0, y = 0;           // relative position last drawn
+  uint16_t colour = kCursorColour;
+};
+
+struct DisplayState {
+  int16_t kind = SCREEN_CGA;  // current target (ScreenKind)
+  int16_t mode = SCREEN_CGA;  // the screen's own mode, whatever the target
+  ScreenGeometry geometry = {};
+  DrawingArea area = {};  // the drawing window on the screen
+  DrawingArea clip = {};  // the clip window: the drawing window, or a printer band
+  // Charged to the memory budget with the other start-up work areas once start-up owns the budget.
+  ShadowBitmap shadow;
+  bool shadow_in_use = true;  // off while transient pictures must not be captured by save/restore
+  uint8_t background = 0;     // byte that clears screen and shadow
+  uint16_t colour = kDefaultColour;
+  uint16_t shadow_plane_colour = kShadowPlaneColour;  // EGA/VGA: which plane the shadow holds
+  uint16_t memory_ink = 1;  // memory line: set pixels, or clear them when bit 7 is set
+  uint8_t pattern = 0xFF;   // pixel lines and spans plot only where its bit (x mod 8) is set
+  uint8_t row_mask = 0;     // vertical lines skip rows r with r & row_mask
+  bool solid = true;        // false: pixel lines drop every fourth dot
+  uint16_t dot_counter = 0;
+  PixelWriter pixel_writer = nullptr;
+  PixelWriter band_writer = nullptr;  // SCREEN_PRINTER_BAND: set by printing
+  CursorState cursor;
+  int16_t text_column = 1;  // text cursor: column in bytes from 1
+  int16_t text_line = 1;    // text line from 1
+  std::string last_prompt;
+};
+
+inline DisplayState Display;
+
+// Back to the defaults: CGA geometry, no shadow bitmap, colour 1, cursor hidden.
+void ResetDisplay();
+
+// Makes `kind` (SCREEN_CGA .. SCREEN_VGA) the screen mode and the target: geometry, drawing and
+// clip window, a cleared shadow bitmap, the mode's default colour (1, or 7 on EGA and VGA), the
+// pixel writer. False, and nothing changed, for another kind.
+bool SetupDisplay(int kind);
+
+// Enters the mode of the current kind: the platform graphics mode of its pixel size and the
+// palette (CGA: foreground = current colour; Hercules and AT&T: light on dark), and registers the
+// text-mode font. For SCREEN_MEMORY it clears the shadow bitmap instead.
+void InitMode();
+
+// Installs the pixel writer of the current kind; call after every change of Display.kind.
+void SelectPixelWriter();
+
+// Switches the target kind (and pixel writer) for a scope and restores both afterwards. Only
+// PutPixel and DrawScreenLine follow the kind; spans, frames, the cursor, text and the drawing
+// window copies always work on the screen.
+class ScreenKindGuard {
+ public:
+  explicit ScreenKindGuard(int16_t kind);
+  ~ScreenKindGuard();
+  ScreenKindGuard(const ScreenKindGuard&) = delete;
+  ScreenKindGuard& operator=(const ScreenKindGuard&) = delete;
+
+ private:
+  int16_t saved_kind_;
+  PixelWriter saved_writer_;
+};
+
+// The clip window back to the drawing window.
+void ResetClipWindow();
+
+void SetColour(uint16_t colour);
+void SetNormal();   // current colour without the XOR bit
+void SetInverse();  // current colour with the XOR bit
+
+// [SECTION] Pixels and lines
+
+// Plots through the pixel writer when (x, y) lies in the clip window.
+void PutPixel(int x, int y, uint16_t colour);
+// Bresenham line of PutPixel, filtered by the pattern byte and, unless `solid`, the dot counter.
+void DrawScreenLine(int x1, int y1, int x2, int y2, uint16_t colour);
+// The same line written into the ShadowBitmap with the memory ink word (no pattern, no thinning).
+void DrawMemoryLine(int x1, int y1, int x2, int y2);
+
+// XORs the pattern byte across absolute columns xa..xb (either order, clamped to the clip window)
+// of row ymin + y; nothing when y is outside 0..height or the span misses the window.
+void XorHSpan(int y, int xa, int xb);
+// XORs column xmin + x over absolute rows ya..yb (clamped), skipping rows r with r & row_mask;
+// nothing when x is outside 0..width or ya > yb.
+void XorVLine(int x, int ya, int yb);
+// XOR rectangle outline: kind 0 (and 2) solid, 1 top and left edges dotted, 3 all edges with
+// dotted horizontals. Drawing it twice removes it.
+void XorFrame(int kind, int x1, int y1, int x2, int y2);
+
+// [SECTION] Cursor
+
+// Shows the crosshair at relative (x, y); when already shown there nothing happens, when shown
+// elsewhere it moves.
+void ShowCursor(int x, int y);
+void HideCursor();
+// Moves a shown crosshair; nothing while hidden or when the position is unchanged.
+void MoveCursor(int x, int y);
+
+// [SECTION] Drawing window and shadow bitmap
+
+// Screen rows ymin..ymax-1 of the drawing window's byte columns into / out of the shadow bitmap;
+// skipped while shadow_in_use is off. On EGA/VGA the shadow holds one plane and is restored in
+// the current colour.
+void SaveDrawingArea();
+void RestoreDrawingArea();
+// The same copies whatever shadow_in_use says.
+void CopyScreenToShadow();
+void CopyShadowToScreen();
+// The drawing window's bytes on the screen, and the whole shadow bitmap, to the background byte.
+void ClearDrawingArea();
+void ClearShadowBitmap();
+// Redraws the window from the shadow bitmap shifted by dx bytes (positive: right) and dy rows
+// (positive: up); the uncovered parts become background.
+void ScrollDrawingArea(int dx, int dy);
+// XORs the shadow bitmap's rectangle (x1, y1)-(x2, y2), relative, onto the screen displaced by
+// (dx, dy) pixels; drawing it twice removes it.
+void XorShadowImage(int dx, int dy, int x1, int y1, int x2, int y2);
+
+// [SECTION] Screen bytes
+
+// The eight pixels at byte column `column` of absolute row `row` as one bit each (EGA/VGA: the
+// shadow's plane); 0 outside the screen.
+uint8_t ReadScreenByte(int row, int column);
+// Writes the bits under `mask` in the current colour's write function: replaced on CGA,
+// Hercules and AT&T; on EGA/VGA in the colour's planes only (replaced, or ORed for the OR bits).
+void WriteScreenByte(int row, int column, uint8_t bits, uint8_t mask = 0xFF);
+// Pixels of set bits become the current colour, the others background 0 (the restore write).
+void ReplaceScreenByte(int row, int column, uint8_t bits);
+// Inverts the pixels of the set bits (EGA/VGA: XORs the current colour into them).
+void XorScreenByte(int row, int column, uint8_t bits);
+
+// [SECTION] Text
+
+// Where the next character goes: column in bytes from 1, text line from 1.
+void SetTextPosition(int column, int line);
+// Writes characters at the text cursor (codes outside 32..149 as a space), inverted when the
+// colour has the XOR bit, `raise` pixel rows higher than the line's own rows; the column advances
+// modulo the bytes per row.
+void WriteText(std::string_view text, int raise = 0);
+void WriteTextAt(int column, int line, std::string_view text, int raise = 0);
+
+// Shows a message on text line |line| (positive: inverse, negative: normal; on EGA/VGA a colour
+// bar) as one space and the text, padded or cut to the row; keeps it (up to 120 characters) as
+// the last prompt and leaves the text cursor at column length + 3 of that line.
+void ShowPromptLine(std::string_view text, int line);
+const std::string& LastPrompt();
+// n right-aligned in 5 characters at column (text columns - 6) of the second-to-last line.
+void ShowCount(int n);

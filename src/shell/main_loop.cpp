@@ -1,0 +1,162 @@
+// The main loop, the menu-bar mode and the dispatch of the eleven main choices.
+#include <cctype>
+
+#include "graphics/display.h"
+#include "interaction/form_dialog.h"
+#include "interaction/input.h"
+#include "interaction/menu_bar.h"
+#include "platform/platform.h"
+#include "shell/menus.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr const char* kMainMenu = "DRAW EDIT ALTER IMAGE OPTION PLOT FILE SYMBOL MEASURE CYCLE QUIT ";
+constexpr int kQuitChoice = 11;
+
+// The main choice of a key: its low byte upper-cased, found in the hot-key string; 0 if none.
+// Extended keys have a low byte of 0 and are never found.
+int HotKeyChoice(uint16_t key) {
+  const char c = static_cast<char>(std::toupper(key & 0xFF));
+  if (c == 0) return 0;
+  const size_t k = Shell.HotKeys.find(c);
+  return k == std::string::npos ? 0 : static_cast<int>(k) + 1;
+}
+
+void HandToCursorKeys() {
+  if (!Shell.cursor_key) return;
+  Shell.InMainLoop = true;
+  Shell.cursor_key(&LastKey);
+  Shell.InMainLoop = false;
+}
+
+void ShowCrosshair() {
+  const PixelXY p = ReadPointer();
+  ShowCursor(p.x, p.y);
+}
+
+// The menu-bar mode's item under pointer column x: the first item whose column is not left of
+// x / 8 - 5, limited to the item count.
+int ItemUnderPointer(int x) {
+  const int count = MainMenu.count;
+  for (int i = 1; i <= count; ++i) {
+    if (x / 8 - 5 <= kMainMenuColumns[i - 1]) return i;
+  }
+  return count;
+}
+
+void MovePointerToItem(int k, int y) { SetPointer(8 * kMainMenuColumns[k - 1] + 3, y); }
+
+}  // namespace
+
+void DispatchMainChoice(int k) {
+  if (k < 1 || k > kQuitChoice) return;
+  if (k == kQuitChoice) {
+    ShowPrompt(" QUIT QUENZEL: CONFIRM ? ");
+    if (Confirm("YES ") == 1) Shell.QuitRequested = true;
+  } else {
+    if (k == 4) Shell.image_redraw = true;
+    RunCommandMenu(k);
+  }
+  DrawMainMenu();
+}
+
+void RunMenuBarMode() {
+  HideCursor();
+  EnableAcceleration(false);
+  const PixelXY start = ReadPointer();
+  if (start.y > 2) SetPointer(start.x, 0);
+  int highlighted = 0;
+  ShowMousePointer(true);
+  bool leave_at_once = false;
+  while (!leave_at_once && ReadPointer().y <= 2 && !Shell.QuitRequested && LastKey != 27) {
+    LastKey = 0;
+    const PixelXY p = ReadPointer();
+    const int item = ItemUnderPointer(p.x);
+    if (item != highlighted) {
+      ShowMousePointer(false);
+      if (highlighted) DrawMainMenuItem(highlighted, false);
+      DrawMainMenuItem(item, true);
+      ShowMousePointer(true);
+      highlighted = item;
+    }
+    if (LeftButton()) WaitButtonsReleased();
+    if (KeyWaiting()) {
+      const uint16_t key = ReadKey();
+      LastKey = key;
+      if (key == 27) {
+        if (start.y > 2) SetPointer(start.x, start.y);
+      } else if (key == platform::KEY_RIGHT) {
+        if (highlighted < MainMenu.count) MovePointerToItem(highlighted + 1, p.y);
+      } else if (key == platform::KEY_LEFT) {
+        if (highlighted > 1) MovePointerToItem(highlighted - 1, p.y);
+      } else if (key == platform::KEY_F1) {
+        ShowMousePointer(false);
+        if (Shell.help) Shell.help();
+        ShowMousePointer(true);
+      } else if (key == platform::KEY_F3) {
+        if (Shell.calculator) Shell.calculator();
+      } else if (const int k = HotKeyChoice(key)) {
+        MovePointerToItem(k, p.y);
+        highlighted = k;
+        LastKey = 13;
+      } else {
+        HandToCursorKeys();
+      }
+    }
+    if (LastKey == 13) {
+      DrawMainMenuItem(highlighted, false);
+      ShowMousePointer(false);
+      DispatchMainChoice(highlighted);
+      if (ReadPointer().y > 2) {
+        leave_at_once = true;
+        highlighted = 0;
+        break;
+      }
+      ShowMousePointer(true);
+      highlighted = 0;
+    }
+  }
+  if (highlighted) DrawMainMenuItem(highlighted, false);
+  ShowMousePointer(false);
+  EnableAcceleration(true);
+  if (!Shell.QuitRequested) ShowCrosshair();
+}
+
+void RunMainLoop() {
+  ParseMainMenu(kMainMenu);
+  Shell.HotKeys = "DEAIOPFSMCQ";
+  HideCursor();
+  if (Shell.redraw_all) Shell.redraw_all();
+  ShowCrosshair();
+  DrawMainMenu();
+
+  PixelXY previous{-1, -1};
+  while (!Shell.QuitRequested) {
+    SubMenuClosed() = false;
+    LastKey = 0;
+    const PixelXY p = ReadPointer();
+    MoveCursor(p.x, p.y);
+    if (p.y <= 2) {
+      RunMenuBarMode();
+      if (Shell.QuitRequested) break;
+    }
+    if (p.x == previous.x && p.y == previous.y && Shell.refresh_readout) {
+      Shell.refresh_readout(p.x, p.y);
+    }
+    previous = p;
+    if (!KeyWaiting()) continue;
+    LastKey = ReadKey();
+    if (LastKey == platform::KEY_F3 && Shell.calculator) Shell.calculator();
+    if (LastKey == 27) LastKey = 0;
+    const int k = HotKeyChoice(LastKey);
+    if (k == 0) {
+      HandToCursorKeys();
+    } else {
+      HideCursor();
+      DispatchMainChoice(k);
+      if (!Shell.QuitRequested) ShowCrosshair();
+    }
+  }
+}

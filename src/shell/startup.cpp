@@ -1,0 +1,165 @@
+// Start-up in its fixed order (later steps use what earlier ones set), the settings exchange with
+// the configuration block, and the end in text mode.
+#include "shell/startup.h"
+
+#include <filesystem>
+#include <span>
+
+#include "database/error_flag.h"
+#include "database/memory_budget.h"
+#include "database/number_format.h"
+#include "database/object_store.h"
+#include "database/object_text.h"
+#include "database/symbol_table.h"
+#include "graphics/display.h"
+#include "graphics/view.h"
+#include "interaction/input.h"
+#include "interaction/key_macros.h"
+#include "interaction/menu_bar.h"
+#include "interaction/status_lines.h"
+#include "platform/platform.h"
+#include "platform/session_hooks.h"
+#include "shell/configuration.h"
+#include "shell/shell_state.h"
+#include "shell/startup_picture.h"
+#include "shell/switches.h"
+#include "slides/slide_table.h"
+
+void ResetShell() { Shell = ShellState{}; }
+
+namespace {
+
+// Read-only data is looked up in the start directory, then in the installed data directory, then
+// in the build tree's data directory, so the program works from any directory.
+std::string FindDataFile(const std::string& name) {
+  for (const std::string dir :
+       {Shell.StartDirectory, std::string(QUENZEL_DATA_INSTALL_DIR) + "/",
+        std::string(QUENZEL_BUILD_DATA_DIR) + "/"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir + name, ec)) return dir + name;
+  }
+  return Shell.StartDirectory + name;
+}
+
+void RegisterSessionHooks() {
+  platform::SessionHooks& hooks = platform::Session();
+  hooks.prompt_text = [] { return LastPrompt(); };
+  hooks.object_count = [] { return static_cast<long>(ObjectStore.count); };
+  hooks.dump_text = [] { return StoreAsText(); };
+  hooks.drawing_origin_x = Display.area.xmin;
+  hooks.drawing_origin_y = Display.area.ymin;
+}
+
+void ShowStartupPicture() {
+  ReadStartupPicture(FindDataFile(kStartupPictureFileName), std::span(Display.shadow.bytes),
+                     Display.mode, Display.background);
+  SetColour(static_cast<uint16_t>(Config.menu_colour));
+  CopyShadowToScreen();
+  DrawFrame();
+}
+
+}  // namespace
+
+void ApplyConfiguration() {
+  NumberFormat.unit = Config.unit_code >= 1 && Config.unit_code <= 9 ? Config.unit_code : UNIT_FEET;
+  NumberFormat.fix = Config.fix;
+  NumberFormat.width = Config.coord_width;
+  DrawingAttributes.fill = static_cast<uint8_t>(Config.fill_pattern);
+  DrawingAttributes.width = static_cast<uint8_t>(Config.width_attribute);
+  DrawingAttributes.style = static_cast<uint8_t>(Config.style_attribute);
+  DrawingAttributes.active_layers = static_cast<uint8_t>(Config.active_layers);
+  DrawingAttributes.display_layers = static_cast<uint8_t>(Config.display_layers);
+  DrawingAttributes.protect_layers = Config.protect_layers;
+  Input.snap = Config.snap_on != 0;
+  Input.ortho = Config.ortho_on != 0;
+  Input.pick_mode = Config.pick_window != 0;
+  Input.SPDUP = Config.spdup;
+  Input.MOUSE = Config.mouse_sensitivity;
+  View.unscaled = Config.toggles[TOGGLE_AUTO] != 0;
+  Display.cursor.colour = static_cast<uint16_t>(Config.cursor_colour);
+  Display.background = Config.background_byte;
+}
+
+void CaptureConfiguration() {
+  Config.unit_code = static_cast<int16_t>(NumberFormat.unit);
+  Config.fix = static_cast<int16_t>(NumberFormat.fix);
+  Config.coord_width = static_cast<int16_t>(NumberFormat.width);
+  Config.fill_pattern = DrawingAttributes.fill;
+  Config.width_attribute = DrawingAttributes.width;
+  Config.style_attribute = DrawingAttributes.style;
+  Config.active_layers = DrawingAttributes.active_layers;
+  Config.display_layers = DrawingAttributes.display_layers;
+  Config.protect_layers = DrawingAttributes.protect_layers;
+  Config.snap_on = Input.snap;
+  Config.ortho_on = Input.ortho;
+  Config.pick_window = Input.pick_mode;
+  Config.spdup = Input.SPDUP;
+  Config.mouse_sensitivity = Input.MOUSE;
+  Config.toggles[TOGGLE_AUTO] = View.unscaled;
+  Config.draw_colour = static_cast<int16_t>(Display.colour & 0x7F);
+}
+
+int Start(const std::vector<std::string>& parameters) {
+  // Global defaults.
+  ResetShell();
+  ResetConfig();
+  ResetMemoryBudget();
+  ResetObjectStore();
+  ResetSymbolTable();
+  ResetSlideTable();
+  ResetMacro();
+  ResetInput();
+  ResetNumberFormat();
+  ResetDrawingAttributes();
+  ResetDisplay();
+  ResetView();
+  ClearErrorFlag();
+  Shell.CommandLine = BuildCommandLine(parameters);
+
+  DetectMouse();
+  InstallKeyboardHandler(HasSwitch(Shell.CommandLine, "/NT"));
+
+  // Switches and display detection.
+  const platform::Adapter adapter = platform::DetectAdapter();
+  const ScreenChoice screen =
+      ChooseScreenKind(Shell.CommandLine, adapter, adapter == platform::Adapter::MONO_HERCULES,
+                       static_cast<uint16_t>(Config.color));
+  Shell.GraphicsAvailable = screen.has_graphics;
+  Shell.StartDirectory = CurrentStartDirectory();
+  Config.color = static_cast<int16_t>(screen.colour);
+
+  if (Shell.GraphicsAvailable) {
+    // The mode's built-in aspect is used at start-up, whatever the configuration file holds.
+    View.Aspect = Config.display_aspect[screen.kind - 1];
+    SetupDisplay(screen.kind);
+    Display.colour = screen.colour;
+    InitMode();
+    View.ScaleY = Real48(1.0 / View.Aspect);
+    Input.KeyStep = PixelXY{1, 1};
+    ResetMainMenu();
+
+    if (ReadConfiguration(Shell.StartDirectory)) ApplyConfiguration();
+    // A /FNT= switch names the font for this run even when the configuration holds another.
+    Config.font_file = SwitchFontFileName(Shell.CommandLine, Config.font_file);
+    SetColour(screen.colour);
+
+    ShowStartupPicture();
+    if (Shell.read_font) Shell.read_font();
+    SizeObjectStore();
+    Status.free_reference = FreeMemory();
+
+    SetupMouse(Display.area.xmin, Display.area.ymin, Display.area.xmax, Display.area.ymax);
+    RegisterSessionHooks();
+    ClearStore();
+    ClearShadowBitmap();
+
+    RunMainLoop();
+
+    if (Shell.offer_font_save) Shell.offer_font_save();
+  }
+
+  RemoveKeyboardHandler();
+  platform::SetTextMode();
+  platform::Present();
+  return 0;
+}

@@ -44,7 +44,7 @@ const Bytes kTrailer = {255, 0, 255};
 
 // [SECTION] Packing
 
-TEST(PackImageTest, StreamsAsSpecified) {
+TEST(PackImageTest, StreamsOfRunsAndLiterals) {
   struct Case {
     const char* what;
     Bytes data;

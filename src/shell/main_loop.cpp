@@ -39,7 +39,7 @@ void ShowCrosshair() {
 // The menu-bar mode's item under pointer column x: the first item whose column is not left of
 // x / 8 - 5, limited to the item count.
 int ItemUnderPointer(int x) {
-  const int count = MainMenu.count;
+  const int count = static_cast<int>(MenuBar.main_items.size());
   for (int i = 1; i <= count; ++i) {
     if (x / 8 - 5 <= kMainMenuColumns[i - 1]) return i;
   }
@@ -88,7 +88,7 @@ void RunMenuBarMode() {
       if (key == 27) {
         if (start.y > 2) SetPointer(start.x, start.y);
       } else if (key == platform::KEY_RIGHT) {
-        if (highlighted < MainMenu.count) MovePointerToItem(highlighted + 1, p.y);
+        if (highlighted < static_cast<int>(MenuBar.main_items.size())) MovePointerToItem(highlighted + 1, p.y);
       } else if (key == platform::KEY_LEFT) {
         if (highlighted > 1) MovePointerToItem(highlighted - 1, p.y);
       } else if (key == platform::KEY_F1) {
@@ -112,7 +112,7 @@ void RunMenuBarMode() {
       if (ReadPointer().y > 2) {
         leave_at_once = true;
         highlighted = 0;
-        break;
+        continue;
       }
       ShowMousePointer(true);
       highlighted = 0;
@@ -125,7 +125,7 @@ void RunMenuBarMode() {
 }
 
 void RunMainLoop() {
-  ParseMainMenu(kMainMenu);
+  SetMainMenu(kMainMenu);
   Shell.HotKeys = "DEAIOPFSMCQ";
   HideCursor();
   if (Shell.redraw_all) Shell.redraw_all();
@@ -134,7 +134,7 @@ void RunMainLoop() {
 
   PixelXY previous{-1, -1};
   while (!Shell.QuitRequested) {
-    SubMenuClosed() = false;
+    MenuBar.popup_flag = false;
     LastKey = 0;
     const PixelXY p = ReadPointer();
     MoveCursor(p.x, p.y);

@@ -20,8 +20,6 @@ struct ShellState {
   void (*calculator)() = nullptr;               // F3
   void (*help)() = nullptr;                     // F1 on the menu row
   void (*refresh_readout)(int x, int y) = nullptr;  // coordinate readout while the pointer rests
-  void (*read_font)() = nullptr;                    // start-up
-  void (*offer_font_save)() = nullptr;              // at the end, when the font was altered
 };
 inline ShellState Shell;
 

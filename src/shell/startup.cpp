@@ -12,7 +12,9 @@
 #include "database/object_text.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
+#include "graphics/stroke_font.h"
 #include "graphics/view.h"
+#include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
@@ -56,6 +58,14 @@ void ShowStartupPicture() {
   SetColour(static_cast<uint16_t>(Config.menu_colour));
   CopyShadowToScreen();
   DrawFrame();
+}
+
+// The question before an altered font is saved at the end: the file name in an 11-character field.
+bool AskFontFileName(std::string* name) {
+  PromptBox(kFontSaveQuestion, 30, 12);
+  EditLine(name, kFontSaveNameLength);
+  RestoreDialogArea();
+  return LastKey != 27;
 }
 
 }  // namespace
@@ -109,10 +119,12 @@ int Start(const std::vector<std::string>& parameters) {
   ResetSlideTable();
   ResetMacro();
   ResetInput();
+  InitFunctionKeyBar();
   ResetNumberFormat();
   ResetDrawingAttributes();
   ResetDisplay();
   ResetView();
+  ResetStrokeFont();
   ClearErrorFlag();
   Shell.CommandLine = BuildCommandLine(parameters);
 
@@ -136,7 +148,7 @@ int Start(const std::vector<std::string>& parameters) {
     InitMode();
     View.ScaleY = Real48(1.0 / View.Aspect);
     Input.KeyStep = PixelXY{1, 1};
-    ResetMainMenu();
+    ResetMenuBar();
 
     if (ReadConfiguration(Shell.StartDirectory)) ApplyConfiguration();
     // A /FNT= switch names the font for this run even when the configuration holds another.
@@ -144,9 +156,9 @@ int Start(const std::vector<std::string>& parameters) {
     SetColour(screen.colour);
 
     ShowStartupPicture();
-    if (Shell.read_font) Shell.read_font();
+    ReadFont(FontSearchDirectories(Shell.StartDirectory), Config.font_file);
     SizeObjectStore();
-    Status.free_reference = FreeMemory();
+    RecordFreeReference();
 
     SetupMouse(Display.area.xmin, Display.area.ymin, Display.area.xmax, Display.area.ymax);
     RegisterSessionHooks();
@@ -155,7 +167,7 @@ int Start(const std::vector<std::string>& parameters) {
 
     RunMainLoop();
 
-    if (Shell.offer_font_save) Shell.offer_font_save();
+    SaveFontIfAltered(Shell.StartDirectory, AskFontFileName);
   }
 
   RemoveKeyboardHandler();

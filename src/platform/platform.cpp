@@ -41,6 +41,7 @@ struct PlatformState {
   // Mouse
   bool mouse_present = true;
   MouseState mouse = {320, 240, 0};
+  int pressed_since_read = 0;  // buttons pressed since the last ReadMouse
   int limit_xmin = 0, limit_ymin = 0, limit_xmax = 639, limit_ymax = 479;
   int origin_x = 0, origin_y = 0;
   bool pointer_shown = false;
@@ -127,6 +128,15 @@ void SetTextCursor(int column, int row, bool visible) {
   s.text_cursor_row = row;
   s.text_cursor_visible = visible;
 }
+
+void GetTextCursor(int* column, int* row, bool* visible) {
+  const PlatformState& s = State();
+  *column = s.text_cursor_column;
+  *row = s.text_cursor_row;
+  *visible = s.text_cursor_visible;
+}
+
+const uint8_t (*TextFont())[16] { return State().text_font; }
 
 void RenderRgb(std::string* rgb, int* width, int* height) {
   const PlatformState& s = State();
@@ -237,6 +247,7 @@ void QueueArrow(int scan_code) {
 bool ResetMouse() {
   PlatformState& s = State();
   s.mouse.buttons = 0;
+  s.pressed_since_read = 0;
   s.pointer_shown = false;
   return s.mouse_present;
 }
@@ -247,8 +258,14 @@ bool MousePresent() {
 
 MouseState ReadMouse() {
   Pump(1, false);
-  return State().mouse;
+  PlatformState& s = State();
+  MouseState m = s.mouse;
+  m.buttons |= s.pressed_since_read;
+  s.pressed_since_read = 0;
+  return m;
 }
+
+MouseState PeekMouse() { return State().mouse; }
 
 void SetMousePosition(int x, int y) {
   PlatformState& s = State();
@@ -298,12 +315,14 @@ void SetMouseFromBackend(int x, int y, int buttons) {
   PlatformState& s = State();
   s.mouse.x = x - s.origin_x;
   s.mouse.y = y - s.origin_y;
-  s.mouse.buttons = buttons;
+  SetMouseButtons(buttons);
   ClampMouse();
 }
 
 void SetMouseButtons(int buttons) {
-  State().mouse.buttons = buttons;
+  PlatformState& s = State();
+  s.pressed_since_read |= buttons & ~s.mouse.buttons;
+  s.mouse.buttons = buttons;
 }
 
 // [SECTION] Sound and time
@@ -354,6 +373,7 @@ void ResetPlatformState() {
   s.keys.clear();
   s.arrow_handler = nullptr;
   s.mouse = MouseState{0, 0, 0};
+  s.pressed_since_read = 0;
   s.pointer_shown = false;
   s.last_hit_pump = 0;
   s.origin_x = 0;

@@ -44,6 +44,9 @@ TextCell* TextScreen();  // kTextColumns * kTextRows cells, row-major
 void SetTextFont(const uint8_t (*glyphs)[16]);
 // Text cursor (column and row from 0); drawn as an underline when visible.
 void SetTextCursor(int column, int row, bool visible);
+// For backends, to tell whether the picture changed: the text cursor and font as last set.
+void GetTextCursor(int* column, int* row, bool* visible);
+const uint8_t (*TextFont())[16];
 
 // Renders what the user sees (the text screen or the graphics frame in the palette colours) as
 // RGB, 3 bytes a pixel. Graphics: FrameWidth() x FrameHeight(); text: 640 x 400.
@@ -124,7 +127,12 @@ bool ResetMouse();
 bool MousePresent();
 // The pointer position and buttons. Never takes a script step; in a window it may wait a
 // millisecond when nothing happened, so loops that only watch the buttons stay cheap.
+// A button pressed since the previous call shows as held once even if it was already released,
+// so a quick click is never lost between two calls.
 MouseState ReadMouse();
+// The state as it stands, without looking for events and without taking a click (backends
+// drawing the pointer).
+MouseState PeekMouse();
 void SetMousePosition(int x, int y);
 void SetMouseLimits(int xmin, int ymin, int xmax, int ymax);
 // Motion per 8 pixels, as a mouse driver takes it; a window's pointer moves with the system

@@ -189,7 +189,7 @@ void Present() {
 bool KeyWaiting() {
   PlatformState& s = State();
   if (!s.keys.empty()) return true;
-  Pump(5, true);
+  Pump(10, true);
   return !s.keys.empty();
 }
 
@@ -210,7 +210,7 @@ uint16_t ReadRawKey() {
   PlatformState& s = State();
   while (s.keys.empty()) {
     if (!s.backend) return KEY_ESC;  // no input source at all: cancel rather than hang
-    Pump(20, true);
+    Pump(100, true);
   }
   const uint16_t code = s.keys.front();
   s.keys.pop_front();

@@ -2,6 +2,10 @@
 // confirmation box and the boxed input prompts; and the line editor behind every typed value.
 // The engine only chooses rows; callers write values into the row labels before each call and
 // edit the chosen value afterwards with the editors below.
+//
+// Calls the display driver, the input unit, the number formats and the configuration (for the
+// COORD toggle and the menu colour). The formula evaluator and the calculator pop-up lie above;
+// they are reached through the two hooks at the end.
 #pragma once
 
 #include <cstdint>
@@ -13,22 +17,46 @@
 struct FormRow {
   std::string label;   // at most 20 characters; the first is the row's hot key
   uint8_t column = 0;  // text column (1-based) before the dialog's horizontal shift
-  uint8_t line = 0;    // bits 0-4 text line (1-based), bits 5-7 downward offset in eighths of a cell
+  uint8_t line = 0;  // bits 0-4 text line (1-based), bits 5-7 downward offset in eighths of a cell
   uint8_t spare = 0;
   uint8_t drawn = 0;  // engine-private: 1 drawn unhighlighted, 0 highlighted
 };
 
 constexpr int kMaxFormRows = 17;
 
+// A line byte: text line plus a downward offset in eighths of a cell.
+constexpr uint8_t FormLine(int line, int eighths = 0) {
+  return static_cast<uint8_t>((line & 31) | (eighths << 5));
+}
+
+// A rectangle of screen pixels (inclusive) with the framebuffer bytes it covered.
+struct ScreenPatch {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  std::vector<uint8_t> pixels;
+};
+// Copies the rectangle, clamped to the screen; an empty patch when nothing of it is on screen.
+ScreenPatch SaveScreenPatch(int x0, int y0, int x1, int y1);
+// Puts the pixels back exactly (every colour plane); an empty patch does nothing.
+void RestoreScreenPatch(const ScreenPatch& patch);
+
+// The panel of the last dialog shown, in text cells after centring and clamping.
+struct FormPanel {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int extra = 0;  // extra bottom margin in pixels
+};
+
 struct FormDialogState {
   std::string DialogTitle;  // shown centred on the next framed panel; emptied on exit
   bool framed = true;       // off for the menu bar's popups: no centring, no saved background
   int16_t shift = 0;        // text columns added to every row while a framed dialog is shown
-  std::string hot_keys;
+  std::string hot_keys;     // the first character of every row's label
+  FormPanel panel;
   // The background saved under the last framed panel (one slot).
   bool saved = false;
-  int saved_x0 = 0, saved_y0 = 0, saved_x1 = 0, saved_y1 = 0;  // screen pixels, inclusive
-  std::vector<uint8_t> saved_pixels;
+  ScreenPatch background;
+  // Where PlaceFieldCursor put the text cursor and how far it shifted text down (pixels); the
+  // line editor applies the shift only while the text cursor is still there.
+  int field_column = 0, field_line = 0, field_drop = 0;
 };
 inline FormDialogState FormDialog;
 void ResetFormDialog();
@@ -38,21 +66,26 @@ void ResetFormDialog();
 // k); out: the chosen row, 0 for Esc or the right button. `first` = 1 on the first call of a
 // dialog loop: only then is the background saved and the panel drawn; the engine clears it.
 void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first);
-// Puts back the screen saved under the last framed panel. Every dialog loop calls it once at the end.
+// Puts back the screen saved under the last framed panel. Every dialog loop calls it once at the
+// end.
 void RestoreDialogArea();
 // Text position for editing a value in place: column + shift, the line, and the line byte's
 // downward offset.
 void PlaceFieldCursor(int column, uint8_t line);
 
+// The longest text the line editor holds.
+constexpr int kMaxEditLength = 120;
 // Edits text in place at the current text position; width > 0 is replace mode (the first typed
 // character replaces the whole text). LastKey is 13 or 27 afterwards.
 void EditLine(std::string* text, int width);
-// A value: formatted, edited, evaluated (as a formula once the evaluator is in); unchanged on Esc,
-// on empty text and on an error.
+// A value: formatted, edited, evaluated by EvaluateFieldFormula; unchanged on Esc, on empty
+// text, on an error, and when the text was left as shown (so that Enter does not round the value
+// to the shown decimals).
 void EditRealField(Real48* value);
 // A length in drawing units, edited in the current unit.
 void EditUnitField(Real48* value);
-// An integer in a 4-character field; unchanged on Esc, empty text or text that is not an integer.
+// An integer in a 4-character field; unchanged on Esc, empty text or text that is not an integer
+// in the 16-bit range.
 void EditSmallInteger(int16_t* value);
 
 // A one-row display-only box with the title `text` at the given column and line, with the text
@@ -66,3 +99,13 @@ int Confirm(const std::string& accept);
 void ShowMemoryOut();
 // Error beep, the text in a box, a key or click to go on.
 void ShowNote(const std::string& text);
+
+// [SECTION] Hooks to the calculator
+
+// Evaluates the text of a numeric field into *value; false (and the error flag set) when the
+// text is not valid. The formula evaluator replaces it; the default reads a plain decimal number.
+using FieldFormulaEvaluator = bool (*)(const std::string& text, double* value);
+bool ParsePlainNumber(const std::string& text, double* value);
+inline FieldFormulaEvaluator EvaluateFieldFormula = ParsePlainNumber;
+// F3 in the line editor: the calculator pop-up. Nothing happens while it is unset.
+inline void (*FieldCalculator)() = nullptr;

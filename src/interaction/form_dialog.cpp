@@ -1,0 +1,693 @@
+// The dialog engine: panels of rows chosen with the keys or the mouse, the saved background, the
+// line editor and the value editors built on it, and the small boxes (confirmation, note, prompt).
+//
+// Index: [SECTION] Screen patches, [SECTION] Rows and panel, [SECTION] RunFormDialog,
+// [SECTION] Line editor, [SECTION] Value editors, [SECTION] Small boxes.
+#include "interaction/form_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "database/error_flag.h"
+#include "database/number_format.h"
+#include "database/text_utils.h"
+#include "graphics/display.h"
+#include "graphics/glyphs8x8.h"
+#include "interaction/input.h"
+#include "platform/platform.h"
+#include "shell/configuration.h"
+
+namespace {
+
+constexpr int kLabelLength = 20;
+constexpr int kShadowSize = 4;       // pixels of halftone shadow right of and below a panel
+constexpr int kBlinkPeriodMs = 600;  // the field cursor shows one third of the time
+constexpr int kBlinkShownMs = 200;
+
+int Cell() {
+  return Display.geometry.cell_height;
+}
+int Columns() {
+  return Display.geometry.text_columns;
+}
+// First pixel row of a text line, where the display driver writes it.
+int LineTop(int line) {
+  return (line - 1) * Cell() + 1;
+}
+int TextLine(uint8_t line_byte) {
+  return line_byte & 31;
+}
+// The downward shift of a line byte in pixels.
+int Drop(uint8_t line_byte) {
+  return (line_byte >> 5) * Cell() / 8;
+}
+// Rows of the band above a row's text that makes it look like a button.
+int BandRows() {
+  return Cell() > 8 ? 2 : 1;
+}
+
+uint16_t DialogColour() {
+  const uint16_t colour = static_cast<uint16_t>(Config.menu_colour) & COLOUR_MASK;
+  return colour ? colour : kEgaDefaultColour;
+}
+
+// Without any input source the platform answers Esc; waiting loops give up at once then.
+bool NoInputSource() {
+  return platform::InstalledBackend() == nullptr;
+}
+
+void SetScreenPixel(int x, int y, bool on) {
+  if (x < 0 || y < 0) return;
+  WriteScreenByte(y, x / 8, on ? 0xFF : 0, static_cast<uint8_t>(0x80 >> (x % 8)));
+}
+
+// Text at a column and line, dropping what falls outside the screen's columns (the driver would
+// wrap it round to the other side).
+void WriteClipped(int column, int line, const std::string& text, int raise) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int c = column + static_cast<int>(i);
+    if (c < 1 || c > Columns()) continue;
+    WriteTextAt(c, line, std::string_view(&text[i], 1), raise);
+  }
+}
+
+}  // namespace
+
+void ResetFormDialog() {
+  FormDialog = FormDialogState{};
+}
+
+// [SECTION] Screen patches
+
+ScreenPatch SaveScreenPatch(int x0, int y0, int x1, int y1) {
+  ScreenPatch patch;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, platform::FrameWidth() - 1);
+  y1 = std::min(y1, platform::FrameHeight() - 1);
+  if (x0 > x1 || y0 > y1) return patch;
+  patch.x0 = x0;
+  patch.y0 = y0;
+  patch.x1 = x1;
+  patch.y1 = y1;
+  const int width = x1 - x0 + 1;
+  patch.pixels.resize(static_cast<size_t>(width) * (y1 - y0 + 1));
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* row = platform::Framebuffer() + static_cast<size_t>(y) * platform::FrameWidth();
+    std::memcpy(&patch.pixels[static_cast<size_t>(y - y0) * width], row + x0, width);
+  }
+  return patch;
+}
+
+void RestoreScreenPatch(const ScreenPatch& patch) {
+  if (patch.pixels.empty()) return;
+  // A mode change since the save (a shell excursion) leaves nothing to put back.
+  if (patch.x1 >= platform::FrameWidth() || patch.y1 >= platform::FrameHeight()) return;
+  const int width = patch.x1 - patch.x0 + 1;
+  for (int y = patch.y0; y <= patch.y1; ++y) {
+    uint8_t* row = platform::Framebuffer() + static_cast<size_t>(y) * platform::FrameWidth();
+    std::memcpy(row + patch.x0, &patch.pixels[static_cast<size_t>(y - patch.y0) * width], width);
+  }
+}
+
+// [SECTION] Rows and panel
+
+namespace {
+
+struct RowBox {
+  int column;  // first text column, shift included
+  int line;
+  int top;  // first pixel row of the text, drop included
+  int length;
+};
+
+RowBox BoxOf(const FormRow& row) {
+  const int line = TextLine(row.line);
+  return RowBox{row.column + FormDialog.shift, line, LineTop(line) + Drop(row.line),
+                static_cast<int>(row.label.size())};
+}
+
+// Inverse video unhighlighted, normal video highlighted; the band above in the same video, with
+// every "|" continued through it.
+void DrawRow(const FormRow& row, bool highlighted) {
+  const RowBox box = BoxOf(row);
+  SetColour(DialogColour());
+  if (!highlighted) SetInverse();
+  WriteClipped(box.column, box.line, row.label, -Drop(row.line));
+  const uint8_t bar = Glyph8x8('|')[3];
+  for (int y = box.top - BandRows(); y < box.top; ++y) {
+    for (int i = 0; i < box.length; ++i) {
+      const int column = box.column + i;
+      if (column < 1 || column > Columns()) continue;
+      uint8_t bits = row.label[i] == '|' ? bar : 0;
+      if (!highlighted) bits = static_cast<uint8_t>(~bits);
+      WriteScreenByte(y, column - 1, bits);
+    }
+  }
+}
+
+void OutlineRow(const FormRow& row) {
+  const RowBox box = BoxOf(row);
+  const int x0 = (box.column - 1) * 8 - 1, x1 = (box.column - 1 + box.length) * 8;
+  const int y0 = box.top - BandRows() - 1, y1 = box.top + Cell();
+  SetColour(DialogColour());
+  for (int x = x0; x <= x1; ++x) {
+    SetScreenPixel(x, y0, true);
+    SetScreenPixel(x, y1, true);
+  }
+  for (int y = y0; y <= y1; ++y) {
+    SetScreenPixel(x0, y, true);
+    SetScreenPixel(x1, y, true);
+  }
+}
+
+bool PointerOverRow(const FormRow& row, int x, int y) {
+  const RowBox box = BoxOf(row);
+  // The label's cells and the band above them, plus one cell to the right.
+  const int x0 = (box.column - 1) * 8, x1 = (box.column + box.length) * 8 - 1;
+  const int y0 = box.top - BandRows(), y1 = box.top + Cell() - 1;
+  return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+}
+
+// The pointer near the end of the row's label (in its second-to-last cell).
+void PointerToRow(const FormRow& row) {
+  const RowBox box = BoxOf(row);
+  const int x = (box.column - 1 + std::max(box.length - 2, 0)) * 8 + 4;
+  const int y = box.top + Cell() / 2;
+  SetPointer(x - Display.area.xmin, y - Display.area.ymin);
+}
+
+// Exactly the selection is highlighted; rows are redrawn only when their state changes.
+void ShowSelection(std::vector<FormRow>& rows, int selected) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const bool want = static_cast<int>(i) + 1 == selected;
+    if (want && rows[i].drawn) {
+      DrawRow(rows[i], true);
+      rows[i].drawn = 0;
+    } else if (!want && !rows[i].drawn) {
+      DrawRow(rows[i], false);
+      rows[i].drawn = 1;
+    }
+  }
+}
+
+// A row under the pointer becomes the selection at once.
+int TrackPointer(std::vector<FormRow>& rows, int selected) {
+  const PixelXY p = ReadPointer();
+  const int x = Display.area.xmin + p.x, y = Display.area.ymin + p.y;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (PointerOverRow(rows[i], x, y)) {
+      selected = static_cast<int>(i) + 1;
+      break;
+    }
+  }
+  ShowSelection(rows, selected);
+  return selected;
+}
+
+// The panel around the rows (labels already padded), centred when framed; sets the shift.
+FormPanel PanelExtent(const std::vector<FormRow>& rows, int title_length, bool framed) {
+  FormPanel p;
+  p.left = Columns();
+  p.right = 0;
+  p.top = 25;
+  p.bottom = 0;
+  for (const FormRow& row : rows) {
+    const int line = TextLine(row.line);
+    p.left = std::min(p.left, static_cast<int>(row.column));
+    p.right = std::max(p.right, row.column + static_cast<int>(row.label.size()));
+    p.top = std::min(p.top, line);
+    if (line > p.bottom) {
+      p.bottom = line;
+      p.extra = row.line >> 4;
+    }
+  }
+  if (p.right - p.left < title_length) {
+    const int mid = (p.left + p.right) / 2;
+    p.left = mid - title_length / 2;
+    p.right = mid + title_length / 2;
+  }
+  if (framed) {
+    FormDialog.shift = static_cast<int16_t>((Columns() - p.right - p.left) / 2);
+    p.right += 2 + FormDialog.shift;
+    p.left += -3 + FormDialog.shift;
+  } else {
+    FormDialog.shift = 0;
+    p.left -= 1;
+  }
+  p.top -= 2;  // room for the title line
+  p.bottom += 1;
+  p.right = std::min(p.right, Columns());
+  p.left = std::max(p.left, 1);
+  p.bottom = std::min(p.bottom, 24);
+  p.top = std::max(p.top, 1);
+  return p;
+}
+
+// A dark panel with a one-pixel border and a halftone shadow right of and below it.
+void DrawPanel(const FormPanel& p) {
+  const int x0 = (p.left - 1) * 8, x1 = p.right * 8 - 1;
+  const int y0 = p.top * Cell(), y1 = p.bottom * Cell() + p.extra - 2;
+  SetColour(DialogColour());
+  for (int y = y0; y <= y1; ++y) {
+    for (int column = p.left - 1; column < p.right; ++column) {
+      uint8_t bits = 0;
+      if (y == y0 || y == y1) {
+        bits = 0xFF;
+      } else {
+        if (column == p.left - 1) bits |= 0x80;
+        if (column == p.right - 1) bits |= 0x01;
+      }
+      ReplaceScreenByte(y, column, bits);
+    }
+  }
+  for (int y = y0 + kShadowSize; y <= y1 + kShadowSize; ++y) {
+    for (int x = x0 + kShadowSize; x <= x1 + kShadowSize; ++x) {
+      if (x <= x1 && y <= y1) continue;
+      SetScreenPixel(x, y, (x + y) % 2 == 0);
+    }
+  }
+}
+
+void DrawTitle(const FormPanel& p) {
+  const std::string& title = FormDialog.DialogTitle;
+  const int width = p.right - p.left + 1;
+  if (width <= 0) return;
+  const int lead = (p.right - p.left - static_cast<int>(title.size())) / 2;
+  SetColour(DialogColour());
+  SetInverse();
+  WriteClipped(p.left, p.top, PadText(RepeatChar(' ', lead) + title, width), 0);
+}
+
+// Right: the next row in table order on a line byte not smaller and a column larger, else the
+// last row. Left: the nearest earlier row on a line byte not larger and a column smaller, else 1.
+int RowToTheRight(const std::vector<FormRow>& rows, int selected) {
+  const FormRow& from = rows[selected - 1];
+  for (size_t i = selected; i < rows.size(); ++i) {
+    if (rows[i].line >= from.line && rows[i].column > from.column) return static_cast<int>(i) + 1;
+  }
+  return static_cast<int>(rows.size());
+}
+
+int RowToTheLeft(const std::vector<FormRow>& rows, int selected) {
+  const FormRow& from = rows[selected - 1];
+  for (int i = selected - 2; i >= 0; --i) {
+    if (rows[i].line <= from.line && rows[i].column < from.column) return i + 1;
+  }
+  return 1;
+}
+
+enum class WaitEnd { KEY, LEFT_BUTTON, OTHER_BUTTON };
+
+// Until a key waits (or a macro plays) or a button is pressed, the highlight follows the pointer.
+WaitEnd WaitForChoice(std::vector<FormRow>& rows, int* selected) {
+  for (;;) {
+    if (KeyWaiting()) return WaitEnd::KEY;
+    *selected = TrackPointer(rows, *selected);
+    if (OtherButtons()) return WaitEnd::OTHER_BUTTON;
+    if (LeftButton()) return WaitEnd::LEFT_BUTTON;
+    if (NoInputSource()) return WaitEnd::KEY;
+  }
+}
+
+}  // namespace
+
+// [SECTION] RunFormDialog
+
+void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first) {
+  count = std::min(count, kMaxFormRows);
+  if (!table || count <= 0) {
+    *selected = 0;
+    *first = 0;
+    FormDialog.DialogTitle.clear();
+    return;
+  }
+  // No coordinate readout and no arrow-key acceleration while a dialog is up.
+  const PixelXY pointer = ReadPointer();
+  const uint8_t coord = Config.toggles[TOGGLE_COORD];
+  Config.toggles[TOGGLE_COORD] = 0;
+  const bool acceleration = Input.acceleration_enabled;
+  EnableAcceleration(false);
+  const uint16_t saved_colour = Display.colour;
+
+  std::vector<FormRow> rows(table, table + count);
+  FormDialog.hot_keys.clear();
+  for (FormRow& row : rows) {
+    row.drawn = 1;
+    FormDialog.hot_keys += row.label.empty() ? '\0' : row.label[0];
+    row.label = (" " + row.label + " ").substr(0, kLabelLength);
+  }
+
+  const bool framed = FormDialog.framed;
+  const FormPanel panel =
+      PanelExtent(rows, static_cast<int>(FormDialog.DialogTitle.size()), framed);
+  FormDialog.panel = panel;
+
+  ShowMousePointer(false);
+  if (framed && *first) {
+    RestoreDialogArea();  // one slot: an area still held is put back before it is replaced
+    FormDialog.background =
+        SaveScreenPatch((panel.left - 1) * 8, (panel.top - 1) * Cell() - 2, (panel.right + 1) * 8,
+                        (panel.bottom + 1) * Cell() + panel.extra + 1);
+    FormDialog.saved = true;
+  }
+  if (*first) DrawPanel(panel);
+  if (framed && !FormDialog.DialogTitle.empty()) DrawTitle(panel);
+
+  ShowMousePointer(true);
+  for (const FormRow& row : rows) {
+    DrawRow(row, false);
+    if (*first) OutlineRow(row);
+  }
+
+  int choice = *selected;
+  if (choice < 0) {
+    choice = -choice;  // display only
+  } else {
+    if (choice < 1 || choice > count) choice = count;
+    for (;;) {
+      PointerToRow(rows[choice - 1]);
+      ShowSelection(rows, choice);
+      const WaitEnd end = WaitForChoice(rows, &choice);
+      WaitButtonsReleased();
+      if (end == WaitEnd::OTHER_BUTTON) {
+        LastKey = platform::KEY_ESC;
+        choice = 0;
+        break;
+      }
+      if (end == WaitEnd::LEFT_BUTTON) break;  // the row under the pointer, or the selection
+      const uint16_t key = ReadKey();
+      LastKey = key;
+      if (key == 0) continue;  // F8 or F9 toggled ortho or snap: no key to act on
+      if (key == platform::KEY_UP) {
+        choice = (choice + count - 2) % count + 1;
+      } else if (key == platform::KEY_DOWN || key == ' ') {
+        choice = choice % count + 1;
+      } else if (key == platform::KEY_RIGHT) {
+        choice = RowToTheRight(rows, choice);
+      } else if (key == platform::KEY_LEFT) {
+        choice = RowToTheLeft(rows, choice);
+      } else if (key == platform::KEY_ENTER) {
+        break;
+      } else if (key == platform::KEY_ESC) {
+        choice = 0;
+        break;
+      } else {
+        // A hot key chooses the first row it starts; any other key ends with the selection.
+        const char c = static_cast<char>(std::toupper(key & 0xFF));
+        const size_t k = c ? FormDialog.hot_keys.find(c) : std::string::npos;
+        if (k != std::string::npos) {
+          choice = static_cast<int>(k) + 1;
+          ShowSelection(rows, choice);
+        }
+        break;
+      }
+    }
+  }
+
+  ShowMousePointer(false);
+  Config.toggles[TOGGLE_COORD] = coord;
+  *first = 0;
+  FormDialog.DialogTitle.clear();
+  EnableAcceleration(acceleration);
+  SetPointer(pointer.x, pointer.y);
+  SetColour(saved_colour);
+  *selected = static_cast<int16_t>(std::min(choice, 32767));
+}
+
+void RestoreDialogArea() {
+  if (!FormDialog.saved) return;
+  RestoreScreenPatch(FormDialog.background);
+  FormDialog.background = ScreenPatch{};
+  FormDialog.saved = false;
+}
+
+void PlaceFieldCursor(int column, uint8_t line) {
+  SetTextPosition(column + FormDialog.shift, TextLine(line));
+  FormDialog.field_column = column + FormDialog.shift;
+  FormDialog.field_line = TextLine(line);
+  FormDialog.field_drop = Drop(line);
+}
+
+// [SECTION] Line editor
+
+namespace {
+
+struct Field {
+  int column;  // first character
+  int line;
+  int drop;  // pixels down
+  int width;
+};
+
+void ShowField(const Field& f, const std::string& text, int offset) {
+  const std::string visible =
+      offset < static_cast<int>(text.size()) ? text.substr(offset, f.width) : std::string();
+  WriteClipped(f.column, f.line, PadText(visible, f.width), -f.drop);
+}
+
+// Waits for a key with the cursor blinking at `column`; a button stands for a key (left Enter,
+// right Esc). Returns the key once the buttons are released.
+uint16_t WaitKeyBlinking(const Field& f, int column, char under) {
+  const bool acceleration = Input.acceleration_enabled;
+  EnableAcceleration(false);
+  const uint64_t start = platform::TicksMs();
+  bool shown = false;
+  bool by_button = false;
+  for (;;) {
+    if (KeyWaiting()) break;  // idles a few milliseconds when nothing is pending
+    if (OtherButtons() || LeftButton()) {
+      by_button = true;
+      break;
+    }
+    if (NoInputSource()) break;
+    const bool want = (platform::TicksMs() - start) % kBlinkPeriodMs < kBlinkShownMs;
+    if (want != shown) {
+      const char glyph = want ? static_cast<char>(GLYPH_FIELD_CURSOR) : under;
+      WriteClipped(column, f.line, std::string(1, glyph), -f.drop);
+      shown = want;
+    }
+  }
+  if (shown) WriteClipped(column, f.line, std::string(1, under), -f.drop);
+  const uint16_t key = by_button ? LastKey : ReadKey();
+  WaitButtonsReleased();
+  EnableAcceleration(acceleration);
+  return key;
+}
+
+}  // namespace
+
+void EditLine(std::string* text, int width) {
+  std::string& s = *text;
+  const std::string original = s;
+  const bool at_field =
+      Display.text_column == FormDialog.field_column && Display.text_line == FormDialog.field_line;
+  const Field f{Display.text_column + 1, Display.text_line, at_field ? FormDialog.field_drop : 0,
+                std::max(1, std::abs(width))};
+  FormDialog.field_drop = 0;
+  bool replace = width > 0;
+  int point = static_cast<int>(s.size()) + 1;
+  int offset = 0;
+  const uint16_t saved_colour = Display.colour;
+  SetInverse();
+  // The point stays within the text (or just past it) and inside the visible window.
+  const auto scroll = [&] {
+    point = std::clamp(point, 1, static_cast<int>(s.size()) + 1);
+    if (point - 1 < offset) offset = point - 1;
+    if (point > offset + f.width) offset = point - f.width;
+  };
+  for (;;) {
+    const int size = static_cast<int>(s.size());
+    scroll();
+    ShowField(f, s, offset);
+    const char under = point <= size ? s[point - 1] : ' ';
+    const uint16_t key = WaitKeyBlinking(f, f.column + point - 1 - offset, under);
+    if (key >= 32 && key <= 128) {
+      if (replace) {
+        s.clear();
+        point = 1;
+      }
+      if (static_cast<int>(s.size()) < kMaxEditLength) {
+        s.insert(static_cast<size_t>(point - 1), 1, static_cast<char>(key));
+        ++point;
+      }
+    } else if (key == platform::KEY_LEFT) {
+      --point;
+    } else if (key == platform::KEY_RIGHT) {
+      ++point;
+    } else if (key == platform::KEY_HOME) {
+      point = 1;
+    } else if (key == platform::KEY_END) {
+      point = size + 1;
+    } else if (key == platform::KEY_DEL) {
+      if (point <= size) s.erase(static_cast<size_t>(point - 1), 1);
+    } else if (key == platform::KEY_BACKSPACE) {
+      if (point > 1) {
+        --point;
+        s.erase(static_cast<size_t>(point - 1), 1);
+      }
+    } else if (key == platform::KEY_F1) {
+      ErrorBeep();
+    } else if (key == platform::KEY_F3) {
+      if (FieldCalculator) FieldCalculator();
+    } else if (key == platform::KEY_ENTER) {
+      LastKey = platform::KEY_ENTER;
+      break;
+    } else if (key == platform::KEY_ESC) {
+      if (!s.empty()) {
+        s.clear();
+        point = 1;
+      } else {
+        s = original;
+        LastKey = platform::KEY_ESC;
+        break;
+      }
+    }
+    replace = false;
+  }
+  scroll();
+  ShowField(f, s, offset);
+  SetColour(saved_colour);
+}
+
+// [SECTION] Value editors
+
+bool ParsePlainNumber(const std::string& text, double* value) {
+  // Sign, digits with at most one point (at least one digit), an optional exponent: no "inf",
+  // "nan" or hexadecimal forms.
+  size_t i = 0;
+  const size_t n = text.size();
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t number = i;
+  int digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  bool ok = digits > 0;
+  if (ok && i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    int exponent_digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponent_digits;
+    ok = exponent_digits > 0;
+  }
+  ok = ok && i == n;
+  double v = 0.0;
+  if (ok) {
+    const auto result = std::from_chars(text.data() + number, text.data() + n, v);
+    // Beyond the largest 6-byte real is no value a field can hold.
+    static const double kLargest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+    ok = result.ec == std::errc() && result.ptr == text.data() + n && std::isfinite(v) &&
+         v <= kLargest;
+  }
+  if (!ok) {
+    SetErrorFlag();
+    return false;
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+namespace {
+
+// True when a new value was stored.
+bool EditValue(Real48* value) {
+  const std::string shown = RemoveBlanks(FormatFactor(*value));
+  std::string text = shown;
+  EditLine(&text, 9);
+  text = RemoveBlanks(text);
+  // Text left as shown keeps the value: evaluating the rounded text would change it.
+  if (LastKey == platform::KEY_ESC || text.empty() || text == shown) return false;
+  double result = 0.0;
+  if (!EvaluateFieldFormula(text, &result)) return false;
+  *value = Real48(result);
+  return true;
+}
+
+}  // namespace
+
+void EditRealField(Real48* value) {
+  EditValue(value);
+}
+
+void EditUnitField(Real48* value) {
+  const double factor = UnitFactor(NumberFormat.unit);
+  Real48 shown(*value * factor);
+  if (EditValue(&shown) && factor != 0.0) *value = Real48(shown / factor);
+}
+
+void EditSmallInteger(int16_t* value) {
+  std::string text = IntToText(*value);
+  EditLine(&text, 4);
+  text = RemoveBlanks(text);
+  if (LastKey == platform::KEY_ESC || text.empty()) return;
+  size_t start = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  if (start == text.size() || start + 6 < text.size()) return;
+  for (size_t i = start; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return;
+  }
+  const long n = std::strtol(text.c_str(), nullptr, 10);
+  if (n < INT16_MIN || n > INT16_MAX) return;
+  *value = static_cast<int16_t>(n);
+}
+
+// [SECTION] Small boxes
+
+void PromptBox(const std::string& text, int column, int line) {
+  FormDialog.DialogTitle = text;
+  FormRow row;
+  row.label = std::string(18, ' ');
+  row.column = static_cast<uint8_t>(column);
+  row.line = static_cast<uint8_t>(line);
+  int16_t selected = -1;
+  uint8_t first = 1;
+  RunFormDialog(&row, 1, &selected, &first);
+  PlaceFieldCursor(column, static_cast<uint8_t>(line));
+}
+
+int Confirm(const std::string& accept) {
+  FormRow rows[2];
+  rows[0].label = accept.empty() ? "ACCEPT" : accept;
+  rows[0].column = 30;
+  rows[0].line = 11;
+  rows[1].label = "CANCEL";
+  rows[1].column = 45;
+  rows[1].line = 11;
+  int16_t selected = 2;
+  uint8_t first = 1;
+  RunFormDialog(rows, 2, &selected, &first);
+  RestoreDialogArea();
+  return selected;
+}
+
+void ShowMemoryOut() {
+  ShowPromptLine("ERROR: Memory OUT", 1);
+  Confirm("ACCEPT");
+}
+
+void ShowNote(const std::string& text) {
+  ErrorBeep();
+  PromptBox(text, 20, 10);
+  for (;;) {
+    if (KeyWaiting()) {
+      LastKey = ReadKey();
+      break;
+    }
+    if (OtherButtons() || LeftButton()) break;
+    if (NoInputSource()) break;
+  }
+  WaitButtonsReleased();
+  RestoreDialogArea();
+}

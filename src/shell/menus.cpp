@@ -1,0 +1,157 @@
+// The menu table and the menu loops.
+#include "shell/menus.h"
+
+#include <string>
+
+#include "interaction/form_dialog.h"
+#include "interaction/input.h"
+#include "interaction/macro_dialog.h"
+#include "interaction/menu_bar.h"
+#include "interaction/status_lines.h"
+#include "shell/shell_commands.h"
+
+namespace {
+
+constexpr uint16_t Exits(int a, int b) {
+  return static_cast<uint16_t>((1u << a) | (1u << b));
+}
+
+// Indexed by MENU_*.
+constexpr MenuDefinition kMenus[kMenuCount] = {
+    {" DRAW - For additional Objects see .. OTHER",
+     "LINE BOX CIRCLE TEXT ARC POLYGON _______ OTHER ", 1, MENU_LOOPS, 0, false, false},
+    {" DRAW - Select drawing Object ...", "BEZIER MARK ARROW COMPLEX FORMULA ", 1, MENU_LOOPS, 0,
+     false, false},
+    {"COMPLEX LINE:", "PLACE SETUP ", 1, MENU_LOOPS, 0, false, false},
+    {"EDIT - Note Object Reference is indicated with X mark... ",
+     "COPY MOVE ERASE SCALE ROTATE XTEND FILLET UNDO! OTHER ", 2, MENU_LOOPS, 0, false, true},
+    {"EDIT/OTHER - To Return press [Esc]", "ARRAY MIRROR BREAK EXPLODE RUBBER TRIM FIT ", 2,
+     MENU_LOOPS, 0, false, false},
+    {" ALTER - Make changes to existing objects", "LAYER TEXT STYLE FILL MODIFY DOUBLE JOIN UNITS ",
+     3, MENU_LOOPS, 0, false, false},
+    {"IMAGE - Select Screen Zoom type ... ",
+     "UPDATE WINDOW LAST PAN _______ DOUBLE HALF _______ OTHER ", 4, MENU_IMAGE_RULE, 0, false,
+     false},
+    {"Alternate IMAGE menu - To return press ESC ... ", "ZOOM ORIGIN ALL ", 4, MENU_ONCE, 0, false,
+     false},
+    {"OPTIONS - Specify Global defaults ...", "GRID TOGGLE LAYER DEFAULT _______ FILL STYLE MACRO ",
+     5, MENU_LOOPS, 0, false, false},
+    {"PLOT - Create drawing on printer or plotter", "GO EJECT IMAGE SETUP ", 6, MENU_LOOPS, 0,
+     false, false},
+    {"PLOT/SETUP: Configure Plotter", "DEVICE OUTPUT CODES SERIAL ", 6, MENU_LOOPS, 0, false,
+     false},
+    {"FILE -  drawing to or from disk ...",
+     "LOAD SAVE XTRACT IMPORT _______ NEW ERASE CONFIG OSHELL ", 7, MENU_ONCE, 0, false, false},
+    {"FILE/IMPORT: Import a FILE into the drawing", "DWG _____ PIC ASCII VALUE HPGL ", 7, MENU_ONCE,
+     0, true, false},
+    {"FILE/XTRACT: Extract objects inside window to a File", "DWG ______ PIC BSAVE ", 7, MENU_ONCE,
+     0, true, false},
+    {"SYMBOL - Group Objects into Symbols, Use to draw.... ", "USE MAKE DELETE RESET _______ FONT ",
+     8, MENU_UNTIL_EXIT, Exits(4, 6), false, false},
+    {"Modify font line definition or place/get font on disk", "MAKE READ WRITE ", 8, MENU_ONCE, 0,
+     false, false},
+    {" DIMENSION - Select type ...", "DIM.. COORD RADIUS dIAMETER ANGLE LEADER _______ OTHER ", 9,
+     MENU_LOOPS, 0, false, false},
+    {"MEASURE: Select type of measurement or Dimension line", "LENGTH aNGLE AREA UNITS QUERY ", 9,
+     MENU_LOOPS, 0, false, false},
+    {"CYCLE: Get Image & PLAYBACK in loop", "GET PLAY STEP RESET ", 10, MENU_LOOPS, 0, false,
+     false},
+};
+
+// Main choices 1..10 and their menus.
+constexpr int kMainChoiceMenus[10] = {MENU_DRAW, MENU_EDIT, MENU_ALTER,  MENU_IMAGE,   MENU_OPTION,
+                                      MENU_PLOT, MENU_FILE, MENU_SYMBOL, MENU_MEASURE, MENU_CYCLE};
+
+// [SECTION] The shell's own commands
+
+void SaveConfigurationCommand() {
+  ShowPrompt(" SAVE CONFIGURATION ? ");
+  if (Confirm("SAVE") == 1) SaveConfiguration();
+}
+
+void DosShellCommand() {
+  RunDosShell("C:\\COMMAND.COM");
+}
+
+void RunItem(int menu, int choice) {
+  const MenuDefinition& m = kMenus[menu];
+  const std::string file_name = StatusLines.file_name;
+  if (choice >= 1 && choice <= kMenuCommandSlots && Menus.commands[menu][choice - 1]) {
+    Menus.commands[menu][choice - 1]();
+  }
+  if (m.keep_file_name) StatusLines.file_name = file_name;
+  if (m.refresh_status) {
+    WaitButtonsReleased();
+    DrawStatusLines();  // and the function-key bar
+  }
+}
+
+// One IMAGE command, then the redraw unless it was cancelled; Esc in IMAGE/OTHER brings the
+// IMAGE popup back with OTHER preselected.
+int RunImageMenu() {
+  const MenuDefinition& m = kMenus[MENU_IMAGE];
+  constexpr int kSeparator = 5, kOther = 9;
+  int16_t choice = 1;
+  for (;;) {
+    ShowPrompt(m.title);
+    RunSubMenu(m.items, &choice, m.main_item);
+    if (choice == 0) return 0;
+    Menus.image_redraw = true;
+    if (choice == kOther) {
+      if (RunMenu(MENU_IMAGE_OTHER) == 0) continue;
+    } else {
+      RunItem(MENU_IMAGE, choice);
+    }
+    if (choice != kSeparator && Menus.image_redraw && Menus.redraw_all) Menus.redraw_all();
+    return choice;
+  }
+}
+
+}  // namespace
+
+const MenuDefinition& MenuDefinitionOf(int menu) {
+  return kMenus[menu >= 0 && menu < kMenuCount ? menu : 0];
+}
+
+MenusState BuiltInMenus() {
+  MenusState menus;
+  MenuCommand(&c)[kMenuCount][kMenuCommandSlots] = menus.commands;
+  c[MENU_DRAW][7] = [] { RunMenu(MENU_DRAW_OTHER); };
+  c[MENU_DRAW_OTHER][3] = [] { RunMenu(MENU_COMPLEX_LINE); };
+  c[MENU_EDIT][8] = [] { RunMenu(MENU_EDIT_OTHER); };
+  // IMAGE item 9 (OTHER) is handled by the IMAGE rule itself.
+  c[MENU_OPTION][7] = DefineMacro;
+  c[MENU_PLOT][3] = [] { RunMenu(MENU_PLOT_SETUP); };
+  c[MENU_FILE][2] = [] { RunMenu(MENU_FILE_XTRACT); };
+  c[MENU_FILE][3] = [] { RunMenu(MENU_FILE_IMPORT); };
+  c[MENU_FILE][7] = SaveConfigurationCommand;
+  c[MENU_FILE][8] = DosShellCommand;
+  c[MENU_SYMBOL][5] = [] { RunMenu(MENU_SYMBOL_FONT); };
+  c[MENU_MEASURE][7] = [] { RunMenu(MENU_MEASURE_OTHER); };
+  return menus;
+}
+
+MenusState Menus = BuiltInMenus();
+
+void ResetMenus() {
+  Menus = BuiltInMenus();
+}
+
+int RunMenu(int menu) {
+  if (menu < 0 || menu >= kMenuCount) return 0;
+  const MenuDefinition& m = kMenus[menu];
+  if (m.rule == MENU_IMAGE_RULE) return RunImageMenu();
+  int16_t choice = 1;
+  for (;;) {
+    ShowPrompt(m.title);
+    RunSubMenu(m.items, &choice, m.main_item);
+    if (choice == 0) return 0;
+    RunItem(menu, choice);
+    if (m.rule == MENU_ONCE) return choice;
+    if (m.rule == MENU_UNTIL_EXIT && (m.exit_items & (1u << choice))) return choice;
+  }
+}
+
+void RunCommandMenu(int k) {
+  if (k >= 1 && k <= 10) RunMenu(kMainChoiceMenus[k - 1]);
+}

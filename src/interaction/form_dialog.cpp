@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "database/error_flag.h"
 #include "database/number_format.h"
@@ -50,11 +51,6 @@ int BandRows() {
   return Cell() > 8 ? 2 : 1;
 }
 
-uint16_t DialogColour() {
-  const uint16_t colour = static_cast<uint16_t>(Config.menu_colour) & COLOUR_MASK;
-  return colour ? colour : kEgaDefaultColour;
-}
-
 // Without any input source the platform answers Esc; waiting loops give up at once then.
 bool NoInputSource() {
   return platform::InstalledBackend() == nullptr;
@@ -79,6 +75,11 @@ void WriteClipped(int column, int line, const std::string& text, int raise) {
 
 void ResetFormDialog() {
   FormDialog = FormDialogState{};
+}
+
+uint16_t DialogColour() {
+  const uint16_t colour = static_cast<uint16_t>(Config.menu_colour) & COLOUR_MASK;
+  return colour ? colour : kEgaDefaultColour;
 }
 
 // [SECTION] Screen patches
@@ -349,7 +350,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
 
   ShowMousePointer(false);
   if (framed && *first) {
-    RestoreDialogArea();  // one slot: an area still held is put back before it is replaced
+    // One slot: a copy still held (a loop that repainted the screen and starts again) is dropped.
     FormDialog.background =
         SaveScreenPatch((panel.left - 1) * 8, (panel.top - 1) * Cell() - 2, (panel.right + 1) * 8,
                         (panel.bottom + 1) * Cell() + panel.extra + 1);
@@ -645,6 +646,39 @@ void EditSmallInteger(int16_t* value) {
 
 // [SECTION] Small boxes
 
+namespace {
+
+// The confirmation and the note may open inside a dialog loop: they keep their own copy of the
+// screen, and the loop's saved area, shift and panel are as before when they close.
+class EnclosingDialogGuard {
+ public:
+  EnclosingDialogGuard()
+      : saved_(FormDialog.saved),
+        background_(std::move(FormDialog.background)),
+        shift_(FormDialog.shift),
+        panel_(FormDialog.panel) {
+    FormDialog.saved = false;
+    FormDialog.background = ScreenPatch{};
+  }
+  ~EnclosingDialogGuard() {
+    RestoreDialogArea();
+    FormDialog.saved = saved_;
+    FormDialog.background = std::move(background_);
+    FormDialog.shift = shift_;
+    FormDialog.panel = panel_;
+  }
+  EnclosingDialogGuard(const EnclosingDialogGuard&) = delete;
+  EnclosingDialogGuard& operator=(const EnclosingDialogGuard&) = delete;
+
+ private:
+  bool saved_;
+  ScreenPatch background_;
+  int16_t shift_;
+  FormPanel panel_;
+};
+
+}  // namespace
+
 void PromptBox(const std::string& text, int column, int line) {
   FormDialog.DialogTitle = text;
   FormRow row;
@@ -667,8 +701,8 @@ int Confirm(const std::string& accept) {
   rows[1].line = 11;
   int16_t selected = 2;
   uint8_t first = 1;
+  EnclosingDialogGuard guard;
   RunFormDialog(rows, 2, &selected, &first);
-  RestoreDialogArea();
   return selected;
 }
 
@@ -679,6 +713,7 @@ void ShowMemoryOut() {
 
 void ShowNote(const std::string& text) {
   ErrorBeep();
+  EnclosingDialogGuard guard;
   PromptBox(text, 20, 10);
   for (;;) {
     if (KeyWaiting()) {
@@ -689,5 +724,4 @@ void ShowNote(const std::string& text) {
     if (NoInputSource()) break;
   }
   WaitButtonsReleased();
-  RestoreDialogArea();
 }

@@ -61,6 +61,9 @@ struct FormDialogState {
 inline FormDialogState FormDialog;
 void ResetFormDialog();
 
+// The colour of dialogs, menus and the bars: the menu colour setting (7 when it is 0).
+uint16_t DialogColour();
+
 // Shows rows 1..count and lets the user choose one. `selected` in: the start row (outside 1..count:
 // the last row; -k: display only, the panel is drawn with row k and the call returns at once with
 // k); out: the chosen row, 0 for Esc or the right button. `first` = 1 on the first call of a
@@ -93,7 +96,8 @@ void EditSmallInteger(int16_t* value);
 void PromptBox(const std::string& text, int column, int line);
 
 // The two-choice question (the prompt is already shown): 1 accept, 2 cancel, 0 Esc. An empty
-// accept text becomes "ACCEPT"; CANCEL is preselected.
+// accept text becomes "ACCEPT"; CANCEL is preselected. Like ShowNote it may open inside a dialog
+// loop: the screen it covered is put back, and the loop's saved area stays as it was.
 int Confirm(const std::string& accept);
 // "ERROR: Memory OUT" with the ACCEPT confirmation.
 void ShowMemoryOut();

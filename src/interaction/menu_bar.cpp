@@ -7,16 +7,6 @@
 #include "graphics/display.h"
 #include "interaction/input.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
-
-namespace {
-
-uint16_t MenuColour() {
-  const uint16_t colour = static_cast<uint16_t>(Config.menu_colour) & COLOUR_MASK;
-  return colour ? colour : kEgaDefaultColour;
-}
-
-}  // namespace
 
 void ResetMenuBar() {
   MenuBar = MenuBarState{};
@@ -57,7 +47,7 @@ void DrawMainMenu() {
   if (MenuBar.main_items.empty()) return;
   const uint16_t saved_colour = Display.colour;
   const int16_t saved_column = Display.text_column, saved_line = Display.text_line;
-  SetColour(MenuColour());
+  SetColour(DialogColour());
   SetInverse();
   WriteTextAt(1, 1, RepeatChar(' ', Display.geometry.text_columns));
   const int count = std::min<int>(MenuBar.main_items.size(), kMainMenuItems);
@@ -71,7 +61,7 @@ void DrawMainMenuItem(int k, bool highlighted) {
   const bool pointer = platform::MousePointerShown();
   if (pointer) ShowMousePointer(false);
   const uint16_t saved_colour = Display.colour;
-  SetColour(MenuColour());
+  SetColour(DialogColour());
   if (!highlighted) SetInverse();
   WriteTextAt(MainMenuColumn(k), 1, " " + MenuBar.main_items[k - 1] + " ");
   SetColour(saved_colour);

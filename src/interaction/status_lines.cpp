@@ -9,6 +9,7 @@
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/view.h"
+#include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "shell/configuration.h"
@@ -22,17 +23,12 @@ int Rows() {
   return Display.geometry.text_lines;
 }
 
-uint16_t MenuColour() {
-  const uint16_t colour = static_cast<uint16_t>(Config.menu_colour) & COLOUR_MASK;
-  return colour ? colour : kEgaDefaultColour;
-}
-
 // Writes a line of text and leaves the colour and the text cursor as they were, because the bar
 // is also redrawn from inside the key reader while another routine writes text.
 void WriteLine(int line, const std::string& text, bool inverse) {
   const uint16_t saved_colour = Display.colour;
   const int16_t saved_column = Display.text_column, saved_line = Display.text_line;
-  SetColour(MenuColour());
+  SetColour(DialogColour());
   if (inverse) SetInverse();
   WriteTextAt(1, line, text.substr(0, static_cast<size_t>(Columns())));
   SetColour(saved_colour);
@@ -112,7 +108,7 @@ void DrawFrame() {
   const int cell = Display.geometry.cell_height;
   const int last = Display.geometry.bytes_per_row - 1;
   const uint16_t saved_colour = Display.colour;
-  SetColour(MenuColour());
+  SetColour(DialogColour());
   for (int row = 0; row < cell; ++row) {
     for (int column = 0; column <= last; ++column) ReplaceScreenByte(row, column, 0);
   }

@@ -546,6 +546,28 @@ TEST_F(DialogTest, ConfirmShowsBothChoicesOnLine11) {
   EXPECT_EQ(Confirm(""), 0);
 }
 
+TEST_F(DialogTest, BoxesInsideADialogLoopKeepTheLoopsArea) {
+  PaintBackground();
+  const std::vector<uint8_t> before = Frame();
+  std::vector<FormRow> rows = FourRows();
+  int16_t selected = 1;
+  uint8_t first = 1;
+  Keys({KEY_ENTER});
+  RunFormDialog(rows.data(), 4, &selected, &first);
+  const int16_t shift = FormDialog.shift;
+  const std::vector<uint8_t> with_panel = Frame();
+  Keys({'y'});
+  EXPECT_EQ(Confirm("YES "), 1);
+  Keys({'x'});
+  ShowNote("NOTE");
+  EXPECT_EQ(Frame(), with_panel);  // both boxes gone, the loop's panel untouched
+  EXPECT_EQ(FormDialog.shift, shift);
+  Keys({KEY_ENTER});
+  RunFormDialog(rows.data(), 4, &selected, &first);
+  RestoreDialogArea();
+  EXPECT_EQ(Frame(), before);
+}
+
 TEST_F(DialogTest, ShowMemoryOutAsksWithAccept) {
   Keys({'A'});
   ShowMemoryOut();

@@ -118,6 +118,25 @@ TEST_F(DialogTest, SubMenuHotKeysAndPreselection) {
   }
 }
 
+TEST_F(DialogTest, PopupsLeaveNoTraceOnEveryScreen) {
+  for (int kind : {SCREEN_CGA, SCREEN_HERCULES, SCREEN_ATT, SCREEN_EGA, SCREEN_VGA}) {
+    SCOPED_TRACE(kind);
+    UseScreen(kind);
+    PaintBackground();
+    const std::vector<uint8_t> before = Frame();
+    for (int k = 1; k <= kMainMenuItems; ++k) {
+      Keys({KEY_ENTER});
+      int16_t choice = 1;
+      RunSubMenu("A B C D E F G H I J ", &choice, k);
+      EXPECT_EQ(choice, 1);
+      EXPECT_EQ(Frame(), before) << "popup of item " << k;
+    }
+    Keys({KEY_ENTER});
+    EXPECT_EQ(Confirm("YES "), 2);
+    EXPECT_EQ(Frame(), before);
+  }
+}
+
 TEST_F(DialogTest, SubMenuShowsAtMostTenItems) {
   Keys({platform::KEY_UP, KEY_ENTER});
   int16_t choice = 1;

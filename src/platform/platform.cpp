@@ -136,7 +136,9 @@ void GetTextCursor(int* column, int* row, bool* visible) {
   *visible = s.text_cursor_visible;
 }
 
-const uint8_t (*TextFont())[16] { return State().text_font; }
+const uint8_t (*TextFont())[16] {
+  return State().text_font;
+}
 
 void RenderRgb(std::string* rgb, int* width, int* height) {
   const PlatformState& s = State();
@@ -265,7 +267,9 @@ MouseState ReadMouse() {
   return m;
 }
 
-MouseState PeekMouse() { return State().mouse; }
+MouseState PeekMouse() {
+  return State().mouse;
+}
 
 void SetMousePosition(int x, int y) {
   PlatformState& s = State();
@@ -319,9 +323,13 @@ void SetMouseFromBackend(int x, int y, int buttons) {
   ClampMouse();
 }
 
-void SetMouseButtons(int buttons) {
+void SetMouseButtons(int buttons, bool latch) {
   PlatformState& s = State();
-  s.pressed_since_read |= buttons & ~s.mouse.buttons;
+  if (latch) {
+    s.pressed_since_read |= buttons & ~s.mouse.buttons;
+  } else {
+    s.pressed_since_read = 0;
+  }
   s.mouse.buttons = buttons;
 }
 

@@ -191,7 +191,9 @@ void QueueKey(uint16_t code);
 void QueueArrow(int scan_code);  // goes to the arrow handler if one is set, else as a key code
 // x, y in screen pixels of the mode; the origin is subtracted and the result clamped to the limits.
 void SetMouseFromBackend(int x, int y, int buttons);
-void SetMouseButtons(int buttons);
+// A press is latched until the next ReadMouse, so a click that is over before the program looks is
+// still seen once; a backend that controls how long its presses last passes latch = false.
+void SetMouseButtons(int buttons, bool latch = true);
 
 // Clears queues, mouse state and mode (tests and start-up).
 void ResetPlatformState();

@@ -5,6 +5,7 @@
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
+#include "interaction/status_lines.h"
 #include "platform/platform.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kMainMenu = "DRAW EDIT ALTER IMAGE OPTION PLOT FILE SYMBOL MEASURE CYCLE QUIT ";
 constexpr int kQuitChoice = 11;
 
 // The main choice of a key: its low byte upper-cased, found in the hot-key string; 0 if none.
@@ -46,7 +46,9 @@ int ItemUnderPointer(int x) {
   return count;
 }
 
-void MovePointerToItem(int k, int y) { SetPointer(8 * kMainMenuColumns[k - 1] + 3, y); }
+void MovePointerToItem(int k, int y) {
+  SetPointer(8 * kMainMenuColumns[k - 1] + 3, y);
+}
 
 }  // namespace
 
@@ -56,7 +58,6 @@ void DispatchMainChoice(int k) {
     ShowPrompt(" QUIT QUENZEL: CONFIRM ? ");
     if (Confirm("YES ") == 1) Shell.QuitRequested = true;
   } else {
-    if (k == 4) Shell.image_redraw = true;
     RunCommandMenu(k);
   }
   DrawMainMenu();
@@ -88,7 +89,8 @@ void RunMenuBarMode() {
       if (key == 27) {
         if (start.y > 2) SetPointer(start.x, start.y);
       } else if (key == platform::KEY_RIGHT) {
-        if (highlighted < static_cast<int>(MenuBar.main_items.size())) MovePointerToItem(highlighted + 1, p.y);
+        if (highlighted < static_cast<int>(MenuBar.main_items.size()))
+          MovePointerToItem(highlighted + 1, p.y);
       } else if (key == platform::KEY_LEFT) {
         if (highlighted > 1) MovePointerToItem(highlighted - 1, p.y);
       } else if (key == platform::KEY_F1) {
@@ -125,10 +127,11 @@ void RunMenuBarMode() {
 }
 
 void RunMainLoop() {
-  SetMainMenu(kMainMenu);
-  Shell.HotKeys = "DEAIOPFSMCQ";
+  SetMainMenu(kMainMenuString);
+  Shell.HotKeys = kMainHotKeys;
   HideCursor();
-  if (Shell.redraw_all) Shell.redraw_all();
+  if (Menus.redraw_all) Menus.redraw_all();
+  DrawStatusLines();
   ShowCrosshair();
   DrawMainMenu();
 

@@ -2,4 +2,6 @@
 
 #include "shell/startup.h"
 
-int RunQuenzel(const std::vector<std::string>& parameters) { return Start(parameters); }
+int RunQuenzel(const std::vector<std::string>& parameters) {
+  return Start(parameters);
+}

@@ -6,19 +6,17 @@
 #include <string>
 
 struct ShellState {
-  bool QuitRequested = false;     // a confirmed QUIT ends the main loop and the menu-bar mode
+  bool QuitRequested = false;      // a confirmed QUIT ends the main loop and the menu-bar mode
   bool GraphicsAvailable = false;  // a usable display was found
-  bool InMainLoop = false;  // the main loop hands a non-command key to the cursor-key handling
-  std::string CommandLine;  // all parameters, each after one blank, upper case
-  std::string StartDirectory;   // with a trailing "/", or empty
+  bool InMainLoop = false;     // the main loop hands a non-command key to the cursor-key handling
+  std::string CommandLine;     // all parameters, each after one blank, upper case
+  std::string StartDirectory;  // with a trailing "/", or empty
   std::string HotKeys = "DEAIOPFSMCQ";
-  bool image_redraw = false;  // set before the IMAGE menu: it redraws the drawing when it ends
 
   // Features the main loop reaches that arrive with their own units; nullptr does nothing.
-  void (*redraw_all)() = nullptr;             // the full redraw of the drawing
-  void (*cursor_key)(uint16_t* key) = nullptr;  // keys that are not menu letters
-  void (*calculator)() = nullptr;               // F3
-  void (*help)() = nullptr;                     // F1 on the menu row
+  void (*cursor_key)(uint16_t* key) = nullptr;      // keys that are not menu letters
+  void (*calculator)() = nullptr;                   // F3
+  void (*help)() = nullptr;                         // F1 on the menu row
   void (*refresh_readout)(int x, int y) = nullptr;  // coordinate readout while the pointer rests
 };
 inline ShellState Shell;

@@ -22,21 +22,23 @@
 #include "platform/platform.h"
 #include "platform/session_hooks.h"
 #include "shell/configuration.h"
+#include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "shell/startup_picture.h"
 #include "shell/switches.h"
 #include "slides/slide_table.h"
 
-void ResetShell() { Shell = ShellState{}; }
+void ResetShell() {
+  Shell = ShellState{};
+}
 
 namespace {
 
 // Read-only data is looked up in the start directory, then in the installed data directory, then
 // in the build tree's data directory, so the program works from any directory.
 std::string FindDataFile(const std::string& name) {
-  for (const std::string dir :
-       {Shell.StartDirectory, std::string(QUENZEL_DATA_INSTALL_DIR) + "/",
-        std::string(QUENZEL_BUILD_DATA_DIR) + "/"}) {
+  for (const std::string& dir : {Shell.StartDirectory, std::string(QUENZEL_DATA_INSTALL_DIR) + "/",
+                                 std::string(QUENZEL_BUILD_DATA_DIR) + "/"}) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(dir + name, ec)) return dir + name;
   }
@@ -120,6 +122,9 @@ int Start(const std::vector<std::string>& parameters) {
   ResetMacro();
   ResetInput();
   InitFunctionKeyBar();
+  ResetStatusLines();
+  ResetFormDialog();
+  ResetMenus();
   ResetNumberFormat();
   ResetDrawingAttributes();
   ResetDisplay();

@@ -45,7 +45,7 @@ bool IsInputStep(StepKind kind) {
 void ReleaseClick() {
   ScriptedState& s = State();
   s.buttons = 0;
-  platform::SetMouseButtons(0);
+  platform::SetMouseButtons(0, false);
 }
 
 void Snap(const ScriptStep& step) {
@@ -121,7 +121,7 @@ bool RunStep(const ScriptStep& step) {
       s.buttons = step.buttons;
       s.click_reads = 0;
       s.click_input_polls = 0;
-      platform::SetMouseButtons(step.buttons);
+      platform::SetMouseButtons(step.buttons, false);
       return true;
     case StepKind::WAIT:
       s.ticks += static_cast<uint64_t>(step.count);

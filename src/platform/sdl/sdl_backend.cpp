@@ -180,7 +180,7 @@ void RenderWindow() {
   if (s.pointer_shown && s.arrow) {
     MouseScreenPosition(&s.pointer_x, &s.pointer_y);
     int wx, wy;
-    ModeToWindow(r, FrameWidth(), FrameHeight(), m.x, m.y, &wx, &wy);
+    ModeToWindow(r, FrameWidth(), FrameHeight(), s.pointer_x, s.pointer_y, &wx, &wy);
     const int scale = std::max(1, r.h / 480);  // as big as a mode pixel pointer at 640 x 480
     const SDL_Rect arrow{wx, wy, kArrowW * scale, kArrowH * scale};
     SDL_RenderCopy(s.renderer, s.arrow, nullptr, &arrow);

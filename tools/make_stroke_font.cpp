@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace {
 
 // Hershey coordinates: x to the right, y downward, baseline at y 9.
@@ -289,21 +291,8 @@ int main(int argc, char** argv) {
     if (!AppendGlyph(shapes[code - 32], code, &out)) return 1;
   }
   // Written beside the target and renamed, so an interrupted build leaves no half font.
-  const std::string target = argv[2];
-  const std::string temporary = target + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (file.fail()) {
-      std::fprintf(stderr, "make_stroke_font: cannot write %s\n", temporary.c_str());
-      std::remove(temporary.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    std::fprintf(stderr, "make_stroke_font: cannot write %s\n", target.c_str());
-    std::remove(temporary.c_str());
+  if (!platform::WriteFileReplacing(argv[2], out)) {
+    std::fprintf(stderr, "make_stroke_font: cannot write %s\n", argv[2]);
     return 1;
   }
   return 0;

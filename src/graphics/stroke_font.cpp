@@ -14,6 +14,7 @@
 #include "graphics/display.h"
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
+#include "platform/files.h"
 
 // [SECTION] Glyph table
 
@@ -139,29 +140,9 @@ std::vector<uint8_t> EncodeFont() {
 }
 
 bool WriteFontFile(const std::string& path) {
-  const std::string temporary = path + ".tmp";
-  const std::vector<uint8_t> bytes = EncodeFont();
-  bool created = false, written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    created = out.is_open();
-    if (created) {
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      written = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (written) {
-    std::filesystem::rename(temporary, path, ec);
-    written = !ec;
-  }
-  if (!written) {
-    if (created) std::filesystem::remove(temporary, ec);
-    SetErrorFlag();
-  }
-  return written;
+  if (platform::WriteFileReplacing(path, EncodeFont())) return true;
+  SetErrorFlag();
+  return false;
 }
 
 bool SaveFont(const std::string& directory, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "database/error_flag.h"
+#include "platform/files.h"
 
 // Zero until ResetConfig: a namespace-scope initialiser would round reals before the Real48
 // unit's own constants are guaranteed to exist.
@@ -285,27 +286,8 @@ bool ReadConfiguration(const std::string& start_dir) {
 }
 
 bool WriteConfiguration(const std::string& start_dir) {
-  const std::string target = start_dir + kConfigFileName;
-  const std::string temporary = target + ".tmp";
   const ConfigBytes bytes = EncodeConfigBlock(Config);
-  bool created = false, written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    created = static_cast<bool>(out);
-    if (created) {
-      out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      out.close();
-      written = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (written) {
-    std::filesystem::rename(temporary, target, ec);
-    written = !ec;
-  }
-  if (!written) {
-    if (created) std::filesystem::remove(temporary, ec);
-    SetErrorFlag();
-  }
-  return written;
+  if (platform::WriteFileReplacing(start_dir + kConfigFileName, bytes)) return true;
+  SetErrorFlag();
+  return false;
 }

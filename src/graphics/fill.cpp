@@ -8,6 +8,7 @@
 #include "graphics/display.h"
 #include "graphics/primitives.h"
 #include "graphics/render_settings.h"
+#include "graphics/view.h"
 #include "platform/platform.h"
 
 // [SECTION] Patterns
@@ -77,6 +78,43 @@ int CollectedPoints() {
 
 namespace {
 
+// Framebuffer pixels ax..bx of one row (absolute columns) from the pattern row's bits, written as
+// the screen's byte writes do: on CGA, Hercules and AT&T a pixel becomes 0 or 1; on EGA and VGA
+// a set bit puts the colour's planes in and a clear bit takes them out (or leaves the pixel when
+// the colour asks for the OR function). Each pixel is (p AND keep) OR put; aligned runs of eight
+// are done as one 64-bit word.
+void PaintFrameRun(uint8_t* line, int ax, int bx, uint8_t bits) {
+  const uint16_t colour = Primitives.colour;
+  const bool planar = Display.kind == SCREEN_EGA || Display.kind == SCREEN_VGA;
+  const uint8_t planes = planar ? (colour & COLOUR_MASK) : 1;
+  const bool or_write = planar && (colour & (COLOUR_OR | COLOUR_OR_ROTATE));
+  if (planar && (colour & COLOUR_OR_ROTATE)) bits = static_cast<uint8_t>((bits >> 1) | (bits << 7));
+  uint8_t keep[8], put[8];
+  for (int k = 0; k < 8; ++k) {
+    const bool on = (bits >> (7 - k)) & 1;
+    if (!planar) {
+      keep[k] = 0;
+      put[k] = on ? 1 : 0;
+    } else {
+      keep[k] = on || or_write ? 0xFF : static_cast<uint8_t>(~planes);
+      put[k] = on ? planes : 0;
+    }
+  }
+  int x = ax;
+  for (; x <= bx && (x & 7); ++x)
+    line[x] = static_cast<uint8_t>((line[x] & keep[x & 7]) | put[x & 7]);
+  uint64_t keep_word, put_word;
+  std::memcpy(&keep_word, keep, 8);
+  std::memcpy(&put_word, put, 8);
+  for (; x + 7 <= bx; x += 8) {
+    uint64_t word;
+    std::memcpy(&word, line + x, 8);
+    word = (word & keep_word) | put_word;
+    std::memcpy(line + x, &word, 8);
+  }
+  for (; x <= bx; ++x) line[x] = static_cast<uint8_t>((line[x] & keep[x & 7]) | put[x & 7]);
+}
+
 // Pixel row y (relative) of the span x1..x2 in the pattern row's bits, replacing what was there.
 // Screen and shadow bitmap spans are clipped here; other targets take the segment sink.
 void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& pattern) {
@@ -109,35 +147,15 @@ void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& 
       return;
     }
     line[first] = static_cast<uint8_t>((line[first] & ~head) | (bits & head));
-    if (last > first + 1) std::memset(line + first + 1, bits, last - first - 1);
+    // A plain loop: spans are short, and a string store costs more to start than it saves.
+    for (int k = first + 1; k < last; ++k) line[k] = bits;
     line[last] = static_cast<uint8_t>((line[last] & ~tail) | (bits & tail));
     return;
   }
   uint8_t* frame = platform::Framebuffer();
   const int frame_width = platform::FrameWidth();
   if (!frame || bx >= frame_width || row >= platform::FrameHeight()) return;
-  uint8_t* p = frame + static_cast<size_t>(row) * frame_width;
-  const uint16_t colour = Primitives.colour;
-  const bool planar = Display.kind == SCREEN_EGA || Display.kind == SCREEN_VGA;
-  if (!planar) {
-    if (bits == 0x00 || bits == 0xFF) {
-      std::memset(p + ax, bits ? 1 : 0, bx - ax + 1);
-    } else {
-      for (int x = ax; x <= bx; ++x) p[x] = (bits >> (7 - (x & 7))) & 1;
-    }
-    return;
-  }
-  const uint8_t planes = colour & COLOUR_MASK;
-  if (colour & COLOUR_OR_ROTATE) bits = static_cast<uint8_t>((bits >> 1) | (bits << 7));
-  if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
-    for (int x = ax; x <= bx; ++x) {
-      if ((bits >> (7 - (x & 7))) & 1) p[x] |= planes;
-    }
-  } else {
-    for (int x = ax; x <= bx; ++x) {
-      p[x] = ((bits >> (7 - (x & 7))) & 1) ? (p[x] | planes) : (p[x] & ~planes);
-    }
-  }
+  PaintFrameRun(frame + static_cast<size_t>(row) * frame_width, ax, bx, bits);
 }
 
 struct Edge {
@@ -145,13 +163,28 @@ struct Edge {
   double x_start, slope;  // x on the starting line and per line below it
 };
 
+// Work lists of the scan, kept between fills so that their capacity is reused.
+std::vector<Edge> fill_edges;
+std::vector<const Edge*> fill_active;
+std::vector<int32_t> fill_crossings;
+
+// Sorts a short list (two crossings in the common case) in place.
+void SortCrossings(std::vector<int32_t>& values) {
+  for (size_t i = 1; i < values.size(); ++i) {
+    const int32_t v = values[i];
+    size_t j = i;
+    for (; j > 0 && values[j - 1] > v; --j) values[j] = values[j - 1];
+    values[j] = v;
+  }
+}
+
 // Scan-line fill of the polygon of points 0..last plus the closing point (last + 1 = 0).
 void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
   const std::vector<int32_t>& xs = Fill.xs;
   const std::vector<int32_t>& ys = Fill.ys;
   const int n = last + 1;  // distinct points of the closed outline
-  std::vector<Edge> edges;
-  edges.reserve(n);
+  std::vector<Edge>& edges = fill_edges;
+  edges.clear();
   for (int i = 0; i < n; ++i) {
     const int j = (i + 1) % n;
     if (ys[i] == ys[j]) continue;  // a horizontal edge gives no intersections
@@ -185,8 +218,9 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
   // computed from each edge's start rather than accumulated, which allows the jump.
   int32_t y = std::max<int32_t>(edges.front().y_start, 0);
   size_t next = 0;
-  std::vector<const Edge*> active;
-  std::vector<int32_t> crossings;
+  std::vector<const Edge*>& active = fill_active;
+  std::vector<int32_t>& crossings = fill_crossings;
+  active.clear();
   for (; y <= bottom; ++y) {
     while (next < edges.size() && edges[next].y_start <= y) {
       if (edges[next].y_max >= y) active.push_back(&edges[next]);
@@ -200,9 +234,9 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
     crossings.clear();
     for (const Edge* e : active) {
       const double x = e->x_start + e->slope * (y - e->y_start);
-      crossings.push_back(static_cast<int32_t>(std::round(std::clamp(x, -1.0e9, 1.0e9))));
+      crossings.push_back(NearestInt(std::clamp(x, -1.0e9, 1.0e9)));
     }
-    std::sort(crossings.begin(), crossings.end());
+    SortCrossings(crossings);
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       PaintSpan(crossings[k], crossings[k + 1], y, pattern);
     }

@@ -127,7 +127,7 @@ void OutputSegment(int x1, int y1, int x2, int y2) {
 }
 
 int32_t RoundCoordinate(double v) {
-  return static_cast<int32_t>(std::round(std::clamp(v, -2147483647.0, 2147483647.0)));
+  return NearestInt(std::clamp(v, -2147483647.0, 2147483647.0));
 }
 
 }  // namespace
@@ -365,7 +365,7 @@ void ArcChords(int32_t cx, int32_t cy, int r, double end, double start, int n, d
   const double step = (start - end) / n;
   const double c = std::cos(-step), s = std::sin(-step);
   double u = r * std::cos(start), v = r * std::sin(start);
-  int32_t px = cx + RoundToInt16(u), py = cy + RoundToInt16(v * y_scale);
+  int32_t px = cx + NearestInt16(u), py = cy + NearestInt16(v * y_scale);
   for (int k = 1; k <= n; ++k) {
     if (k == n) {
       // The last point from its angle, so that a full circle closes exactly.
@@ -376,7 +376,7 @@ void ArcChords(int32_t cx, int32_t cy, int r, double end, double start, int n, d
       v = u * s + v * c;
       u = next_u;
     }
-    const int32_t nx = cx + RoundToInt16(u), ny = cy + RoundToInt16(v * y_scale);
+    const int32_t nx = cx + NearestInt16(u), ny = cy + NearestInt16(v * y_scale);
     EmitSegment(px, py, nx, ny);
     px = nx;
     py = ny;

@@ -259,11 +259,10 @@ void DrawAngle(const ObjectRecord& r) {
   ArcChords(bx, by, rx, r.B, r.A, ArcChordCount(rx, r.A, r.B), r.DY);
   const double h = Render.settings.text_height;
   // The angles run clockwise; each head points along the arc toward its inside.
-  Arrowhead(bx + static_cast<int32_t>(std::round(rx * std::cos(r.A))),
-            by + static_cast<int32_t>(std::round(ry * std::sin(r.A))), h / 2, h / 8,
+  Arrowhead(bx + NearestInt(rx * std::cos(r.A)), by + NearestInt(ry * std::sin(r.A)), h / 2, h / 8,
             -r.A - kPi / 2);
-  Arrowhead(bx + static_cast<int32_t>(std::round(rx * std::cos(r.B))),
-            by + static_cast<int32_t>(std::round(ry * std::sin(r.B))), h / 2, h / 8, kPi / 2 - r.B);
+  Arrowhead(bx + NearestInt(rx * std::cos(r.B)), by + NearestInt(ry * std::sin(r.B)), h / 2, h / 8,
+            kPi / 2 - r.B);
   const double middle = (r.A + r.B) / 2;
   DrawText(FormatFactor((r.B - r.A) * 180.0 / kPi), r.Xr + 1.05 * r.DX * std::cos(middle),
            r.Yr - 1.05 * r.DX * std::sin(middle), h, Render.settings.text_width, 1.0, 0.0);
@@ -356,9 +355,15 @@ void DrawGeometry(ObjectRecord& r) {
     case OBJ_SPLINE:
       DrawSpline(r);
       break;
-    case OBJ_COORD:
-      DrawTextObject(r, "(" + FormatCoordinate(r.Xr) + "," + FormatCoordinate(r.Yr) + ")");
+    case OBJ_COORD: {
+      std::string text = "(";
+      text += FormatCoordinate(r.Xr);
+      text += ',';
+      text += FormatCoordinate(r.Yr);
+      text += ')';
+      DrawTextObject(r, text);
       break;
+    }
     case OBJ_ANGLE:
       DrawAngle(r);
       break;
@@ -429,6 +434,9 @@ void EraseObject(ObjectRecord* object) {
 
 namespace {
 
+// Milliseconds between two copies of a redraw's progress to the screen.
+constexpr uint64_t kProgressCopyMs = 40;
+
 bool ScreenIsOutput() {
   return Primitives.plotter == nullptr && Display.kind >= SCREEN_CGA && Display.kind <= SCREEN_VGA;
 }
@@ -476,14 +484,18 @@ bool RedrawAll(int first, int last) {
     const int per_poll = std::max(ObjectStore.count / 10, 10);
     StoreRedrawRate(per_poll);
     int since_poll = 0;
+    uint64_t last_copy = platform::TicksMs();
     for (int i = first; i <= last; ++i) {
       RenderObject(ObjectAt(i));
       if (i % 32 == 0) ShowCount(i);
       if (++since_poll < per_poll) continue;
       since_poll = 0;
-      if (to_memory) {
-        CopyShadowToScreen();  // let the user see the progress
+      // Let the user see the progress; copying the window costs more than drawing a few hundred
+      // objects, so it is done only when the picture could have been looked at since the last time.
+      if (to_memory && platform::TicksMs() - last_copy >= kProgressCopyMs) {
+        CopyShadowToScreen();
         platform::Present();
+        last_copy = platform::TicksMs();
       }
       if (EscPressed()) {
         stopped = true;

@@ -12,20 +12,20 @@
 namespace {
 
 int32_t RoundPixel(double value) {
-  if (value > -2147483647.0 && value < 2147483647.0) return static_cast<int32_t>(std::round(value));
+  if (value > -2147483647.0 && value < 2147483647.0) return NearestInt(value);
   View.overflow = true;  // also NaN
   SetErrorFlag();
   return 1;
 }
 
-int16_t RoundLength(double value) {
-  if (value > -32767.0 && value < 32767.0) return static_cast<int16_t>(std::round(value));
+}  // namespace
+
+int16_t NearestInt16(double value) {
+  if (value > -32767.0 && value < 32767.0) return static_cast<int16_t>(NearestInt(value));
   View.overflow = true;
   SetErrorFlag();
   return 1;
 }
-
-}  // namespace
 
 void InitView(double aspect) {
   View = ViewState{};
@@ -53,11 +53,11 @@ double ToWorldY(int32_t pixel_y) {
 }
 
 int16_t PixelsX(double length) {
-  return RoundLength(length * View.ScaleX.value);
+  return NearestInt16(length * View.ScaleX.value);
 }
 
 int16_t PixelsY(double length) {
-  return RoundLength(length * View.ScaleY.value);
+  return NearestInt16(length * View.ScaleY.value);
 }
 
 void SetScale(double s) {

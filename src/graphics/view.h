@@ -21,6 +21,19 @@ inline void ResetView() {
   View = ViewState{};
 }
 
+// The nearest integer, halves away from zero, for |value| below 2^31 (the caller checks the
+// range). Inline and without a library call: every mapped point goes through it.
+inline int32_t NearestInt(double value) {
+  int32_t i = static_cast<int32_t>(value);  // toward zero
+  const double rest = value - i;
+  if (rest >= 0.5) {
+    ++i;
+  } else if (rest <= -0.5) {
+    --i;
+  }
+  return i;
+}
+
 // The start-up view for a screen of the given pixel aspect: ScaleX 1, ScaleY 1 / aspect, origin
 // (0, 0). A non-positive aspect is taken as 1.
 void InitView(double aspect);
@@ -32,6 +45,10 @@ int32_t ToScreenY(double y);
 // Pixel to world; always scaled.
 double ToWorldX(int32_t pixel_x);
 double ToWorldY(int32_t pixel_y);
+
+// A 16-bit pixel value (radii, offsets): beyond +-32767 it gives 1 and sets the overflow and error
+// flags.
+int16_t NearestInt16(double value);
 
 // A length in drawing units as whole pixels along x or y (radii, arrow and box sides): always
 // scaled; beyond +-32767 it gives 1 and sets the overflow and error flags.

@@ -486,9 +486,11 @@ bool RedrawAll(int first, int last) {
     int since_poll = 0;
     uint64_t last_copy = platform::TicksMs();
     for (int i = first; i <= last; ++i) {
+      Primitives.drawn = false;
       RenderObject(ObjectAt(i));
       if (i % 32 == 0) ShowCount(i);
-      if (++since_poll < per_poll) continue;
+      // Only objects that put something on the output count toward the next poll.
+      if (!Primitives.drawn || ++since_poll < per_poll) continue;
       since_poll = 0;
       // Let the user see the progress; copying the window costs more than drawing a few hundred
       // objects, so it is done only when the picture could have been looked at since the last time.

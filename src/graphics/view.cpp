@@ -1,32 +1,47 @@
+// The view mapping. The forward maps run in double: the 6-byte rounding of the intermediate
+// products would change no pixel but cost a conversion per point, and a product too large for the
+// Real48 range is out of the pixel range anyway, so the guard's substitute gives the same 1.
 #include "graphics/view.h"
+
+#include <cmath>
 
 #include "database/error_flag.h"
 #include "graphics/display.h"
+#include "graphics/render_settings.h"
 
 namespace {
 
 int32_t RoundPixel(double value) {
-  const bool had_error = ErrorFlag;
-  ErrorFlag = false;
-  const int32_t pixel = RoundToInt32(value);
-  if (ErrorFlag) View.overflow = true;
-  ErrorFlag = ErrorFlag || had_error;
-  return pixel;
-}
-
-double Scaled(double offset, Real48 scale) {
-  if (View.unscaled) return offset;
-  return GuardedMultiply(Real48(offset), scale);
+  if (value > -2147483647.0 && value < 2147483647.0) return NearestInt(value);
+  View.overflow = true;  // also NaN
+  SetErrorFlag();
+  return 1;
 }
 
 }  // namespace
 
+int16_t NearestInt16(double value) {
+  if (value > -32767.0 && value < 32767.0) return static_cast<int16_t>(NearestInt(value));
+  View.overflow = true;
+  SetErrorFlag();
+  return 1;
+}
+
+void InitView(double aspect) {
+  View = ViewState{};
+  if (!(aspect > 0)) aspect = 1.0;
+  View.Aspect = aspect;
+  View.ScaleY = 1.0 / View.Aspect;
+}
+
 int32_t ToScreenX(double x) {
-  return RoundPixel(Scaled(x - View.OriginX, View.ScaleX));
+  const double offset = x - View.OriginX.value;
+  return RoundPixel(UnscaledView() ? offset : offset * View.ScaleX.value);
 }
 
 int32_t ToScreenY(double y) {
-  return Display.clip.height - RoundPixel(Scaled(y - View.OriginY, View.ScaleY));
+  const double offset = y - View.OriginY.value;
+  return Display.clip.height - RoundPixel(UnscaledView() ? offset : offset * View.ScaleY.value);
 }
 
 double ToWorldX(int32_t pixel_x) {
@@ -35,4 +50,22 @@ double ToWorldX(int32_t pixel_x) {
 
 double ToWorldY(int32_t pixel_y) {
   return (Display.clip.height - pixel_y) / View.ScaleY + View.OriginY;
+}
+
+int16_t PixelsX(double length) {
+  return NearestInt16(length * View.ScaleX.value);
+}
+
+int16_t PixelsY(double length) {
+  return NearestInt16(length * View.ScaleY.value);
+}
+
+void SetScale(double s) {
+  const double half_width = Display.clip.width / 2.0, half_height = Display.clip.height / 2.0;
+  const double centre_x = View.OriginX + half_width / View.ScaleX;
+  const double centre_y = View.OriginY + half_height / View.ScaleY;
+  if (s > 0) View.ScaleX = s;
+  View.ScaleY = View.ScaleX / View.Aspect;
+  View.OriginX = centre_x - half_width / View.ScaleX;
+  View.OriginY = centre_y - half_height / View.ScaleY;
 }

@@ -1,0 +1,274 @@
+// Area fill: patterns, the outline collector and the scan-line polygon fill.
+#include "graphics/fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "graphics/display.h"
+#include "graphics/primitives.h"
+#include "graphics/render_settings.h"
+#include "graphics/view.h"
+#include "platform/platform.h"
+
+// [SECTION] Patterns
+
+namespace {
+
+constexpr std::array<std::array<uint8_t, 8>, kFillPatternCount + 1> kPatterns = {{
+    {0, 0, 0, 0, 0, 0, 0, 0},                          // (no fill)
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // BLANK
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SOLID
+    {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},  // HORIZ
+    {0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44},  // VERT
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // CROSS
+    {0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44, 0x88},  // RIGHT
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // SLASH
+    {0xCC, 0x00, 0x33, 0x00, 0xCC, 0x00, 0x33, 0x00},  // DOT
+    {0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},  // FINE
+    {0xF0, 0xF0, 0x0F, 0x0F, 0xF0, 0xF0, 0x0F, 0x0F},  // CHECK
+}};
+
+}  // namespace
+
+const std::array<uint8_t, 8>& FillPattern(int code) {
+  return kPatterns[code >= FILL_BLANK && code <= FILL_CHECK ? code : FILL_BLANK];
+}
+
+// [SECTION] Outline collector
+
+void ResetFill() {
+  Fill = FillState{};
+}
+
+namespace {
+
+void AddPoint(int32_t x, int32_t y) {
+  if (static_cast<int>(Fill.xs.size()) >= kOutlineCapacity) return;
+  Fill.xs.push_back(x);
+  Fill.ys.push_back(y);
+}
+
+void CollectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (Fill.xs.empty() || Fill.xs.back() != x1 || Fill.ys.back() != y1) AddPoint(x1, y1);
+  AddPoint(x2, y2);
+}
+
+}  // namespace
+
+void BeginOutlineCollection() {
+  Fill.xs.clear();
+  Fill.ys.clear();
+  if (!Fill.collecting) Fill.previous_sink = CurrentSegmentSink;
+  Fill.collecting = true;
+  CurrentSegmentSink = CollectOutline;
+}
+
+void EndOutlineCollection() {
+  if (!Fill.collecting) return;
+  CurrentSegmentSink = Fill.previous_sink;
+  Fill.collecting = false;
+}
+
+int CollectedPoints() {
+  return static_cast<int>(Fill.xs.size());
+}
+
+// [SECTION] Spans
+
+namespace {
+
+// Framebuffer pixels ax..bx of one row (absolute columns) from the pattern row's bits, written as
+// the screen's byte writes do: on CGA, Hercules and AT&T a pixel becomes 0 or 1; on EGA and VGA
+// a set bit puts the colour's planes in and a clear bit takes them out (or leaves the pixel when
+// the colour asks for the OR function). Each pixel is (p AND keep) OR put; aligned runs of eight
+// are done as one 64-bit word.
+void PaintFrameRun(uint8_t* line, int ax, int bx, uint8_t bits) {
+  const uint16_t colour = Primitives.colour;
+  const bool planar = Display.kind == SCREEN_EGA || Display.kind == SCREEN_VGA;
+  const uint8_t planes = planar ? (colour & COLOUR_MASK) : 1;
+  const bool or_write = planar && (colour & (COLOUR_OR | COLOUR_OR_ROTATE));
+  if (planar && (colour & COLOUR_OR_ROTATE)) bits = static_cast<uint8_t>((bits >> 1) | (bits << 7));
+  uint8_t keep[8], put[8];
+  for (int k = 0; k < 8; ++k) {
+    const bool on = (bits >> (7 - k)) & 1;
+    if (!planar) {
+      keep[k] = 0;
+      put[k] = on ? 1 : 0;
+    } else {
+      keep[k] = on || or_write ? 0xFF : static_cast<uint8_t>(~planes);
+      put[k] = on ? planes : 0;
+    }
+  }
+  int x = ax;
+  for (; x <= bx && (x & 7); ++x)
+    line[x] = static_cast<uint8_t>((line[x] & keep[x & 7]) | put[x & 7]);
+  uint64_t keep_word, put_word;
+  std::memcpy(&keep_word, keep, 8);
+  std::memcpy(&put_word, put, 8);
+  for (; x + 7 <= bx; x += 8) {
+    uint64_t word;
+    std::memcpy(&word, line + x, 8);
+    word = (word & keep_word) | put_word;
+    std::memcpy(line + x, &word, 8);
+  }
+  for (; x <= bx; ++x) line[x] = static_cast<uint8_t>((line[x] & keep[x & 7]) | put[x & 7]);
+}
+
+// Pixel row y (relative) of the span x1..x2 in the pattern row's bits, replacing what was there.
+// Screen and shadow bitmap spans are clipped here; other targets take the segment sink.
+void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& pattern) {
+  const DrawingArea& c = Display.clip;
+  if (y < 0 || y > c.height) return;
+  const int row = c.ymin + y;
+  uint8_t bits = pattern[row & 7];
+  const bool to_sink = Primitives.plotter != nullptr || Display.kind == SCREEN_PRINTER_BAND;
+  if (to_sink) {
+    const uint8_t saved = Display.pattern;
+    Display.pattern = bits;
+    EmitSegment(x1, y, x2, y);
+    Display.pattern = saved;
+    return;
+  }
+  x1 = std::max<int32_t>(x1, 0);
+  x2 = std::min<int32_t>(x2, c.width);
+  if (x1 > x2) return;
+  const int ax = c.xmin + x1, bx = c.xmin + x2;
+  if (Display.kind == SCREEN_MEMORY) {
+    std::vector<uint8_t>& shadow = Display.shadow.bytes;
+    const int first = ax / 8, last = bx / 8;
+    if (bx >= kShadowColumns * 8 || ShadowOffset(row, last) >= shadow.size()) return;
+    uint8_t* line = shadow.data() + ShadowOffset(row, 0);
+    const uint8_t head = static_cast<uint8_t>(0xFF >> (ax % 8));
+    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - bx % 8));
+    if (first == last) {
+      const uint8_t mask = head & tail;
+      line[first] = static_cast<uint8_t>((line[first] & ~mask) | (bits & mask));
+      return;
+    }
+    line[first] = static_cast<uint8_t>((line[first] & ~head) | (bits & head));
+    // A plain loop: spans are short, and a string store costs more to start than it saves.
+    for (int k = first + 1; k < last; ++k) line[k] = bits;
+    line[last] = static_cast<uint8_t>((line[last] & ~tail) | (bits & tail));
+    return;
+  }
+  uint8_t* frame = platform::Framebuffer();
+  const int frame_width = platform::FrameWidth();
+  if (!frame || bx >= frame_width || row >= platform::FrameHeight()) return;
+  PaintFrameRun(frame + static_cast<size_t>(row) * frame_width, ax, bx, bits);
+}
+
+struct Edge {
+  int32_t y_start, y_max;
+  double x_start, slope;  // x on the starting line and per line below it
+};
+
+// Work lists of the scan, kept between fills so that their capacity is reused.
+std::vector<Edge> fill_edges;
+std::vector<const Edge*> fill_active;
+std::vector<int32_t> fill_crossings;
+
+// Sorts a short list (two crossings in the common case) in place.
+void SortCrossings(std::vector<int32_t>& values) {
+  for (size_t i = 1; i < values.size(); ++i) {
+    const int32_t v = values[i];
+    size_t j = i;
+    for (; j > 0 && values[j - 1] > v; --j) values[j] = values[j - 1];
+    values[j] = v;
+  }
+}
+
+// Scan-line fill of the polygon of points 0..last plus the closing point (last + 1 = 0).
+void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
+  const std::vector<int32_t>& xs = Fill.xs;
+  const std::vector<int32_t>& ys = Fill.ys;
+  const int n = last + 1;  // distinct points of the closed outline
+  std::vector<Edge>& edges = fill_edges;
+  edges.clear();
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    if (ys[i] == ys[j]) continue;  // a horizontal edge gives no intersections
+    const int upper = ys[i] < ys[j] ? i : j, lower = upper == i ? j : i;
+    const double slope =
+        (static_cast<double>(xs[lower]) - xs[upper]) / (static_cast<double>(ys[lower]) - ys[upper]);
+    // The upper end's other neighbour decides: at a local top both edges start on its line; where
+    // the outline passes through (or runs level), this edge starts one line lower, so that the
+    // vertex counts once.
+    // A repeated point (the closing point of a closed outline) is the same vertex: look past it.
+    const int away = upper == i ? n - 1 : 1;
+    int beyond = (upper + away) % n;
+    for (int k = 0; k < n && xs[beyond] == xs[upper] && ys[beyond] == ys[upper]; ++k) {
+      beyond = (beyond + away) % n;
+    }
+    Edge e{ys[upper], ys[lower], static_cast<double>(xs[upper]), slope};
+    if (ys[beyond] <= ys[upper]) {
+      e.y_start += 1;
+      e.x_start += slope;
+    }
+    edges.push_back(e);
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+    return a.y_start != b.y_start ? a.y_start < b.y_start : a.x_start < b.x_start;
+  });
+  int32_t bottom = 0;
+  for (const Edge& e : edges) bottom = std::max(bottom, e.y_max);
+  bottom = std::min<int32_t>(bottom, Display.clip.height);
+  // Rows above the window paint nothing, so the scan starts at the first visible line; x is
+  // computed from each edge's start rather than accumulated, which allows the jump.
+  int32_t y = std::max<int32_t>(edges.front().y_start, 0);
+  size_t next = 0;
+  std::vector<const Edge*>& active = fill_active;
+  std::vector<int32_t>& crossings = fill_crossings;
+  active.clear();
+  for (; y <= bottom; ++y) {
+    while (next < edges.size() && edges[next].y_start <= y) {
+      if (edges[next].y_max >= y) active.push_back(&edges[next]);
+      ++next;
+    }
+    if (active.empty()) {
+      if (next >= edges.size()) break;
+      y = edges[next].y_start - 1;  // nothing between here and the next edge's first line
+      continue;
+    }
+    crossings.clear();
+    for (const Edge* e : active) {
+      const double x = e->x_start + e->slope * (y - e->y_start);
+      crossings.push_back(NearestInt(std::clamp(x, -1.0e9, 1.0e9)));
+    }
+    SortCrossings(crossings);
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      PaintSpan(crossings[k], crossings[k + 1], y, pattern);
+    }
+    std::erase_if(active, [y](const Edge* e) { return e->y_max <= y; });
+  }
+}
+
+}  // namespace
+
+// [SECTION] Fill
+
+void FillPolygon(int last, int code) {
+  last = std::min(last, CollectedPoints() - 1);
+  if (last < 0) return;
+  // Nothing at all when the outline's extent misses the window.
+  const auto [min_x, max_x] = std::minmax_element(Fill.xs.begin(), Fill.xs.begin() + last + 1);
+  const auto [min_y, max_y] = std::minmax_element(Fill.ys.begin(), Fill.ys.begin() + last + 1);
+  if (*max_x < 0 || *min_x > Display.clip.width || *max_y < 0 || *min_y > Display.clip.height) {
+    return;
+  }
+  bool closed = false;
+  if (last >= 3 && code > 0 && ReadRenderSettings().fill) {
+    const int saved_style = Primitives.style, saved_width = Primitives.width;
+    Primitives.style = STYLE_SOLID;
+    Primitives.width = WIDTH_SLIM;
+    const bool erasing = Display.memory_ink & COLOUR_XOR;
+    ScanFill(last, FillPattern(erasing ? FILL_BLANK : code));
+    Primitives.style = saved_style;
+    Primitives.width = saved_width;
+    closed = true;
+  }
+  for (int i = 0; i < last; ++i)
+    EmitSegment(Fill.xs[i], Fill.ys[i], Fill.xs[i + 1], Fill.ys[i + 1]);
+  if (closed) EmitSegment(Fill.xs[last], Fill.ys[last], Fill.xs[0], Fill.ys[0]);
+}

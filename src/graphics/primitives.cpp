@@ -1,0 +1,516 @@
+// Raster primitives: styled and wide segments, clipping, the output switch with its direct pixel
+// lines, marks and the shape generators.
+#include "graphics/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <utility>
+
+#include "database/error_flag.h"
+#include "database/real48.h"
+#include "graphics/segment_sink.h"
+#include "graphics/view.h"
+#include "platform/platform.h"
+
+void ResetPrimitives() {
+  Primitives = PrimitiveState{};
+}
+
+// [SECTION] Output switch
+
+namespace {
+
+// Bresenham stepping exactly as the display driver's pixel line (major axis x on ties, error
+// against half the major difference), but over a buffer index instead of a call per pixel.
+// `major_step` and `minor_step` are the index changes of one step along each axis.
+template <typename Plot>
+void WalkLine(int dx, int dy, ptrdiff_t index, ptrdiff_t x_step, ptrdiff_t y_step, Plot plot) {
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  const ptrdiff_t major_step = x_major ? x_step : y_step, minor_step = x_major ? y_step : x_step;
+  const int threshold = major / 2;
+  int error = 0;
+  for (int step = 0;; ++step) {
+    plot(index);
+    if (step == major) break;
+    index += major_step;
+    error += minor;
+    if (error > threshold) {
+      index += minor_step;
+      error -= major;
+    }
+  }
+}
+
+bool IsMonoScreen(int kind) {
+  return kind == SCREEN_CGA || kind == SCREEN_HERCULES || kind == SCREEN_ATT;
+}
+bool IsPlanarScreen(int kind) {
+  return kind == SCREEN_EGA || kind == SCREEN_VGA;
+}
+
+// A clipped segment (inside the clip window) straight into the framebuffer, with the writes of the
+// screen's pixel writer. False when the frame does not cover the window (then nothing is drawn).
+bool FrameLine(int x1, int y1, int x2, int y2, uint16_t colour) {
+  const DrawingArea& c = Display.clip;
+  const int frame_width = platform::FrameWidth();
+  uint8_t* frame = platform::Framebuffer();
+  if (!frame || c.xmin < 0 || c.ymin < 0 || c.xmax >= frame_width ||
+      c.ymax >= platform::FrameHeight()) {
+    return false;
+  }
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const ptrdiff_t start = static_cast<ptrdiff_t>(c.ymin + y1) * frame_width + c.xmin + x1;
+  const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
+  const ptrdiff_t y_step = y2 >= y1 ? frame_width : -frame_width;
+  Display.dot_counter = static_cast<uint16_t>(Display.dot_counter + std::max(dx, dy) + 1);
+  const uint8_t ink = colour & COLOUR_MASK;
+  if (IsMonoScreen(Display.kind)) {
+    if (colour & COLOUR_XOR) {
+      WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] = (frame[i] ^ 1) & 1; });
+    } else {
+      WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] = 1; });
+    }
+  } else if (colour & COLOUR_XOR) {
+    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] ^= ink; });
+  } else if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
+    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] |= ink; });
+  } else {
+    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] = ink; });
+  }
+  return true;
+}
+
+// A clipped segment straight into the shadow bitmap with the memory ink word. The index counts
+// bits: byte = index / 8 of the bitmap, bit 7 - index % 8. False when the bitmap is too small.
+bool ShadowLine(int x1, int y1, int x2, int y2) {
+  const DrawingArea& c = Display.clip;
+  if (c.xmin < 0 || c.ymin < 0 || c.xmax >= kShadowColumns * 8) return false;
+  std::vector<uint8_t>& bytes = Display.shadow.bytes;
+  if (ShadowOffset(c.ymax, c.xmax / 8) >= bytes.size()) return false;
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  // Bit 0 of the row is the first pixel of byte 1 (byte 0 of each row is unused).
+  const ptrdiff_t start =
+      (static_cast<ptrdiff_t>(c.ymin + y1) * kShadowRowBytes + 1) * 8 + c.xmin + x1;
+  const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
+  const ptrdiff_t y_step = y2 >= y1 ? kShadowRowBytes * 8 : -kShadowRowBytes * 8;
+  uint8_t* data = bytes.data();
+  if (Display.memory_ink & COLOUR_XOR) {
+    WalkLine(dx, dy, start, x_step, y_step,
+             [&](ptrdiff_t i) { data[i >> 3] &= static_cast<uint8_t>(~(0x80 >> (i & 7))); });
+  } else {
+    WalkLine(dx, dy, start, x_step, y_step,
+             [&](ptrdiff_t i) { data[i >> 3] |= static_cast<uint8_t>(0x80 >> (i & 7)); });
+  }
+  return true;
+}
+
+// Where a clipped segment goes: the plotter, the screen in the object's colour, or the shadow
+// bitmap. Thinned or patterned lines and the printer bands take the display driver's own line.
+void OutputSegment(int x1, int y1, int x2, int y2) {
+  if (Primitives.plotter) {
+    Primitives.plotter(x1, y1, x2, y2);
+    return;
+  }
+  if (Display.kind == SCREEN_MEMORY) {
+    if (!ShadowLine(x1, y1, x2, y2)) DrawMemoryLine(x1, y1, x2, y2);
+    return;
+  }
+  const bool plain = Display.pattern == 0xFF && Display.solid;
+  if (plain && (IsMonoScreen(Display.kind) || IsPlanarScreen(Display.kind)) &&
+      FrameLine(x1, y1, x2, y2, Primitives.colour)) {
+    return;
+  }
+  DrawScreenLine(x1, y1, x2, y2, Primitives.colour);
+}
+
+int32_t RoundCoordinate(double v) {
+  return NearestInt(std::clamp(v, -2147483647.0, 2147483647.0));
+}
+
+}  // namespace
+
+// [SECTION] Clipping
+
+void ClipAndOutput(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int32_t width = Display.clip.width, height = Display.clip.height;
+  const auto inside = [&](int32_t x, int32_t y) {
+    return x >= 0 && x <= width && y >= 0 && y <= height;
+  };
+  if (!inside(x1, y1) || !inside(x2, y2)) {
+    // Liang-Barsky in double: the differences of two 32-bit values need more than 32 bits.
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(x1), static_cast<double>(width) - x1,
+                         static_cast<double>(y1), static_cast<double>(height) - y1};
+    double t0 = 0.0, t1 = 1.0;
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0) {
+        if (q[k] < 0) return;
+        continue;
+      }
+      const double r = q[k] / p[k];
+      if (p[k] < 0) {
+        if (r > t1) return;
+        if (r > t0) t0 = r;
+      } else {
+        if (r < t0) return;
+        if (r < t1) t1 = r;
+      }
+    }
+    const int32_t sx = x1, sy = y1;
+    if (t1 < 1) {
+      x2 = RoundCoordinate(sx + t1 * dx);
+      y2 = RoundCoordinate(sy + t1 * dy);
+    }
+    if (t0 > 0) {
+      x1 = RoundCoordinate(sx + t0 * dx);
+      y1 = RoundCoordinate(sy + t0 * dy);
+    }
+    // Rounding cannot leave the window by more than the last bit of a computed edge point.
+    x1 = std::clamp(x1, 0, width);
+    x2 = std::clamp(x2, 0, width);
+    y1 = std::clamp(y1, 0, height);
+    y2 = std::clamp(y2, 0, height);
+  }
+  OutputSegment(x1, y1, x2, y2);
+  Primitives.drawn = true;
+}
+
+// [SECTION] Wide and styled segments
+
+void DrawWideSegment(int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  width = std::min(width, 2);
+  if (width < 0) return;
+  if (width == 0) {
+    ClipAndOutput(x1, y1, x2, y2);
+    return;
+  }
+  const int64_t dx = std::abs(static_cast<int64_t>(x2) - x1);
+  const int64_t dy = std::abs(static_cast<int64_t>(y2) - y1);
+  if (dy < dx) {
+    if (x1 > x2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    if (dy > 0 && dx / dy < 4) width = static_cast<int>(((6 - dx / dy) * width) >> 2);
+    for (int k = 0; k <= width; ++k) {
+      ClipAndOutput(x1 - width / 2, y1 + k, x2 + width / 2, y2 + k);
+    }
+  } else {
+    if (y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    if (dx > 0 && dy / dx < 4) width = static_cast<int>(((7 - dy / dx) * width) >> 2);
+    for (int k = 0; k <= width; ++k) {
+      ClipAndOutput(x1 + k, y1 - width / 2, x2 + k, y2 + width / 2);
+    }
+  }
+}
+
+namespace {
+
+// Pixels around a segment that its pieces, widths and marks can reach.
+constexpr double kStyleMargin = 8.0;
+
+// The part [from, to] of the major-axis offsets 0..length of a segment that lies within the clip
+// window widened by the margin; false when none does.
+bool VisibleRange(double x1, double y1, double dx, double dy, double major_delta, double* from,
+                  double* to) {
+  const double w = Display.clip.width + kStyleMargin, h = Display.clip.height + kStyleMargin;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 + kStyleMargin, w - x1, y1 + kStyleMargin, h - y1};
+  double t0 = 0.0, t1 = 1.0;
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+  }
+  if (t0 > t1) return false;
+  *from = t0 * major_delta;
+  *to = t1 * major_delta;
+  return true;
+}
+
+}  // namespace
+
+void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  int style = Primitives.style;
+  if (style < 0 || style > STYLE_NONE) style = STYLE_SOLID;
+  if (style == STYLE_NONE) return;
+  const int width = Primitives.width;
+  if (style == STYLE_SOLID || style == STYLE_CROSS || style == STYLE_HATCH) {
+    DrawWideSegment(width, x1, y1, x2, y2);
+  }
+  if (style == STYLE_SOLID) return;
+
+  // Step along the segment from its left (x-major) or top end in dash lengths.
+  const bool x_major =
+      std::abs(static_cast<int64_t>(x2) - x1) > std::abs(static_cast<int64_t>(y2) - y1);
+  if (x_major ? x1 > x2 : y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+  const double angle = std::atan2(dy, dx);
+  double dash = std::max(Primitives.dash_length, 1.0);
+  if (style >= STYLE_PHANTOM) dash *= 2;
+  const double step_x = Real48(dash * std::cos(angle)), step_y = Real48(dash * std::sin(angle));
+  const double major_delta = x_major ? dx : dy;
+  const double major_step = x_major ? step_x : step_y;
+  if (!(major_step > 0)) return;  // a zero-length segment: no step reaches anything
+  const int64_t n = std::llround(major_delta / major_step);
+
+  // Steps whose pieces cannot reach the window are skipped, keeping the phase of the pattern.
+  double from = 0, to = 0;
+  if (!VisibleRange(x1, y1, dx, dy, major_delta, &from, &to)) return;
+  const int64_t first =
+      std::max<int64_t>(0, static_cast<int64_t>(std::floor(from / major_step)) - 2);
+  const int64_t last = std::min<int64_t>(n, static_cast<int64_t>(std::ceil(to / major_step)) + 2);
+
+  // The running point after k steps, cut back to the end point once it has passed it.
+  const auto running = [&](int64_t k, double* x, double* y) {
+    if (k * major_step > major_delta) {
+      *x = x2;
+      *y = y2;
+    } else {
+      *x = x1 + k * step_x;
+      *y = y1 + k * step_y;
+    }
+  };
+  double rx, ry;
+  running(first, &rx, &ry);
+  int32_t px = first == 0 ? x1 : RoundCoordinate(rx), py = first == 0 ? y1 : RoundCoordinate(ry);
+  for (int64_t i = first; i <= last; ++i) {
+    running(i + 1, &rx, &ry);
+    const int32_t xi = RoundCoordinate(rx), yi = RoundCoordinate(ry);
+    const bool odd = i & 1;
+    switch (style) {
+      case STYLE_DASH:
+        if (odd) DrawWideSegment(width, px, py, xi, yi);
+        break;
+      case STYLE_CENTER:
+        if (!odd) {
+          DrawWideSegment(width, px, py, xi, yi);
+        } else {
+          DrawWideSegment(width, RoundCoordinate(rx - 0.4 * step_x),
+                          RoundCoordinate(ry - 0.4 * step_y), RoundCoordinate(rx - 0.5 * step_x),
+                          RoundCoordinate(ry - 0.5 * step_y));
+        }
+        break;
+      case STYLE_PHANTOM:
+        if (!odd) {
+          DrawWideSegment(width, px, py, xi, yi);
+        } else {
+          const int32_t dot_x = RoundCoordinate(rx - 0.4 * step_x);
+          const int32_t dot_y = RoundCoordinate(ry - 0.4 * step_y);
+          DrawWideSegment(width, dot_x, dot_y, dot_x, dot_y);
+        }
+        break;
+      case STYLE_CROSS:
+        if (odd) MarkX(xi, yi);
+        break;
+      case STYLE_HATCH:
+        if (odd) MarkHatch(xi, yi, 3);
+        break;
+    }
+    px = xi;
+    py = yi;
+  }
+}
+
+// [SECTION] Marks
+
+namespace {
+
+bool InWindow(int32_t x, int32_t y) {
+  return x >= 0 && x <= Display.clip.width && y >= 0 && y <= Display.clip.height;
+}
+
+}  // namespace
+
+void MarkX(int32_t x, int32_t y) {
+  if (!InWindow(x, y)) return;
+  ClipAndOutput(x + 3, y - 3, x - 3, y + 2);
+  ClipAndOutput(x + 3, y + 2, x - 3, y - 3);
+}
+
+void MarkHatch(int32_t x, int32_t y, int size) {
+  if (!InWindow(x, y)) return;
+  const int e = std::abs(size);
+  ClipAndOutput(x + e, y - size, x - e, y + size);
+  ClipAndOutput(x + 2 * e, y - size, x, y + size);
+}
+
+// [SECTION] Shapes
+
+void ArcChords(int32_t cx, int32_t cy, int r, double end, double start, int n, double ratio) {
+  if (n <= 0) return;
+  const double denominator = ratio * View.Aspect;
+  if (denominator == 0 || !std::isfinite(denominator)) {
+    SetErrorFlag();
+    return;
+  }
+  const double y_scale = 1.0 / denominator;
+  const double step = (start - end) / n;
+  const double c = std::cos(-step), s = std::sin(-step);
+  double u = r * std::cos(start), v = r * std::sin(start);
+  int32_t px = cx + NearestInt16(u), py = cy + NearestInt16(v * y_scale);
+  for (int k = 1; k <= n; ++k) {
+    if (k == n) {
+      // The last point from its angle, so that a full circle closes exactly.
+      u = r * std::cos(end);
+      v = r * std::sin(end);
+    } else {
+      const double next_u = u * c - v * s;
+      v = u * s + v * c;
+      u = next_u;
+    }
+    const int32_t nx = cx + NearestInt16(u), ny = cy + NearestInt16(v * y_scale);
+    EmitSegment(px, py, nx, ny);
+    px = nx;
+    py = ny;
+  }
+}
+
+void Arrowhead(int32_t x, int32_t y, double length, double half, double direction) {
+  const double c = std::cos(direction), s = std::sin(direction);
+  const int32_t tx = PixelsX(length * c), ty = -PixelsY(length * s);
+  const int32_t hx = PixelsX(half * s), hy = PixelsY(half * c);
+  const int32_t bx = x + tx, by = y + ty;
+  const int32_t nx = x + (3 * tx) / 4, ny = y + (3 * ty) / 4;
+  EmitSegment(x, y, bx - hx, by - hy);
+  EmitSegment(x, y, bx + hx, by + hy);
+  EmitSegment(nx, ny, bx + hx, by + hy);
+  EmitSegment(nx, ny, bx - hx, by - hy);
+}
+
+void RotatedBox(int32_t x, int32_t y, double width, double height, double angle) {
+  int32_t ux, uy, vx, vy;
+  if (angle == 0) {
+    ux = PixelsX(width);
+    uy = 0;
+    vx = 0;
+    vy = PixelsY(height);
+  } else {
+    const double c = std::cos(angle), s = std::sin(angle);
+    ux = PixelsX(width * c);
+    uy = PixelsY(width * s);
+    vx = -PixelsX(height * s);
+    vy = PixelsY(height * c);
+  }
+  const int32_t x1 = x + ux, y1 = y + uy;
+  const int32_t x2 = x1 + vx, y2 = y1 + vy;
+  const int32_t x3 = x2 - ux, y3 = y2 - uy;
+  EmitSegment(x, y, x1, y1);
+  EmitSegment(x1, y1, x2, y2);
+  EmitSegment(x2, y2, x3, y3);
+  EmitSegment(x3, y3, x, y);
+}
+
+void DimensionLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double direction, double size,
+                   int flags) {
+  EmitSegment(x1, y1, x2, y2);
+  const double length = std::abs(size);
+  if (!(flags & DIM_NO_START_ARROW)) Arrowhead(x1, y1, length, length / 4, direction);
+  if (!(flags & DIM_NO_END_ARROW)) {
+    Arrowhead(x2, y2, length, length / 4, direction + std::numbers::pi);
+  }
+}
+
+void BezierCurve(double x0, double y0, double ex, double ey, double cx, double cy) {
+  const int n = 3 * std::max(Primitives.resolution, 0) + 1;
+  const double h = 1.0 / n;
+  // B(t) = P0 + b t + a t^2 by forward differences of the offset from P0.
+  const double ax = ex - 2 * cx, ay = ey - 2 * cy, bx = 2 * cx, by = 2 * cy;
+  double fx = 0, fy = 0;
+  double d1x = bx * h + ax * h * h, d1y = by * h + ay * h * h;
+  const double d2x = 2 * ax * h * h, d2y = 2 * ay * h * h;
+  int32_t px = ToScreenX(x0), py = ToScreenY(y0);
+  for (int i = 1; i <= n; ++i) {
+    if (i == n) {
+      fx = ex;
+      fy = ey;
+    } else {
+      fx += d1x;
+      fy += d1y;
+      d1x += d2x;
+      d1y += d2y;
+    }
+    const int32_t nx = ToScreenX(x0 + fx), ny = ToScreenY(y0 + fy);
+    EmitSegment(px, py, nx, ny);
+    px = nx;
+    py = ny;
+  }
+}
+
+namespace {
+
+// Work lists of the spline passes, kept between calls so that their capacity is reused.
+std::vector<double> spline_work_x, spline_work_y, spline_next_x, spline_next_y;
+
+int PointsAfterPasses(int count, int passes) {
+  int64_t points = count;
+  for (int p = 0; p < passes && points > 2; ++p) points = 2 * points - 2;
+  return static_cast<int>(std::min<int64_t>(points, INT32_MAX));
+}
+
+}  // namespace
+
+int SplinePasses(int count, int resolution) {
+  int passes = std::max(resolution, 0);
+  while (passes > 1 && PointsAfterPasses(count, passes) > kSplineCapacity) --passes;
+  return passes;
+}
+
+void SplineCurve(int count) {
+  count = std::min<int>(
+      count, static_cast<int>(std::min(Primitives.spline_x.size(), Primitives.spline_y.size())));
+  if (count < 2) return;
+  std::vector<double>& xs = spline_work_x;
+  std::vector<double>& ys = spline_work_y;
+  std::vector<double>& next_x = spline_next_x;
+  std::vector<double>& next_y = spline_next_y;
+  xs.assign(Primitives.spline_x.begin(), Primitives.spline_x.begin() + count);
+  ys.assign(Primitives.spline_y.begin(), Primitives.spline_y.begin() + count);
+  const int passes = SplinePasses(count, Primitives.resolution);
+  for (int p = 0; p < passes; ++p) {
+    const size_t m = xs.size();
+    next_x.clear();
+    next_y.clear();
+    next_x.push_back(xs[0]);
+    next_y.push_back(ys[0]);
+    for (size_t j = 1; j < m; ++j) {
+      const double qx = (xs[j] - xs[j - 1]) / 4, qy = (ys[j] - ys[j - 1]) / 4;
+      if (j > 1) {
+        next_x.push_back(xs[j - 1] + qx);
+        next_y.push_back(ys[j - 1] + qy);
+      }
+      if (j < m - 1) {
+        next_x.push_back(xs[j] - qx);
+        next_y.push_back(ys[j] - qy);
+      }
+    }
+    next_x.push_back(xs[m - 1]);
+    next_y.push_back(ys[m - 1]);
+    xs.swap(next_x);
+    ys.swap(next_y);
+  }
+  int32_t px = ToScreenX(xs[0]), py = ToScreenY(ys[0]);
+  for (size_t i = 1; i < xs.size(); ++i) {
+    const int32_t nx = ToScreenX(xs[i]), ny = ToScreenY(ys[i]);
+    EmitSegment(px, py, nx, ny);
+    px = nx;
+    py = ny;
+  }
+}

@@ -1,0 +1,82 @@
+// Raster primitives: the styled line drawer (the normal segment sink), segment widths, clipping
+// to the clip window, the output switch that sends each final stroke to the screen, the shadow
+// bitmap or the plotter, and the shape generators that turn arcs, arrowheads, boxes, dimension
+// lines, Bezier curves and splines into straight segments.
+//
+// Pixel coordinates are 32-bit and relative to the clip window's top-left corner. Drawing-unit
+// inputs are converted with the current view. Calls the display driver and the view; the plotter
+// is reached only through PlotterOutput, which the plot command installs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/display.h"
+
+// [SECTION] Styles and state
+
+constexpr int STYLE_SOLID = 0, STYLE_DASH = 1, STYLE_CENTER = 2, STYLE_PHANTOM = 3, STYLE_CROSS = 4,
+              STYLE_HATCH = 5, STYLE_NONE = 6;
+constexpr int WIDTH_SLIM = 0, WIDTH_THICK = 1, WIDTH_FAT = 2;
+
+// DimensionLine flags: leave out the arrowhead at the first or the second end.
+constexpr int DIM_NO_START_ARROW = 1, DIM_NO_END_ARROW = 2;
+
+// Largest number of points a spline may be subdivided into; passes are dropped to stay below.
+constexpr int kSplineCapacity = 4096;
+
+// Receives every stroke that survives clipping while plotter output is active.
+using PlotterOutput = void (*)(int x1, int y1, int x2, int y2);
+
+struct PrimitiveState {
+  int style = STYLE_SOLID;           // current line style; codes above 6 draw as SOLID
+  int width = WIDTH_SLIM;            // current width; above 2 acts as FAT
+  double dash_length = 10.0;         // pixels; below 1 acts as 1
+  int resolution = 3;                // circle resolution LEVEL
+  uint16_t colour = kDefaultColour;  // DrawColour of the current object on the screen
+  bool drawn = false;                // set whenever a segment survives clipping
+  PlotterOutput plotter = nullptr;   // set: strokes go to the plotter instead of pixels
+  // The spline point tables (drawing units) that SplineCurve reads.
+  std::vector<double> spline_x, spline_y;
+};
+inline PrimitiveState Primitives;
+
+void ResetPrimitives();
+
+// [SECTION] Segments
+
+// The normal segment sink: the segment in the current style and width.
+void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// One segment `width` wide (THICK and FAT strokes side by side, adjusted for the slope).
+void DrawWideSegment(int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Clips to 0..width, 0..height of the clip window and hands what is left to the output switch.
+void ClipAndOutput(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+// [SECTION] Marks
+
+// A 6 by 5 pixel X at (x, y), only when (x, y) lies in the window.
+void MarkX(int32_t x, int32_t y);
+// Two parallel slanted strokes at (x, y), `size` pixels high either way, only inside the window.
+void MarkHatch(int32_t x, int32_t y, int size);
+
+// [SECTION] Shapes (every piece goes to the segment sink)
+
+// n chords from angle `start` to angle `end` (radians, clockwise on screen) around (cx, cy):
+// x = cx + r cos a, y = cy + r sin a / (ratio * Aspect). Nothing for n <= 0.
+void ArcChords(int32_t cx, int32_t cy, int r, double end, double start, int n, double ratio);
+// An arrowhead with its point at (x, y), opening toward `direction` (anticlockwise in drawing
+// units), barbs `length` away and `half` to either side, notched at three quarters.
+void Arrowhead(int32_t x, int32_t y, double length, double half, double direction);
+// The rectangle with corner (x, y), sides width and height (drawing units) turned by `angle`.
+void RotatedBox(int32_t x, int32_t y, double width, double height, double angle);
+// The segment with an arrowhead of `size` at each end (pointing outward) unless flags say not.
+void DimensionLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double direction, double size,
+                   int flags);
+// The quadratic curve from (x0, y0) to (x0 + ex, y0 + ey) with control point (x0 + cx, y0 + cy),
+// in 3 x resolution + 1 segments.
+void BezierCurve(double x0, double y0, double ex, double ey, double cx, double cy);
+// The subdivision passes a spline of `count` points gets: `resolution`, fewer when the result
+// would exceed kSplineCapacity points (but at least one).
+int SplinePasses(int count, int resolution);
+// The corner-cutting spline through the first `count` points of the spline tables.
+void SplineCurve(int count);

@@ -1,0 +1,627 @@
+// The object renderer.
+//
+// Index: [SECTION] Symbol transforms, [SECTION] Per-type geometry, [SECTION] RenderObject,
+// [SECTION] Redraw, [SECTION] Extents.
+#include "graphics/render.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "database/number_format.h"
+#include "database/real48.h"
+#include "database/symbol_table.h"
+#include "graphics/display.h"
+#include "graphics/fill.h"
+#include "graphics/primitives.h"
+#include "graphics/segment_sink.h"
+#include "graphics/view.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void DrawObjectAt(int index) {
+  RenderObject(ObjectAt(index));
+}
+
+void EraseObjectAt(int index) {
+  EraseObject(ObjectAt(index));
+}
+
+}  // namespace
+
+void ResetRender() {
+  Render = RenderState{};
+  CurrentSegmentSink = DrawStyledSegment;
+  DrawObjectByIndex = DrawObjectAt;
+  EraseObjectHook = EraseObjectAt;
+}
+
+// [SECTION] Symbol transforms
+
+namespace {
+
+// Working copies of symbol members, one per nesting level, so that drawing an instance never
+// changes the definition; their text and list capacity is reused from draw to draw.
+std::array<ObjectRecord, kMaxSymbolNesting> render_copies;
+std::array<ObjectRecord, kMaxSymbolNesting> extent_copies;
+
+void RotatePair(Real48& u, Real48& v, double c, double s) {
+  const double nu = u * c - v * s, nv = v * c + u * s;
+  u = nu;
+  v = nv;
+}
+
+// Scaling about the drawing origin by (sx, sy), by type.
+void ScaleMember(ObjectRecord& r, double sx, double sy) {
+  r.Xr = r.Xr * sx;
+  r.Yr = r.Yr * sy;
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_STRING:
+    case OBJ_BOX:
+    case OBJ_LEADER:
+      r.DX = r.DX * sx;
+      r.DY = r.DY * sy;
+      break;
+    case OBJ_ARROW:
+    case OBJ_SYMBOL: {
+      const double sa = std::abs(std::sin(r.A)), ca = std::abs(std::cos(r.A));
+      r.DX = r.DX * (sa * sy + ca * sx);
+      r.DY = r.DY * (ca * sy + sa * sx);
+      break;
+    }
+    case OBJ_CIRCLE:
+      r.DX = r.DX * sx;
+      if (sy != 0) r.A = r.A * sx / sy;
+      break;
+    case OBJ_BEZIER:
+      r.DX = r.DX * sx;
+      r.DY = r.DY * sy;
+      r.A = r.A * sx;
+      r.B = r.B * sy;
+      break;
+    case OBJ_ARC:
+    case OBJ_POLY:
+      r.DX = r.DX * sx;
+      if (sy != 0) r.DY = r.DY * (sx / sy);
+      break;
+    case OBJ_DIM: {
+      const double theta = VectorAngle(r.DX, r.DY);
+      const double st = std::abs(std::sin(theta)), ct = std::abs(std::cos(theta));
+      r.A = r.A * (st * sy + ct * sx);
+      r.B = r.B * (ct * sy + st * sx);
+      r.DX = r.DX * sx;
+      r.DY = r.DY * sy;
+      break;
+    }
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      for (PointStep& p : r.points) {
+        p.dX = p.dX * sx;
+        p.dY = p.dY * sy;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Anticlockwise rotation by `angle` about the drawing origin, by type.
+void RotateMember(ObjectRecord& r, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  RotatePair(r.Xr, r.Yr, c, s);
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_DIM:
+    case OBJ_LEADER:
+      RotatePair(r.DX, r.DY, c, s);
+      break;
+    case OBJ_ARROW:
+    case OBJ_SYMBOL:
+      r.A = r.A + angle;
+      break;
+    case OBJ_CIRCLE:
+      r.B = r.B - angle;
+      break;
+    case OBJ_STRING: {
+      const double direction = VectorAngle(r.A, r.B) + angle;
+      r.A = std::cos(direction);
+      r.B = std::sin(direction);
+      break;
+    }
+    case OBJ_BOX:
+    case OBJ_POLY:
+      r.A = r.A - angle;
+      break;
+    case OBJ_BEZIER:
+      RotatePair(r.DX, r.DY, c, s);
+      RotatePair(r.A, r.B, c, s);
+      break;
+    case OBJ_ARC:
+      r.A = r.A - angle;
+      r.B = r.B - angle;
+      break;
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      for (PointStep& p : r.points) RotatePair(p.dX, p.dY, c, s);
+      break;
+    default:
+      break;
+  }
+}
+
+// The members of the instance's symbol, or nullptr when it draws nothing (number outside 1..100
+// or beyond the table, or nested too deep).
+const std::vector<OwnedObject>* SymbolMembers(const ObjectRecord& instance, int depth) {
+  const int number = instance.PTS;
+  if (number < 1 || number > kMaxDrawnSymbol || number > SymbolTable.count) return nullptr;
+  if (depth >= kMaxSymbolNesting) return nullptr;
+  return &SymbolTable.entries[number].members;
+}
+
+// `copy` := the member placed by the instance: scaled by (DX, DY), turned by A, moved to (Xr, Yr).
+void PlaceMember(const ObjectRecord& instance, const ObjectRecord& member, ObjectRecord& copy) {
+  copy = member;
+  if (instance.DX != 1.0 || instance.DY != 1.0) ScaleMember(copy, instance.DX, instance.DY);
+  if (instance.A != 0.0) RotateMember(copy, instance.A);
+  copy.Xr = copy.Xr + instance.Xr;
+  copy.Yr = copy.Yr + instance.Yr;
+}
+
+// [SECTION] Per-type geometry
+
+void DrawText(std::string_view text, double x, double y, double width, double height, double c,
+              double s) {
+  if (DrawTextHook) DrawTextHook(text, x, y, width, height, c, s);
+}
+
+// STRING and COORD: stroked, or with TEXT off a baseline standing for the text.
+void DrawTextObject(const ObjectRecord& r, std::string_view text) {
+  if (text.empty() || !(r.DX > 0) || !(r.DY > 0)) return;
+  Primitives.style = STYLE_SOLID;
+  if (Render.settings.text) {
+    DrawText(text, r.Xr, r.Yr, r.DX, r.DY, r.A, r.B);
+    return;
+  }
+  const double length = static_cast<double>(text.size()) * r.DX;
+  EmitSegment(Render.base_x, Render.base_y, ToScreenX(r.Xr + length * r.A),
+              ToScreenY(r.Yr + length * r.B));
+}
+
+// The ARC chord count: more chords for larger radii and longer arcs.
+int ArcChordCount(int r, double start, double end) {
+  const double width = std::max<int>(Display.clip.width, 1);
+  return RoundToInt16(r * 40.0 / width + std::abs(end - start) * 9.0 / kPi);
+}
+
+void DrawPolyline(ObjectRecord& r) {
+  double x = r.Xr, y = r.Yr;
+  int32_t px = Render.base_x, py = Render.base_y;
+  const size_t count = std::min<size_t>(r.PTS, r.points.size());
+  for (size_t k = 0; k < count; ++k) {
+    x += r.points[k].dX;
+    y += r.points[k].dY;
+    const int32_t nx = ToScreenX(x), ny = ToScreenY(y);
+    EmitSegment(px, py, nx, ny);
+    px = nx;
+    py = ny;
+  }
+  r.DX = x;  // the end-vertex cache
+  r.DY = y;
+}
+
+void DrawSpline(const ObjectRecord& r) {
+  const size_t count = std::min<size_t>(r.PTS, r.points.size());
+  std::vector<double>& xs = Primitives.spline_x;
+  std::vector<double>& ys = Primitives.spline_y;
+  xs.resize(count + 1);
+  ys.resize(count + 1);
+  double x = r.Xr, y = r.Yr;
+  xs[0] = x;
+  ys[0] = y;
+  for (size_t k = 0; k < count; ++k) {
+    x += r.points[k].dX;
+    y += r.points[k].dY;
+    xs[k + 1] = x;
+    ys[k + 1] = y;
+  }
+  SplineCurve(static_cast<int>(count + 1));
+}
+
+void DrawDimension(const ObjectRecord& r) {
+  Primitives.style = STYLE_SOLID;
+  Primitives.width = WIDTH_SLIM;
+  // The record's own unit (STYLE) and decimals (low four bits of WIDTH).
+  const NumberFormatState saved = NumberFormat;
+  NumberFormat.unit = r.STYLE;
+  NumberFormat.fix = r.WIDTH & 0x0F;
+  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY));
+  NumberFormat = saved;
+  const double angle = VectorAngle(r.DX, r.DY);
+  const int kind = r.WIDTH >> 4;
+  // The arrow size is the dimension's own text height, so the record draws alike everywhere.
+  DimensionLine(Render.base_x, Render.base_y, ToScreenX(r.Xr + r.DX), ToScreenY(r.Yr + r.DY), angle,
+                r.A, kind == 1 ? DIM_NO_START_ARROW : 0);
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double length = static_cast<double>(text.size()) * r.B;
+  DrawText(text, r.Xr + (r.DX - length * c) / 2, r.Yr + (r.DY - length * s) / 2, r.B, r.A, c, s);
+}
+
+void DrawAngle(const ObjectRecord& r) {
+  const int32_t bx = Render.base_x, by = Render.base_y;
+  const int rx = PixelsX(r.DX), ry = PixelsY(r.DX);
+  ArcChords(bx, by, rx, r.B, r.A, ArcChordCount(rx, r.A, r.B), r.DY);
+  const double h = Render.settings.text_height;
+  // The angles run clockwise; each head points along the arc toward its inside.
+  Arrowhead(bx + NearestInt(rx * std::cos(r.A)), by + NearestInt(ry * std::sin(r.A)), h / 2, h / 8,
+            -r.A - kPi / 2);
+  Arrowhead(bx + NearestInt(rx * std::cos(r.B)), by + NearestInt(ry * std::sin(r.B)), h / 2, h / 8,
+            kPi / 2 - r.B);
+  const double middle = (r.A + r.B) / 2;
+  DrawText(FormatFactor((r.B - r.A) * 180.0 / kPi), r.Xr + 1.05 * r.DX * std::cos(middle),
+           r.Yr - 1.05 * r.DX * std::sin(middle), h, Render.settings.text_width, 1.0, 0.0);
+}
+
+void DrawLeader(const ObjectRecord& r) {
+  const int32_t bx = Render.base_x, by = Render.base_y;
+  double theta = r.A;
+  if (r.DX * r.DY < 0) theta = kPi - r.A;
+  // The slanted leg runs at theta up to the height DY, then the shoulder DX long.
+  const double sine = std::sin(theta);
+  const int32_t run = sine != 0 ? PixelsX(r.DY * std::cos(theta) / sine) : PixelsX(HUGE_VAL);
+  const int32_t ex = bx + run, ey = by - PixelsY(r.DY);
+  EmitSegment(ex, ey, ex + PixelsX(r.DX), ey);
+  if (r.DY < 0) theta += kPi;
+  DimensionLine(bx, by, ex, ey, theta, r.B, DIM_NO_END_ARROW);
+}
+
+void DrawSymbol(const ObjectRecord& instance) {
+  const int depth = Render.symbol_depth;
+  const std::vector<OwnedObject>* members = SymbolMembers(instance, depth);
+  if (!members) return;
+  const bool saved_mark = Render.settings.mark;
+  Render.settings.mark = false;
+  ++Render.symbol_depth;
+  for (const OwnedObject& member : *members) {
+    if (!member) continue;
+    ObjectRecord& copy = render_copies[depth];
+    PlaceMember(instance, *member, copy);
+    RenderObject(&copy);
+  }
+  --Render.symbol_depth;
+  Render.settings.mark = saved_mark;
+}
+
+bool IsFillable(int type) {
+  switch (type) {
+    case OBJ_ARROW:
+    case OBJ_CIRCLE:
+    case OBJ_BOX:
+    case OBJ_BEZIER:
+    case OBJ_ARC:
+    case OBJ_POLY:
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DrawGeometry(ObjectRecord& r) {
+  const int32_t bx = Render.base_x, by = Render.base_y;
+  switch (r.type) {
+    case OBJ_LINE:
+      EmitSegment(bx, by, ToScreenX(r.Xr + r.DX), ToScreenY(r.Yr + r.DY));
+      break;
+    case OBJ_ARROW:
+      Arrowhead(bx, by, r.DX, r.DY, r.A);
+      break;
+    case OBJ_CIRCLE:
+      ArcChords(bx, by, PixelsX(r.DX), 0.0, 2 * kPi, 16 * Primitives.resolution, r.A);
+      break;
+    case OBJ_STRING:
+      DrawTextObject(r, r.text);
+      break;
+    case OBJ_BOX:
+      RotatedBox(bx, by, r.DX, r.DY, r.A);
+      break;
+    case OBJ_BEZIER:
+      BezierCurve(r.Xr, r.Yr, r.DX, r.DY, r.A, r.B);
+      break;
+    case OBJ_ARC: {
+      const int radius = PixelsX(r.DX);
+      ArcChords(bx, by, radius, r.B, r.A, ArcChordCount(radius, r.A, r.B), r.DY);
+      break;
+    }
+    case OBJ_POLY:
+      ArcChords(bx, by, PixelsX(r.DX), r.A, r.A + 2 * kPi, RoundToInt16(r.B), r.DY);
+      break;
+    case OBJ_SYMBOL:
+      DrawSymbol(r);
+      break;
+    case OBJ_DIM:
+      DrawDimension(r);
+      break;
+    case OBJ_COMPLX:
+      DrawPolyline(r);
+      break;
+    case OBJ_SPLINE:
+      DrawSpline(r);
+      break;
+    case OBJ_COORD: {
+      std::string text = "(";
+      text += FormatCoordinate(r.Xr);
+      text += ',';
+      text += FormatCoordinate(r.Yr);
+      text += ')';
+      DrawTextObject(r, text);
+      break;
+    }
+    case OBJ_ANGLE:
+      DrawAngle(r);
+      break;
+    case OBJ_LEADER:
+      DrawLeader(r);
+      break;
+    default:
+      break;  // MARK, ICON and unknown codes: the reference mark only
+  }
+}
+
+}  // namespace
+
+// [SECTION] RenderObject
+
+void RenderObject(ObjectRecord* object) {
+  if (!object) return;
+  if (Render.symbol_depth == 0) Render.settings = ReadRenderSettings();
+  const RenderSettings& settings = Render.settings;
+  View.overflow = false;
+  const uint8_t layers = object->LAYER & settings.display_layers;
+  if (!layers) return;
+
+  uint16_t colour = Display.colour;
+  if (!settings.bw) {
+    // The colour of the object's first shown layer, keeping the erasing (XOR) bit.
+    const int layer = std::countr_zero(layers);
+    colour = static_cast<uint16_t>(settings.layer_colours[layer] | (Display.colour & COLOUR_XOR));
+  }
+  Render.colour = colour;
+  Primitives.colour = colour;
+  Primitives.dash_length = settings.dash_length;
+  Primitives.resolution = settings.curve_level;
+
+  Render.base_x = ToScreenX(object->Xr);
+  Render.base_y = ToScreenY(object->Yr);
+  const int32_t bx = Render.base_x, by = Render.base_y;
+
+  if (settings.mark) {
+    Primitives.style = STYLE_SOLID;
+    Primitives.width = WIDTH_SLIM;
+    EmitSegment(bx + 3, by - 3, bx - 3, by + 2);
+    EmitSegment(bx + 3, by + 2, bx - 3, by - 3);
+  }
+  Primitives.style = settings.style ? object->STYLE : STYLE_SOLID;
+  Primitives.width = settings.style ? object->WIDTH : WIDTH_SLIM;
+
+  if (object->FILL != 0 && IsFillable(object->type)) {
+    BeginOutlineCollection();
+    DrawGeometry(*object);
+    EndOutlineCollection();
+    FillPolygon(CollectedPoints() - 1, object->FILL);
+    return;
+  }
+  DrawGeometry(*object);
+}
+
+void EraseObject(ObjectRecord* object) {
+  const uint16_t saved_colour = Display.colour, saved_ink = Display.memory_ink;
+  SetInverse();
+  Display.memory_ink = static_cast<uint16_t>(saved_ink | COLOUR_XOR);
+  RenderObject(object);
+  Display.colour = saved_colour;
+  Display.memory_ink = saved_ink;
+}
+
+// [SECTION] Redraw
+
+namespace {
+
+// Milliseconds between two copies of a redraw's progress to the screen.
+constexpr uint64_t kProgressCopyMs = 40;
+
+bool ScreenIsOutput() {
+  return Primitives.plotter == nullptr && Display.kind >= SCREEN_CGA && Display.kind <= SCREEN_VGA;
+}
+
+// Reads a waiting key: true for Esc; any other key is put back for whoever reads keys next.
+bool EscPressed() {
+  if (!platform::KeyHit()) return false;
+  const uint16_t key = platform::ReadRawKey();
+  if (key == platform::KEY_ESC) return true;
+  platform::PushKey(key);
+  return false;
+}
+
+}  // namespace
+
+bool RedrawAll(int first, int last) {
+  const double started = TimeOfDaySeconds();
+  if (View.ScaleX < 0.001 || View.ScaleY < 0.001) {
+    View.ScaleX = 1.0;
+    View.ScaleY = 1.0 / View.Aspect;
+  }
+  first = std::max(first, 1);
+  last = std::min<int>(last, ObjectStore.count);
+  const bool full = first == 1;
+  const bool screen = ScreenIsOutput();
+  const RenderSettings settings = ReadRenderSettings();
+  if (first <= last && screen) ShowPromptLine("Updating....     ", 1);
+
+  const bool to_memory = settings.bw && screen;
+  bool stopped = false;
+  {
+    ScreenKindGuard guard(to_memory ? SCREEN_MEMORY : Display.kind);
+    if (full) {
+      // Both copies are cleared, so that whatever paints next (the grid) starts from an empty
+      // window.
+      if (to_memory) ClearShadowBitmap();
+      if (screen) ClearDrawingArea();
+      if (ShowStatusHook) ShowStatusHook();
+      if (settings.grid_shown && PaintGridHook) PaintGridHook();
+    } else if (to_memory) {
+      CopyScreenToShadow();  // a partial redraw builds on what the window shows
+    }
+
+    // Keyboard polls every RATE objects: a tenth of the drawing, at least 10.
+    const int per_poll = std::max(ObjectStore.count / 10, 10);
+    StoreRedrawRate(per_poll);
+    int since_poll = 0;
+    uint64_t last_copy = platform::TicksMs();
+    for (int i = first; i <= last; ++i) {
+      Primitives.drawn = false;
+      RenderObject(ObjectAt(i));
+      if (i % 32 == 0) ShowCount(i);
+      // Only objects that put something on the output count toward the next poll.
+      if (!Primitives.drawn || ++since_poll < per_poll) continue;
+      since_poll = 0;
+      // Let the user see the progress; copying the window costs more than drawing a few hundred
+      // objects, so it is done only when the picture could have been looked at since the last time.
+      if (to_memory && platform::TicksMs() - last_copy >= kProgressCopyMs) {
+        CopyShadowToScreen();
+        platform::Present();
+        last_copy = platform::TicksMs();
+      }
+      if (EscPressed()) {
+        stopped = true;
+        break;
+      }
+    }
+  }
+  if (to_memory) CopyShadowToScreen();
+  if (full && ShowStatusHook) ShowStatusHook();
+  Render.redraw_stopped = stopped;
+  if (full) {
+    double elapsed = TimeOfDaySeconds() - started;
+    if (elapsed < 0) elapsed += 86400.0;  // past midnight
+    Render.redraw_seconds = elapsed;
+  }
+  return !stopped;
+}
+
+// [SECTION] Extents
+
+namespace {
+
+struct Box {
+  bool started = false;
+  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+
+  void Add(double x, double y) {
+    if (!started) {
+      min_x = max_x = x;
+      min_y = max_y = y;
+      started = true;
+      return;
+    }
+    min_x = std::min(min_x, x);
+    max_x = std::max(max_x, x);
+    min_y = std::min(min_y, y);
+    max_y = std::max(max_y, y);
+  }
+};
+
+void ExtendBy(const ObjectRecord& r, Box& box, int depth) {
+  const double x = r.Xr, y = r.Yr;
+  if (r.type < 16) box.Add(x, y);
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_DIM:
+      box.Add(x + r.DX, y + r.DY);
+      break;
+    case OBJ_ARROW:
+    case OBJ_BOX:
+    case OBJ_POLY:
+      box.Add(x + r.DX, y + r.DY);
+      box.Add(x - r.DX, y - r.DY);
+      break;
+    case OBJ_STRING: {
+      const double along = static_cast<double>(r.text.size()) * r.DX;
+      const double ax = along * r.A, ay = along * r.B;  // along the direction
+      const double cx = -r.DY * r.B, cy = r.DY * r.A;   // across it
+      box.Add(x + ax, y + ay);
+      box.Add(x + cx, y + cy);
+      box.Add(x + ax + cx, y + ay + cy);
+      break;
+    }
+    case OBJ_BEZIER:
+      box.Add(x + r.DX, y + r.DY);
+      box.Add(x + r.A, y + r.B);
+      break;
+    case OBJ_CIRCLE:
+    case OBJ_ARC: {
+      const double aspect = r.type == OBJ_CIRCLE ? r.A : r.DY;
+      const double rx = std::abs(r.DX), ry = aspect != 0 ? std::abs(r.DX / aspect) : rx;
+      box.Add(x - rx, y - ry);
+      box.Add(x + rx, y + ry);
+      break;
+    }
+    case OBJ_SYMBOL: {
+      const std::vector<OwnedObject>* members = SymbolMembers(r, depth);
+      if (!members) break;
+      for (const OwnedObject& member : *members) {
+        if (!member) continue;
+        ObjectRecord& copy = extent_copies[depth];
+        PlaceMember(r, *member, copy);
+        ExtendBy(copy, box, depth + 1);
+      }
+      break;
+    }
+    case OBJ_COMPLX:
+    case OBJ_SPLINE: {
+      double px = x, py = y;
+      box.Add(px, py);
+      const size_t count = std::min<size_t>(r.PTS, r.points.size());
+      for (size_t k = 0; k < count; ++k) {
+        px += r.points[k].dX;
+        py += r.points[k].dY;
+        box.Add(px, py);
+      }
+      break;
+    }
+    case OBJ_LEADER:
+      box.Add(x, y);
+      box.Add(x + r.DX, y + r.DY);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& max_x,
+                   double& max_y) {
+  Box box;
+  first = std::max(first, 1);
+  last = std::min<int>(last, ObjectStore.count);
+  for (int i = first; i <= last; ++i) {
+    const ObjectRecord* r = ObjectAt(i);
+    if (!r) continue;
+    if (!box.started) box.Add(r->Xr, r->Yr);  // the box starts at the first object's base point
+    ExtendBy(*r, box, 0);
+  }
+  if (!box.started) return false;
+  min_x = box.min_x;
+  min_y = box.min_y;
+  max_x = box.max_x;
+  max_y = box.max_y;
+  return true;
+}

@@ -1,0 +1,67 @@
+// The object renderer: draws one ObjectRecord by its type through the segment sink, redraws a
+// range of the store with progress and Esc abort, and measures the extents of objects.
+//
+// Everything an object shows leaves as pixel segments through the current segment sink, so the
+// same code serves the screen, the shadow bitmap, the printer bands, the plotter, the pick test
+// and the fill's outline collector. Text goes through DrawTextHook (the stroke font installs it).
+// Calls the view, the primitives, the fill, the display driver, the object store and the symbol
+// table; reaches upward only through the hooks below.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "database/object_store.h"
+#include "graphics/render_settings.h"
+
+// [SECTION] Hooks
+
+// Strokes `text` from (x, y) with character advance `width` and height `height` (drawing units)
+// along the direction (c, s). Nothing is drawn until the stroke font installs it.
+using DrawTextFunction = void (*)(std::string_view text, double x, double y, double width,
+                                  double height, double c, double s);
+inline DrawTextFunction DrawTextHook = nullptr;
+// Paints the grid (point input owns it); called by a full redraw when the grid is shown, after the
+// window was cleared and before the objects are drawn.
+inline void (*PaintGridHook)() = nullptr;
+// Shows the status lines; called at the start and the end of a full redraw.
+inline void (*ShowStatusHook)() = nullptr;
+
+// [SECTION] State
+
+constexpr int kMaxDrawnSymbol = 100;  // instances of symbols 101..200 draw nothing
+constexpr int kMaxSymbolNesting =
+    8;  // symbols nested deeper draw nothing (a symbol may hold itself)
+
+struct RenderState {
+  RenderSettings settings;         // read at the start of every object drawn from outside a symbol
+  uint16_t colour = 1;             // DrawColour of the current object
+  int32_t base_x = 0, base_y = 0;  // the current object's base point in pixels
+  int symbol_depth = 0;            // symbols being drawn around the current object
+  double redraw_seconds = 0.0;     // duration of the last full redraw, for the status line
+  bool redraw_stopped = false;     // the last redraw was stopped by Esc
+};
+inline RenderState Render;
+
+// Clears the state and installs the renderer: the styled line drawer as the segment sink and the
+// store's DrawObjectByIndex and EraseObjectHook.
+void ResetRender();
+
+// [SECTION] Drawing
+
+// Draws one object (nil draws nothing). A COMPLX or SPLINE gets its end-vertex cache (DX, DY)
+// written.
+void RenderObject(ObjectRecord* object);
+// Draws the object again in the erasing mode: XOR on the screen, clearing ink in the shadow bitmap
+// (a fill paints BLANK).
+void EraseObject(ObjectRecord* object);
+
+// Redraws objects first..last of the store: "Updating...." on the prompt line, the object number
+// every 32 objects, a keyboard poll every RATE objects (Esc stops), built in the shadow bitmap when
+// B&W is on. A full redraw (first = 1) clears the window, shows the status lines and the grid and
+// records its duration. False when Esc stopped it.
+bool RedrawAll(int first, int last);
+
+// The bounding box in drawing units of objects first..last (nil entries skipped); false, with the
+// outputs unchanged, when the range holds no object.
+bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& max_x, double& max_y);

@@ -1,0 +1,479 @@
+#include "graphics/render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "graphics/raster_fixture.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct TextCall {
+  std::string text;
+  double x, y, width, height, c, s;
+};
+std::vector<TextCall> texts;
+
+void RecordText(std::string_view text, double x, double y, double width, double height, double c,
+                double s) {
+  texts.push_back({std::string(text), x, y, width, height, c, s});
+}
+
+class RenderTest : public RasterTest {
+ protected:
+  void SetUp() override {
+    RasterTest::SetUp();
+    texts.clear();
+    DrawTextHook = RecordText;
+  }
+  // The segments one object sends to the sink.
+  static std::vector<Segment> Emitted(ObjectRecord* r) {
+    recorded.clear();
+    SegmentSinkGuard guard(RecordSink);
+    RenderObject(r);
+    return recorded;
+  }
+  static void MarksOff() { Config.toggles[TOGGLE_MARK] = 0; }
+  // Symbol `number` made of the given members (its entry owns copies of them).
+  static void DefineSymbol(int number, const std::vector<ObjectRecord>& members) {
+    SymbolEntry& entry = SymbolTable.entries[number];
+    entry.members.clear();
+    for (const ObjectRecord& m : members) entry.members.push_back(CloneRecord(m));
+    SymbolTable.count = std::max<int16_t>(SymbolTable.count, static_cast<int16_t>(number));
+  }
+  static ObjectRecord Member(ObjectType type, double xr, double yr, double dx, double dy) {
+    ObjectRecord r{};
+    r.type = type;
+    r.LAYER = 1;
+    r.Xr = xr;
+    r.Yr = yr;
+    r.DX = dx;
+    r.DY = dy;
+    return r;
+  }
+};
+
+// [SECTION] View
+
+TEST_F(RenderTest, ViewMapping) {
+  InitView(1.5);
+  EXPECT_EQ(View.ScaleX, 1.0);
+  EXPECT_NEAR(View.ScaleY, 1.0 / 1.5, 1e-9);
+  EXPECT_EQ(ToScreenX(100), 100);
+  EXPECT_EQ(ToScreenY(150), Height() - 100);
+  EXPECT_NEAR(ToWorldY(ToScreenY(150)), 150, 1e-9);
+
+  // SetScale keeps the drawing point at the window's centre.
+  const auto centre_x = [] { return ToWorldX(0) + Width() / 2.0 / View.ScaleX; };
+  const auto centre_y = [] { return ToWorldY(Height()) + Height() / 2.0 / View.ScaleY; };
+  View.OriginX = 40;
+  View.OriginY = -30;
+  const double cx = centre_x(), cy = centre_y();
+  SetScale(4.0);
+  EXPECT_EQ(View.ScaleX, 4.0);
+  EXPECT_NEAR(View.ScaleY, 4.0 / 1.5, 1e-9);
+  EXPECT_NEAR(centre_x(), cx, 1e-9);
+  EXPECT_NEAR(centre_y(), cy, 1e-9);
+  SetScale(-1);  // ignored
+  EXPECT_EQ(View.ScaleX, 4.0);
+
+  // With AUTO on one drawing unit is one pixel whatever the zoom; the inverse still scales.
+  Config.toggles[TOGGLE_AUTO] = 1;
+  EXPECT_EQ(ToScreenX(View.OriginX + 10), 10);
+  EXPECT_EQ(ToScreenY(View.OriginY + 10), Height() - 10);
+  EXPECT_NEAR(ToWorldX(10), View.OriginX + 2.5, 1e-9);
+}
+
+TEST_F(RenderTest, OutOfRangePixelsGiveOneAndSetTheFlags) {
+  View.ScaleX = 1e30;
+  EXPECT_EQ(ToScreenX(1e20), 1);
+  EXPECT_TRUE(View.overflow);
+  EXPECT_TRUE(ErrorFlag);
+}
+
+// [SECTION] Objects
+
+TEST_F(RenderTest, GeometryPerType) {
+  MarksOff();
+  Config.curve_level = 3;
+  ObjectRecord* complx = Add(OBJ_COMPLX, 10, 10);
+  ASSERT_TRUE(SetPointList(complx, std::vector<PointStep>{{10, 0}, {0, 10}, {-5, 5}}));
+  ObjectRecord* spline = Add(OBJ_SPLINE, 10, 10);
+  ASSERT_TRUE(SetPointList(spline, std::vector<PointStep>{{10, 0}, {0, 10}}));
+  struct Case {
+    const char* name;
+    ObjectRecord* object;
+    size_t segments;
+  };
+  const Case cases[] = {
+      {"LINE", Add(OBJ_LINE, 10, 10, 30, 5), 1},
+      {"ARROW", Add(OBJ_ARROW, 50, 50, 15, 3, 1.0), 4},
+      {"CIRCLE: 16 x LEVEL chords", Add(OBJ_CIRCLE, 100, 100, 40, 0, 1.0), 48},
+      {"BOX", Add(OBJ_BOX, 10, 10, 30, 20, 0.3), 4},
+      {"BEZIER: 3 x LEVEL + 1", Add(OBJ_BEZIER, 10, 10, 100, 0, 50, 50), 10},
+      // round(40 r / width + |B - A| 9 / pi) = round(40 x 121 / 607 + 4.5) = 12
+      {"ARC", Add(OBJ_ARC, 200, 200, 121, 1.0, 0.0, kPi / 2), 12},
+      {"POLY: one chord a side", Add(OBJ_POLY, 200, 200, 50, 1.0, 0.0, 6), 6},
+      {"COMPLX: one segment a step", complx, 3},
+      {"SPLINE: 3 points, 3 passes", spline, 9},
+      {"MARK: the reference mark only", Add(OBJ_MARK, 10, 10, 20, 20, 1.0), 0},
+      {"ICON", Add(OBJ_ICON, 10, 10, 20, 20), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Emitted(c.object).size(), c.segments);
+  }
+}
+
+TEST_F(RenderTest, ReferenceMarkAndLayers) {
+  ObjectRecord* line = Add(OBJ_LINE, 100, RowY(50), 0, 0);
+  // MARK on: the small X, then the zero-length line as a dot.
+  EXPECT_EQ(Emitted(line),
+            (std::vector<Segment>{{103, 47, 97, 52}, {103, 52, 97, 47}, {100, 50, 100, 50}}));
+  MarksOff();
+  EXPECT_EQ(Emitted(line).size(), 1u);
+
+  // A layer that is not displayed shows nothing, not even the mark; protection does not matter.
+  Config.toggles[TOGGLE_MARK] = 1;
+  line->LAYER = 0x04;
+  DrawingAttributes.display_layers = 0xFB;
+  EXPECT_TRUE(Emitted(line).empty());
+  DrawingAttributes.display_layers = 0x04;
+  DrawingAttributes.protect_layers = 0x04;
+  EXPECT_EQ(Emitted(line).size(), 3u);
+  EXPECT_TRUE(Emitted(nullptr).empty());
+}
+
+TEST_F(RenderTest, LayerColoursUnlessBlackAndWhite) {
+  MarksOff();
+  ObjectRecord* line = Add(OBJ_LINE, 10, RowY(20), 40, 0);
+  line->LAYER = 0x06;  // layers 2 and 3: the first one gives the colour
+  SetColour(7);
+  RenderObject(line);
+  EXPECT_EQ(FramePixel(30, 20), 7);
+  Config.toggles[TOGGLE_BW] = 0;
+  RenderObject(line);
+  EXPECT_EQ(FramePixel(30, 20), DrawingAttributes.layer_colours[1]);
+  // Erasing keeps the layer colour and draws it in XOR.
+  EraseObject(line);
+  EXPECT_EQ(FrameInk(), 0);
+}
+
+TEST_F(RenderTest, StyleToggleOffDrawsSolidSlim) {
+  MarksOff();
+  ObjectRecord* line = Add(OBJ_LINE, 10, RowY(20), 100, 0);
+  line->STYLE = STYLE_DASH;
+  line->WIDTH = WIDTH_FAT;
+  Primitives.plotter = RecordPlot;
+  RenderObject(line);
+  EXPECT_EQ(recorded.size(), 5u * 3u);  // five dashes, three rows each
+  recorded.clear();
+  Config.toggles[TOGGLE_STYLE] = 0;
+  RenderObject(line);
+  EXPECT_EQ(recorded, (std::vector<Segment>{{10, 20, 110, 20}}));
+}
+
+TEST_F(RenderTest, Texts) {
+  MarksOff();
+  ObjectRecord* string = Add(OBJ_STRING, 10, 20, 8, 12, 0.6, 0.8);
+  ASSERT_TRUE(SetObjectText(string, "ABC"));
+  string->STYLE = STYLE_DASH;
+  EXPECT_TRUE(Emitted(string).empty());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "ABC");
+  EXPECT_DOUBLE_EQ(texts[0].x, 10);
+  EXPECT_DOUBLE_EQ(texts[0].width, 8);
+  EXPECT_DOUBLE_EQ(texts[0].height, 12);
+  EXPECT_DOUBLE_EQ(texts[0].s, string->B);
+  EXPECT_EQ(Primitives.style, STYLE_SOLID);  // texts are stroked solid
+
+  // TEXT off: the baseline, 3 characters x 8 along (0.6, 0.8).
+  Config.toggles[TOGGLE_TEXT] = 0;
+  EXPECT_EQ(Emitted(string),
+            (std::vector<Segment>{{10, Height() - 20, 10 + 14, Height() - 20 - 19}}));
+
+  // No width, no height or no text: nothing but the reference mark.
+  Config.toggles[TOGGLE_TEXT] = 1;
+  texts.clear();
+  string->DX = 0;
+  EXPECT_TRUE(Emitted(string).empty());
+  string->DX = 8;
+  ASSERT_TRUE(SetObjectText(string, ""));
+  EXPECT_TRUE(Emitted(string).empty());
+  EXPECT_TRUE(texts.empty());
+
+  NumberFormat.unit = UNIT_METER;
+  NumberFormat.fix = 1;
+  RenderObject(Add(OBJ_COORD, 1.5, -2, 10, 10, 1.0, 0.0));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "(   1.5 M,  -2.0 M)");
+}
+
+TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {
+  MarksOff();
+  NumberFormat.unit = UNIT_FEET;
+  NumberFormat.fix = 3;
+  ObjectRecord* dim = Add(OBJ_DIM, 10, 10, 30, 40, 20, 4);  // length 50, text height 20, width 4
+  dim->STYLE = UNIT_MM;
+  dim->WIDTH = 0x12;  // radius, 2 decimals
+  const std::vector<Segment> pieces = Emitted(dim);
+  EXPECT_EQ(pieces.size(), 5u);  // the line and the head at the second point only
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "50000.00");
+  const double length = 8 * 4;  // characters x width
+  EXPECT_NEAR(texts[0].x, 10 + (30 - length * 0.6) / 2, 1e-9);
+  EXPECT_NEAR(texts[0].y, 10 + (40 - length * 0.8) / 2, 1e-9);
+  EXPECT_DOUBLE_EQ(texts[0].width, 4);
+  EXPECT_DOUBLE_EQ(texts[0].height, 20);
+  EXPECT_EQ(NumberFormat.unit, UNIT_FEET);
+  EXPECT_EQ(NumberFormat.fix, 3);
+  dim->WIDTH = 0x02;  // linear: a head at each end
+  EXPECT_EQ(Emitted(dim).size(), 9u);
+}
+
+// Each head of an angle dimension sits on the arc and opens along it, toward the inside.
+TEST_F(RenderTest, AngleDimensionHeadsFollowTheArc) {
+  MarksOff();
+  Config.text_height = 16.0;
+  ObjectRecord* angle = Add(OBJ_ANGLE, 200, RowY(200), 100, 1.0, 0.0, kPi);
+  const std::vector<Segment> pieces = Emitted(angle);
+  // The arc from (300, 200) clockwise on the screen, below the centre, to (100, 200), then two
+  // heads of 4 segments; both open downward, along the arc.
+  ASSERT_GE(pieces.size(), 8u);
+  const Segment start_barb = pieces[pieces.size() - 8], end_barb = pieces[pieces.size() - 4];
+  EXPECT_EQ((Pixel{start_barb.x1, start_barb.y1}), (Pixel{300, 200}));
+  EXPECT_GT(start_barb.y2, 200 + 6);
+  EXPECT_EQ((Pixel{end_barb.x1, end_barb.y1}), (Pixel{100, 200}));
+  EXPECT_GT(end_barb.y2, 200 + 6);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "180.000");
+  EXPECT_DOUBLE_EQ(texts[0].width, 16.0);  // advance = HEIGHT, height = WIDTH
+  EXPECT_DOUBLE_EQ(texts[0].height, 15.0);
+}
+
+// The leader's head opens along its slanted leg.
+TEST_F(RenderTest, LeaderHeadLiesAlongItsLeg) {
+  MarksOff();
+  struct Case {
+    double dx, dy;
+  };
+  for (const Case c : {Case{40, 60}, Case{-40, 60}, Case{40, -60}, Case{-40, -60}}) {
+    SCOPED_TRACE(c.dx);
+    SCOPED_TRACE(c.dy);
+    ObjectRecord* leader = Add(OBJ_LEADER, 200, RowY(200), c.dx, c.dy, kPi / 3, 20);
+    const std::vector<Segment> pieces = Emitted(leader);
+    ASSERT_EQ(pieces.size(), 6u);  // shoulder, leg, head
+    const Segment shoulder = pieces[0], leg = pieces[1], notch = pieces[4];
+    EXPECT_EQ(shoulder.y1, shoulder.y2);
+    EXPECT_EQ(shoulder.x2 - shoulder.x1, static_cast<int>(c.dx));
+    EXPECT_EQ((Pixel{leg.x2, leg.y2}), (Pixel{shoulder.x1, shoulder.y1}));
+    EXPECT_EQ(200 - leg.y2, static_cast<int>(c.dy));
+    // The notch point (three quarters into the head) lies on the leg.
+    const double lx = leg.x2 - leg.x1, ly = leg.y2 - leg.y1;
+    const double cross = (notch.x1 - leg.x1) * ly - (notch.y1 - leg.y1) * lx;
+    EXPECT_LT(std::abs(cross) / std::hypot(lx, ly), 1.5);
+    EXPECT_GT((notch.x1 - leg.x1) * lx + (notch.y1 - leg.y1) * ly, 0);  // toward the elbow
+  }
+}
+
+TEST_F(RenderTest, PolylineWritesItsEndVertexCache) {
+  ObjectRecord* complx = Add(OBJ_COMPLX, 5, 6);
+  ASSERT_TRUE(SetPointList(complx, std::vector<PointStep>{{10, 0}, {0, 10}, {-5, 5}}));
+  RenderObject(complx);
+  EXPECT_EQ(complx->DX, 10);
+  EXPECT_EQ(complx->DY, 21);
+}
+
+TEST_F(RenderTest, FilledCircleThroughTheRenderer) {
+  ScreenKindGuard guard(SCREEN_MEMORY);
+  MarksOff();
+  ObjectRecord* circle = Add(OBJ_CIRCLE, 100, RowY(100), 30, 0, 1.0);
+  circle->FILL = FILL_SOLID;
+  RenderObject(circle);
+  EXPECT_EQ(CurrentSegmentSink, DrawStyledSegment);
+  for (int d = -28; d <= 28; d += 4) {
+    EXPECT_TRUE(ShadowInk(100 + d, 100)) << d;
+    EXPECT_TRUE(ShadowInk(100, 100 + d)) << d;
+  }
+  EXPECT_FALSE(ShadowInk(132, 100));
+  EXPECT_FALSE(ShadowInk(100, 132));
+}
+
+// [SECTION] Symbols
+
+TEST_F(RenderTest, SymbolPlacesItsMembersAndLeavesThemUnchanged) {
+  ObjectRecord member = Member(OBJ_LINE, 0, 0, 10, 0);
+  member.STYLE = STYLE_SOLID;
+  DefineSymbol(1, {member});
+  struct Case {
+    const char* name;
+    double scale_x, scale_y, rotation;
+    Segment out;
+  };
+  const Case cases[] = {
+      {"translated", 1, 1, 0, {100, 50, 110, 50}},
+      {"scaled", 2, 3, 0, {100, 50, 120, 50}},
+      {"turned a quarter anticlockwise", 1, 1, kPi / 2, {100, 50, 100, 40}},
+      {"scaled and turned", 2, 2, kPi, {100, 50, 80, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectRecord* instance = Add(OBJ_SYMBOL, 100, RowY(50), c.scale_x, c.scale_y, c.rotation);
+    instance->PTS = 1;
+    // The instance's own mark, then the member without one.
+    EXPECT_EQ(Emitted(instance),
+              (std::vector<Segment>{{103, 47, 97, 52}, {103, 52, 97, 47}, c.out}));
+    const ObjectRecord& stored = *SymbolTable.entries[1].members[0];
+    EXPECT_EQ(stored.Xr, 0.0);
+    EXPECT_EQ(stored.DX, 10.0);
+    EXPECT_EQ(stored.DY, 0.0);
+  }
+}
+
+TEST_F(RenderTest, SymbolNumbersAndNesting) {
+  MarksOff();
+  // Symbol 2 holds a line and symbol 1, which holds a line: both levels draw.
+  DefineSymbol(1, {Member(OBJ_LINE, 0, 0, 5, 0)});
+  ObjectRecord nested = Member(OBJ_SYMBOL, 20, 0, 1, 1);
+  nested.PTS = 1;
+  DefineSymbol(2, {Member(OBJ_LINE, 0, 0, 0, 5), nested});
+  ObjectRecord* instance = Add(OBJ_SYMBOL, 100, RowY(100), 1, 1);
+  instance->PTS = 2;
+  EXPECT_EQ(Emitted(instance), (std::vector<Segment>{{100, 100, 100, 95}, {120, 100, 125, 100}}));
+
+  // Only symbols 1..100 draw.
+  DefineSymbol(101, {Member(OBJ_LINE, 0, 0, 5, 0)});
+  instance->PTS = 101;
+  EXPECT_TRUE(Emitted(instance).empty());
+  instance->PTS = 0;
+  EXPECT_TRUE(Emitted(instance).empty());
+
+  // A symbol that holds itself stops at the nesting limit.
+  ObjectRecord self = Member(OBJ_SYMBOL, 1, 0, 1, 1);
+  self.PTS = 3;
+  DefineSymbol(3, {Member(OBJ_LINE, 0, 0, 5, 0), self});
+  instance->PTS = 3;
+  EXPECT_EQ(Emitted(instance).size(), static_cast<size_t>(kMaxSymbolNesting));
+  EXPECT_EQ(Render.symbol_depth, 0);
+}
+
+// [SECTION] Extents
+
+TEST_F(RenderTest, ObjectExtentsCoverEveryType) {
+  struct Case {
+    const char* name;
+    ObjectType type;
+    double xr, yr, dx, dy, a, b;
+    double min_x, min_y, max_x, max_y;
+  };
+  const Case cases[] = {
+      {"LINE", OBJ_LINE, 1, 2, 3, -4, 0, 0, 1, -2, 4, 2},
+      {"ARROW both ways", OBJ_ARROW, 10, 10, 3, 2, 0, 0, 7, 8, 13, 12},
+      {"CIRCLE with aspect 2", OBJ_CIRCLE, 0, 0, 4, 0, 2, 0, -4, -2, 4, 2},
+      {"ARC with aspect 0.5", OBJ_ARC, 0, 0, 4, 0.5, 0, 1, -4, -8, 4, 8},
+      {"BEZIER end and control", OBJ_BEZIER, 0, 0, 10, 0, 5, 7, 0, 0, 10, 7},
+      {"STRING text box", OBJ_STRING, 0, 0, 2, 3, 0, 1, -3, 0, 0, 4},  // 2 characters upward
+      {"LEADER", OBJ_LEADER, 5, 5, -2, 3, 1, 1, 3, 5, 5, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetObjectStore();
+    SizeObjectStore();
+    ObjectRecord* r = Add(c.type, c.xr, c.yr, c.dx, c.dy, c.a, c.b);
+    if (c.type == OBJ_STRING) {
+      ASSERT_TRUE(SetObjectText(r, "AB"));
+    }
+    double x0, y0, x1, y1;
+    ASSERT_TRUE(ObjectExtents(1, 1, x0, y0, x1, y1));
+    EXPECT_DOUBLE_EQ(x0, c.min_x);
+    EXPECT_DOUBLE_EQ(y0, c.min_y);
+    EXPECT_DOUBLE_EQ(x1, c.max_x);
+    EXPECT_DOUBLE_EQ(y1, c.max_y);
+  }
+}
+
+TEST_F(RenderTest, ObjectExtentsOfRangesPolylinesAndSymbols) {
+  double x0 = 7, y0 = 7, x1 = 7, y1 = 7;
+  EXPECT_FALSE(ObjectExtents(1, 5, x0, y0, x1, y1));
+  EXPECT_EQ(x0, 7);
+
+  ObjectRecord* complx = Add(OBJ_COMPLX, 0, 0);
+  ASSERT_TRUE(SetPointList(complx, std::vector<PointStep>{{10, -3}}));  // two vertices
+  DefineSymbol(1, {Member(OBJ_LINE, 0, 0, 10, 0)});
+  ObjectRecord* instance = Add(OBJ_SYMBOL, 50, 50, 2, 2, kPi / 2);
+  instance->PTS = 1;
+  Add(OBJ_LINE, -100, -100, 1, 1);
+  ASSERT_TRUE(ObjectExtents(1, 2, x0, y0, x1, y1));
+  EXPECT_DOUBLE_EQ(x0, 0);
+  EXPECT_DOUBLE_EQ(y0, -3);
+  EXPECT_NEAR(x1, 50, 1e-9);
+  EXPECT_NEAR(y1, 70, 1e-9);  // the member turned up and doubled
+}
+
+// [SECTION] Redraw
+
+TEST_F(RenderTest, FullRedrawBuildsTheWindowInTheShadowBitmap) {
+  MarksOff();
+  static int grid_calls, status_calls;
+  grid_calls = status_calls = 0;
+  PaintGridHook = [] { ++grid_calls; };
+  ShowStatusHook = [] { ++status_calls; };
+  Config.grid_shown = 1;
+  FramePixel(300, 300) = 7;  // old picture
+  Add(OBJ_LINE, 10, RowY(20), 40, 0);
+  EXPECT_TRUE(RedrawAll(1, ObjectStore.count));
+  EXPECT_EQ(LastPrompt(), "Updating....     ");
+  EXPECT_EQ(FramePixel(300, 300), 0);
+  EXPECT_NE(FramePixel(30, 20), 0);
+  EXPECT_TRUE(ShadowInk(30, 20));
+  EXPECT_EQ(Display.kind, SCREEN_VGA);
+  EXPECT_EQ(grid_calls, 1);
+  EXPECT_EQ(status_calls, 2);
+  EXPECT_EQ(Config.rate, 10);
+}
+
+TEST_F(RenderTest, PartialRedrawKeepsTheWindow) {
+  MarksOff();
+  FramePixel(300, 300) = 7;
+  Add(OBJ_LINE, 10, RowY(20), 40, 0);
+  Add(OBJ_LINE, 10, RowY(40), 40, 0);
+  RedrawAll(2, 2);
+  EXPECT_NE(FramePixel(300, 300), 0);
+  EXPECT_EQ(FramePixel(30, 20), 0);
+  EXPECT_NE(FramePixel(30, 40), 0);
+}
+
+TEST_F(RenderTest, EscStopsTheRedrawAndShowsWhatWasDrawn) {
+  MarksOff();
+  for (int i = 0; i < 300; ++i) Add(OBJ_LINE, 0, RowY(i % Height()), 5 + i, 0);
+  const int per_poll = 300 / 10;
+  platform::QueueKey('x');
+  EXPECT_TRUE(RedrawAll(1, 300));  // another key does not stop it
+  EXPECT_FALSE(Render.redraw_stopped);
+  EXPECT_EQ(platform::ReadRawKey(), 'x');  // and stays for whoever reads keys next
+
+  platform::QueueKey(platform::KEY_ESC);
+  EXPECT_FALSE(RedrawAll(1, 300));
+  EXPECT_TRUE(Render.redraw_stopped);
+  // The first poll came after 30 objects: those are on the screen, the rest are not.
+  EXPECT_NE(FramePixel(per_poll - 1, per_poll - 1), 0);
+  EXPECT_EQ(FramePixel(0, per_poll), 0);
+  EXPECT_EQ(Display.kind, SCREEN_VGA);
+}
+
+TEST_F(RenderTest, StoreHooksDrawAndErase) {
+  MarksOff();
+  Add(OBJ_LINE, 10, RowY(20), 40, 0);
+  DrawObjectByIndex(1);
+  EXPECT_NE(FramePixel(30, 20), 0);
+  DeleteLastObject();  // erases through EraseObjectHook
+  EXPECT_EQ(FrameInk(), 0);
+  EXPECT_EQ(ObjectStore.count, 0);
+}
+
+}  // namespace

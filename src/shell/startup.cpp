@@ -12,6 +12,7 @@
 #include "database/object_text.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
+#include "graphics/render.h"
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
@@ -70,6 +71,22 @@ bool AskFontFileName(std::string* name) {
   return LastKey != 27;
 }
 
+void ShowStatus() {
+  StatusLines.update_seconds = Render.redraw_seconds;
+  DrawStatusLines();
+}
+
+void RedrawDrawing() {
+  RedrawAll(1, ObjectStore.count);
+}
+
+// The renderer's hooks to the units above it.
+void ConnectRenderer() {
+  DrawTextHook = StrokeText;
+  ShowStatusHook = ShowStatus;
+  Menus.redraw_all = RedrawDrawing;
+}
+
 }  // namespace
 
 void ApplyConfiguration() {
@@ -87,7 +104,6 @@ void ApplyConfiguration() {
   Input.pick_mode = Config.pick_window != 0;
   Input.SPDUP = Config.spdup;
   Input.MOUSE = Config.mouse_sensitivity;
-  View.unscaled = Config.toggles[TOGGLE_AUTO] != 0;
   Display.cursor.colour = static_cast<uint16_t>(Config.cursor_colour);
   Display.background = Config.background_byte;
 }
@@ -107,7 +123,6 @@ void CaptureConfiguration() {
   Config.pick_window = Input.pick_mode;
   Config.spdup = Input.SPDUP;
   Config.mouse_sensitivity = Input.MOUSE;
-  Config.toggles[TOGGLE_AUTO] = View.unscaled;
   Config.draw_colour = static_cast<int16_t>(Display.colour & 0x7F);
 }
 
@@ -147,11 +162,12 @@ int Start(const std::vector<std::string>& parameters) {
 
   if (Shell.GraphicsAvailable) {
     // The mode's built-in aspect is used at start-up, whatever the configuration file holds.
-    View.Aspect = Config.display_aspect[screen.kind - 1];
+    InitView(Config.display_aspect[screen.kind - 1]);
     SetupDisplay(screen.kind);
     Display.colour = screen.colour;
     InitMode();
-    View.ScaleY = Real48(1.0 / View.Aspect);
+    ResetRender();
+    ConnectRenderer();
     Input.KeyStep = PixelXY{1, 1};
     ResetMenuBar();
 

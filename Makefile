@@ -1,6 +1,8 @@
 # Thin wrapper around CMake. `make run` and `make test` install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
+FUZZ_TEST_SECONDS ?= 20
 CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
   BUILD := build-asan
@@ -25,6 +27,7 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@scripts/run-fuzz --seconds $(FUZZ_TEST_SECONDS)
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUENZEL_BENCH=ON -DQUENZEL_TESTS=OFF >/dev/null
@@ -32,7 +35,7 @@ bench: deps
 	build-bench/quenzel_bench
 
 fuzz: deps
-	@echo "fuzz targets arrive with the robustness work"
+	@scripts/run-fuzz --seconds $(FUZZ_SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

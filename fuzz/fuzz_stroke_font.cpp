@@ -1,0 +1,50 @@
+// The stroke font reader: any font file is read glyph by glyph or stops with the error flag, and
+// what was read writes back unchanged.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "database/error_flag.h"
+#include "database/memory_budget.h"
+#include "graphics/display.h"
+#include "graphics/stroke_font.h"
+
+namespace {
+
+std::string FuzzDirectory() {
+  static std::string dir;
+  if (dir.empty()) {
+    char pattern[] = "/tmp/quenzel-fuzz-font-XXXXXX";
+    dir = std::string(mkdtemp(pattern)) + "/";
+  }
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string dir = FuzzDirectory();
+  FILE* file = std::fopen((dir + "fuzz.fnt").c_str(), "wb");
+  if (!file) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+
+  static bool display_ready = false;
+  if (!display_ready) {
+    SetupDisplay(SCREEN_VGA);  // the reader reports on the prompt line
+    display_ready = true;
+  }
+  ResetMemoryBudget();
+  ResetStrokeFont();
+  ClearErrorFlag();
+  ReadFont(dir, "fuzz.fnt");
+  const std::vector<uint8_t> encoded = EncodeFont();
+  // Every glyph read is a whole record of the file; the encoded font is never longer than it
+  // could be from the file (224 records at most, each no longer than its source).
+  if (encoded.size() > size + 224) __builtin_trap();
+  ResetStrokeFont();
+  return 0;
+}

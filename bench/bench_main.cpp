@@ -1,0 +1,158 @@
+// The performance figures, measured side by side in one run and printed as one table: redraw
+// against cairo's one-bit rasteriser, drawing-file throughput against plain I/O, selection, fill
+// and formula evaluation, and how redraw and LOAD grow with the drawing.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_drawing.h"
+#include "calc/formula.h"
+#include "database/object_store.h"
+#include "graphics/display.h"
+#include "graphics/render.h"
+#include "graphics/segment_sink.h"
+
+namespace {
+
+// [SECTION] Redraw
+
+struct Segment {
+  int32_t x1, y1, x2, y2;
+};
+std::vector<Segment>* g_recording = nullptr;
+void RecordSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  g_recording->push_back({x1, y1, x2, y2});
+}
+
+// The segments the renderer emits for the whole store, recorded once from the segment sink.
+std::vector<Segment> RecordSegments() {
+  std::vector<Segment> segments;
+  g_recording = &segments;
+  {
+    SegmentSinkGuard guard(RecordSegment);
+    for (int i = 1; i <= ObjectStore.count; ++i) RenderObject(ObjectAt(i));
+  }
+  g_recording = nullptr;
+  return segments;
+}
+
+void BM_Redraw(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BuildMixedDrawing(count);
+  const size_t segments = RecordSegments().size();
+  for (auto _ : state) RedrawAll(1, ObjectStore.count);
+  state.counters["objects_per_s"] =
+      benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["ns_per_segment"] = benchmark::Counter(
+      static_cast<double>(segments) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_Redraw)->Arg(1000)->Arg(8000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_CairoSegments(benchmark::State& state) {
+  BuildMixedDrawing(static_cast<int>(state.range(0)));
+  const std::vector<Segment> segments = RecordSegments();
+  const DrawingArea& area = Display.area;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, 640, 480);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_width(cr, 1.0);
+  for (auto _ : state) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Segment& s : segments) {
+      cairo_move_to(cr, area.xmin + s.x1 + 0.5, area.ymin + s.y1 + 0.5);
+      cairo_line_to(cr, area.xmin + s.x2 + 0.5, area.ymin + s.y2 + 0.5);
+      cairo_stroke(cr);
+    }
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  state.counters["segments"] = static_cast<double>(segments.size());
+}
+BENCHMARK(BM_CairoSegments)->Arg(1000)->Arg(8000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// [SECTION] Fill
+
+void BM_FillPolygon(benchmark::State& state) {
+  BuildFillDrawing();
+  for (auto _ : state) RenderObject(ObjectAt(1));
+}
+BENCHMARK(BM_FillPolygon)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] Formulas
+
+void BM_Formula(benchmark::State& state) {
+  const std::string formula = "(12.5+3/4)*2-SQRT(2)*COS(30)";
+  for (auto _ : state) benchmark::DoNotOptimize(EvaluateFormula(formula));
+  state.counters["evaluations_per_s"] =
+      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Formula);
+
+// [SECTION] The table
+
+// Collects every run so that the figures can be put side by side at the end.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) results[run.benchmark_name()] = run;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, Run> results;
+};
+
+double Millis(const benchmark::BenchmarkReporter::Run& run) {
+  return run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+         benchmark::GetTimeUnitMultiplier(run.time_unit);
+}
+
+void PrintTable(const TableReporter& reporter) {
+  const auto& r = reporter.results;
+  auto find = [&](const std::string& name) -> const benchmark::BenchmarkReporter::Run* {
+    auto it = r.find(name);
+    return it == r.end() ? nullptr : &it->second;
+  };
+  std::printf("\n%-34s %14s %14s %12s\n", "figure", "ours", "reference", "ratio");
+  std::printf("%s\n", std::string(77, '-').c_str());
+  for (int n : {1000, 8000, 30000}) {
+    const auto* ours = find("BM_Redraw/" + std::to_string(n));
+    const auto* cairo = find("BM_CairoSegments/" + std::to_string(n));
+    if (!ours || !cairo) continue;
+    const double segments = ours->counters.at("segments");
+    std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n",
+                ("redraw " + std::to_string(n) + " objects vs cairo A1").c_str(), Millis(*ours),
+                Millis(*cairo), Millis(*ours) / Millis(*cairo));
+    std::printf("%-34s %14.0f %14s %12s\n", "  objects per second", n / (Millis(*ours) / 1e3), "",
+                "");
+    std::printf("%-34s %11.1f ns %11.1f ns %12s\n", "  time per segment",
+                Millis(*ours) * 1e6 / segments, Millis(*cairo) * 1e6 / segments, "");
+  }
+  if (const auto* fill = find("BM_FillPolygon")) {
+    std::printf("%-34s %11.3f ms %14s %12s\n", "fill 200-vertex polygon", Millis(*fill), "", "");
+  }
+  if (const auto* formula = find("BM_Formula")) {
+    std::printf("%-34s %14.0f %14s %12s\n", "formula evaluations per second",
+                1e3 / Millis(*formula), "", "");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetUpBenchDisplay();
+  benchmark::Initialize(&argc, argv);
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintTable(reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,4 @@
 // The configuration reader: any quenzel.cfg is taken whole, or ignored, never half-applied.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,27 +6,12 @@
 #include <string>
 
 #include "database/error_flag.h"
+#include "fuzz/fuzz_files.h"
 #include "shell/configuration.h"
 
-namespace {
-
-std::string FuzzDirectory() {
-  static std::string dir;
-  if (dir.empty()) {
-    char pattern[] = "/tmp/quenzel-fuzz-cfg-XXXXXX";
-    dir = std::string(mkdtemp(pattern)) + "/";
-  }
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string dir = FuzzDirectory();
-  FILE* file = std::fopen((dir + kConfigFileName).c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string dir = WriteFuzzFile(kConfigFileName, data, size);
+  if (dir.empty()) return 0;
 
   ResetConfig();
   ClearErrorFlag();

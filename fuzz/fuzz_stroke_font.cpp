@@ -1,7 +1,5 @@
 // The stroke font reader: any font file is read glyph by glyph or stops with the error flag, and
 // what was read writes back unchanged.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,28 +7,13 @@
 
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
+#include "fuzz/fuzz_files.h"
 #include "graphics/display.h"
 #include "graphics/stroke_font.h"
 
-namespace {
-
-std::string FuzzDirectory() {
-  static std::string dir;
-  if (dir.empty()) {
-    char pattern[] = "/tmp/quenzel-fuzz-font-XXXXXX";
-    dir = std::string(mkdtemp(pattern)) + "/";
-  }
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string dir = FuzzDirectory();
-  FILE* file = std::fopen((dir + "fuzz.fnt").c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string dir = WriteFuzzFile("fuzz.fnt", data, size);
+  if (dir.empty()) return 0;
 
   static bool display_ready = false;
   if (!display_ready) {

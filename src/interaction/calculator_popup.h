@@ -1,0 +1,51 @@
+// The F3 calculator pop-up: a boxed line where formulas are typed and replaced by their values.
+// It opens from point input, from the line editor and from the main loop, over whatever dialog
+// is up, and leaves that dialog's saved background as it was.
+//
+// Also connects the formula evaluator to the dialog engine's value fields. Calls the formula
+// evaluator, the number formats and the dialog engine.
+#pragma once
+
+#include <string>
+
+#include "graphics/display.h"
+#include "interaction/form_dialog.h"
+
+struct CalculatorState {
+  bool open = false;
+};
+inline CalculatorState Calculator;
+void ResetCalculatorPopup();
+
+// The prompt box's title.
+constexpr const char* kCalculatorTitle = "  FORMULA? ENTER to Calc, ESC to Exit  ";
+
+// Shows the pop-up until an empty line or Esc; does nothing while it is already open. LastKey is
+// 0 afterwards. The result is only shown, never handed to the field or request underneath.
+void CalculatorPopup();
+
+// A value field's formula: the value of the text, false (with the error flag set) when the
+// formula failed.
+bool EvaluateFieldText(const std::string& text, double* value);
+// Makes the dialog engine's value fields evaluate formulas and open the pop-up on F3.
+void InitCalculatorPopup();
+
+// A box opened inside a dialog loop (the calculator, the coordinate box) keeps the loop's saved
+// background, text position and field placement, and puts them back when it closes (after
+// restoring the area under itself).
+class NestedDialogGuard {
+ public:
+  NestedDialogGuard();
+  ~NestedDialogGuard();
+  NestedDialogGuard(const NestedDialogGuard&) = delete;
+  NestedDialogGuard& operator=(const NestedDialogGuard&) = delete;
+
+ private:
+  bool saved_;
+  ScreenPatch background_;
+  int16_t shift_;
+  FormPanel panel_;
+  int field_column_, field_line_, field_drop_;
+  int16_t text_column_, text_line_;
+  uint16_t colour_;
+};

@@ -1,0 +1,660 @@
+// Point input: the tracking loops, the rubber bands, snap and ortho, the dragged image, the
+// cursor keys and the coordinate readout.
+//
+// Index: [SECTION] Helpers, [SECTION] Rubber bands, [SECTION] Tracking, [SECTION] Requests,
+// [SECTION] Dragging, [SECTION] Keys, [SECTION] Readout.
+#include "interaction/point_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "database/number_format.h"
+#include "database/text_utils.h"
+#include "graphics/display.h"
+#include "graphics/primitives.h"
+#include "graphics/render.h"
+#include "graphics/view.h"
+#include "interaction/calculator_popup.h"
+#include "interaction/grid.h"
+#include "interaction/input.h"
+#include "interaction/menu_bar.h"
+#include "interaction/status_lines.h"
+#include "interaction/typed_coordinates.h"
+#include "platform/platform.h"
+
+void ResetPointInput() {
+  PointInput = PointInputState{};
+}
+
+void InitPointInput() {
+  PaintGridHook = PaintGrid;
+  InitCalculatorPopup();
+}
+
+// [SECTION] Helpers
+
+namespace {
+
+using platform::KEY_ENTER, platform::KEY_ESC;
+
+constexpr uint16_t kTypedCoordinateReady = 1;
+constexpr int kPageStep = 20;       // PgUp from a step of 1
+constexpr int kPageIncrement = 10;  // PgUp from a larger step
+constexpr int kLargestStep = 100;
+constexpr int kDragMargin = 8;  // pixels around the dragged image's box: marks and arrowheads
+constexpr int kReadoutLength = 35;
+
+// Sets a TOGGLE option for a scope and puts the old value back.
+class ToggleGuard {
+ public:
+  ToggleGuard(int index, uint8_t value) : index_(index), saved_(Config.toggles[index]) {
+    Config.toggles[index] = value;
+  }
+  ~ToggleGuard() { Config.toggles[index_] = saved_; }
+  ToggleGuard(const ToggleGuard&) = delete;
+  ToggleGuard& operator=(const ToggleGuard&) = delete;
+
+ private:
+  int index_;
+  uint8_t saved_;
+};
+
+// Solid lines for feedback, whatever pattern the command left set.
+class SolidLineGuard {
+ public:
+  SolidLineGuard() : pattern_(Display.pattern), solid_(Display.solid) {
+    Display.pattern = 0xFF;
+    Display.solid = true;
+  }
+  ~SolidLineGuard() {
+    Display.pattern = pattern_;
+    Display.solid = solid_;
+  }
+  SolidLineGuard(const SolidLineGuard&) = delete;
+  SolidLineGuard& operator=(const SolidLineGuard&) = delete;
+
+ private:
+  uint8_t pattern_;
+  bool solid_;
+};
+
+struct ScreenPoint {
+  int32_t x = 0, y = 0;
+  bool operator==(const ScreenPoint&) const = default;
+};
+
+ScreenPoint ToScreen(double x, double y) {
+  return ScreenPoint{ToScreenX(x), ToScreenY(y)};
+}
+
+bool Finished() {
+  return LastKey == KEY_ENTER || LastKey == KEY_ESC;
+}
+
+// The drawing point under the pointer pixel, snapped to the snap steps when SNAP is on; *cross
+// is where the crosshair belongs (the snapped position).
+void PointerToWorld(PixelXY p, const PointInputSettings& s, Real48* x, Real48* y,
+                    ScreenPoint* cross) {
+  *x = ToWorldX(p.x);
+  *y = ToWorldY(p.y);
+  *cross = ScreenPoint{p.x, p.y};
+  if (!Input.snap) return;
+  *x = SnapValue(*x, s.snap_h);
+  *y = SnapValue(*y, s.snap_v);
+  *cross = ToScreen(*x, *y);
+}
+
+// Ortho: the smaller offset from the reference point is dropped; a tie keeps the vertical move.
+void Constrain(double x0, double y0, Real48* x, Real48* y) {
+  if (std::abs(*x - x0) <= std::abs(*y - y0)) {
+    *x = x0;
+  } else {
+    *y = y0;
+  }
+}
+
+// A frame corner far outside the window as one just outside it: its edges stay off the screen
+// as they were, and the arithmetic of the span routines stays in range.
+ScreenPoint FrameCorner(ScreenPoint p) {
+  const DrawingArea& c = Display.clip;
+  return ScreenPoint{std::clamp<int32_t>(p.x, -1, c.width + 1),
+                     std::clamp<int32_t>(p.y, -1, c.height + 1)};
+}
+
+void XorRectangle(int kind, ScreenPoint a, ScreenPoint b) {
+  a = FrameCorner(a);
+  b = FrameCorner(b);
+  XorFrame(kind, a.x, a.y, b.x, b.y);
+}
+
+}  // namespace
+
+double SnapValue(double v, double step) {
+  if (step == 0.0 || !std::isfinite(step)) return v;
+  return std::floor(v / step + 0.5) * step;
+}
+
+// [SECTION] Rubber bands
+
+namespace {
+
+bool RedrawsObject(int mode) {
+  switch (mode) {
+    case RUBBER_DISPLACEMENT:
+    case RUBBER_DIRECTION:
+    case RUBBER_CIRCLE:
+    case RUBBER_BEZIER:
+    case RUBBER_ARC_END:
+    case RUBBER_POLYGON:
+    case RUBBER_DIAMETER:
+    case RUBBER_LEADER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What a mode writes into CurrentObject for the tracked point (x, y), reference (x0, y0).
+void UpdateObject(int mode, double x, double y, double x0, double y0) {
+  ObjectRecord* o = PointInput.CurrentObject;
+  if (!o) return;
+  switch (mode) {
+    case RUBBER_DISPLACEMENT:
+    case RUBBER_LEADER:
+    case RUBBER_BOX:
+      o->DX = x - o->Xr;
+      o->DY = y - o->Yr;
+      break;
+    case RUBBER_DIRECTION:
+      o->A = VectorAngle(x - o->Xr, y - o->Yr);
+      o->B = 0.0;
+      break;
+    case RUBBER_DIAMETER:
+    case RUBBER_CIRCLE:
+      if (mode == RUBBER_DIAMETER) {
+        o->Xr = (x0 + x) / 2.0;
+        o->Yr = (y0 + y) / 2.0;
+      } else {
+        o->Xr = x0;
+        o->Yr = y0;
+      }
+      o->DX = Hypot(x - o->Xr, y - o->Yr);
+      o->DY = 0.0;
+      break;
+    case RUBBER_BEZIER:
+      o->A = x - o->Xr;
+      o->B = y - o->Yr;
+      if (PointInput.BezierEndFollows) {
+        o->DX = o->A;
+        o->DY = o->B;
+      }
+      break;
+    case RUBBER_ARC_END: {
+      double end = VectorAngle(x - o->Xr, o->Yr - y);
+      if (end < o->A) end += 2.0 * std::numbers::pi;
+      o->B = end;
+      break;
+    }
+    case RUBBER_POLYGON: {
+      const double dx = x - o->Xr, dy = o->Yr - y;
+      o->A = VectorAngle(dx, dy);
+      o->DX = Hypot(dx, dy);
+      o->DY = 1.0;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Draws the feedback of a mode in XOR (the current colour with the XOR bit): the frame or line
+// from `anchor` to `at`, or CurrentObject as it stands. The same call again removes it.
+void XorFeedback(int mode, ScreenPoint anchor, ScreenPoint at, const PointInputSettings& s) {
+  switch (mode) {
+    case RUBBER_LINE: {
+      const uint16_t saved = Primitives.colour;
+      Primitives.colour = Display.colour;
+      ClipAndOutput(anchor.x, anchor.y, at.x, at.y);
+      Primitives.colour = saved;
+      break;
+    }
+    case RUBBER_BLOCK:
+    case RUBBER_WINDOW:
+      XorRectangle(3, anchor, at);
+      break;
+    case RUBBER_BOX:
+      XorRectangle(1, anchor, at);
+      break;
+    case RUBBER_PICK:
+      XorRectangle(2, ScreenPoint{at.x - s.pick_half_x, at.y - s.pick_half_y},
+                   ScreenPoint{at.x + s.pick_half_x, at.y + s.pick_half_y});
+      break;
+    default:
+      if (RedrawsObject(mode)) RenderObject(PointInput.CurrentObject);
+      break;
+  }
+}
+
+}  // namespace
+
+// [SECTION] Tracking
+
+void TrackPoint(Real48* px, Real48* py) {
+  const PointInputSettings settings = ReadPointInputSettings();
+  // Feedback in one colour and with solid lines.
+  ToggleGuard bw(TOGGLE_BW, 1);
+  ToggleGuard style(TOGGLE_STYLE, 0);
+  SolidLineGuard solid;
+  const uint16_t colour = Display.colour;
+  const uint16_t feedback_colour = static_cast<uint16_t>(colour | COLOUR_XOR);
+
+  const Real48 x0 = *px, y0 = *py;
+  Real48 x = x0, y = y0;
+  LastKey = 0;
+  const int16_t mode = PointInput.RubberMode;
+  const bool rubber = settings.drag && PointInput.ReferenceActive;
+  // The rubber rectangle of a screen block replaces the crosshair.
+  const bool crosshair = !(mode == RUBBER_BLOCK && PointInput.ReferenceActive);
+  const ScreenPoint anchor = ToScreen(x0, y0);
+  PixelXY p = ReadPointer();
+  if (crosshair) {
+    ShowCursor(p.x, p.y);
+  } else {
+    HideCursor();
+  }
+
+  ScreenPoint shown;
+  bool first = true, drew = false;
+  while (!Finished()) {
+    p = ReadPointer();
+    PollPointKeys();
+    if (LastKey == kTypedCoordinateReady) {
+      x = x0;
+      y = y0;
+      LastKey = ParseTypedCoordinate(PointInput.TypedCoordinate, &x, &y) ? KEY_ENTER : KEY_ESC;
+    } else {
+      ScreenPoint cross;
+      PointerToWorld(p, settings, &x, &y, &cross);
+      if (crosshair) MoveCursor(cross.x, cross.y);
+      if (PointInput.ReferenceActive && Input.ortho && mode != RUBBER_BOX &&
+          mode != RUBBER_LEADER) {
+        Constrain(x0, y0, &x, &y);
+      }
+    }
+    const ScreenPoint at = ToScreen(x, y);
+    if (at != shown || (first && LastKey != KEY_ESC)) {
+      ShowReadout(READOUT_POINT, x, y);
+      if (PointInput.ReferenceActive) ShowReadout(READOUT_OFFSET, x, y);
+      if (rubber) {
+        SetColour(feedback_colour);
+        if (drew) XorFeedback(mode, anchor, shown, settings);
+        UpdateObject(mode, x, y, x0, y0);
+        XorFeedback(mode, anchor, at, settings);
+        drew = true;
+        SetColour(colour);
+      }
+      shown = at;
+    }
+    first = false;
+  }
+
+  // A cancelled rubber line of a complex line and the box rectangle do not stay. (Whether the
+  // rubber band was on is decided at entry: an attach clears ReferenceActive on the way.)
+  if (drew) {
+    SetColour(feedback_colour);
+    const ObjectRecord* o = PointInput.CurrentObject;
+    if (LastKey == KEY_ESC && mode == RUBBER_LINE && o && o->type == OBJ_COMPLX) {
+      XorFeedback(mode, anchor, shown, settings);
+    }
+    if (mode == RUBBER_BOX) XorFeedback(mode, anchor, shown, settings);
+  }
+  SetColour(colour);
+  SetPointer(shown.x, shown.y);
+  WaitButtonsReleased();
+  ResetClipWindow();
+  *px = x;
+  *py = y;
+  HideCursor();
+}
+
+void TrackCorner(Real48* px, Real48* py) {
+  const PointInputSettings settings = ReadPointInputSettings();
+  const Real48 x0 = *px, y0 = *py;
+  Real48 x = x0, y = y0;
+  LastKey = 0;
+  const int16_t mode = PointInput.RubberMode;
+  const bool framed = mode == RUBBER_WINDOW || mode == RUBBER_PICK;
+  const ScreenPoint anchor = ToScreen(x0, y0);
+  PixelXY p = ReadPointer();
+  if (framed) {
+    HideCursor();
+  } else {
+    ShowCursor(p.x, p.y);
+  }
+
+  ScreenPoint shown;
+  bool first = true, drew = false;
+  while (!Finished()) {
+    p = ReadPointer();
+    PollPointKeys();
+    if (LastKey == kTypedCoordinateReady) {
+      x = x0;
+      y = y0;
+      LastKey = ParseTypedCoordinate(PointInput.TypedCoordinate, &x, &y) ? KEY_ENTER : KEY_ESC;
+    } else {
+      x = ToWorldX(p.x);
+      y = ToWorldY(p.y);
+      if (!framed) MoveCursor(p.x, p.y);
+    }
+    const ScreenPoint at = ToScreen(x, y);
+    if (framed && (at != shown || (first && LastKey != KEY_ESC))) {
+      if (drew) XorFeedback(mode, anchor, shown, settings);
+      XorFeedback(mode, anchor, at, settings);
+      drew = true;
+    }
+    shown = at;
+    first = false;
+  }
+
+  if (drew) XorFeedback(mode, anchor, shown, settings);
+  SetPointer(shown.x, shown.y);
+  WaitButtonsReleased();
+  ResetClipWindow();
+  *px = x;
+  *py = y;
+  HideCursor();
+}
+
+// [SECTION] Requests
+
+void GetPoint(Real48* x, Real48* y) {
+  LastKey = 0;
+  ToggleGuard mark(TOGGLE_MARK, 0);
+  PointInput.TypedCoordinate.clear();
+  TrackPoint(x, y);
+  PointInput.LastPoint = WorldPoint{*x, *y};
+  PointInput.TypedCoordinate.clear();
+}
+
+void GetVector(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
+  ToggleGuard drag(TOGGLE_DRAG, Config.toggles[TOGGLE_DRAG]);
+  bool cancelled = false;
+  if (!PointInput.FirstPointGiven) {
+    GetPoint(x1, y1);
+    cancelled = LastKey == KEY_ESC;
+  }
+  PointInput.ReferenceActive = true;
+  if (cancelled) {
+    *dx = 0.0;
+    *dy = 0.0;
+    return;
+  }
+  // The first point's mark: the shape of the renderer's reference marks.
+  const uint16_t saved = Primitives.colour;
+  Primitives.colour = static_cast<uint16_t>(Display.colour & ~COLOUR_XOR);
+  MarkX(ToScreenX(*x1), ToScreenY(*y1));
+  Primitives.colour = saved;
+  *dx = *x1;
+  *dy = *y1;
+  ShowPrompt(" Press ENTER to define Pt, (Or Type Coordinate), ESC to exit");
+  GetPoint(dx, dy);
+  *dx = *dx - *x1;
+  *dy = *dy - *y1;
+}
+
+void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
+  PointInput.RubberMode = RUBBER_LINE;
+  PointInput.ReferenceActive = false;
+  const PixelXY p = ReadPointer();
+  ShowCursor(p.x, p.y);
+  Real48 x = ToWorldX(p.x), y = ToWorldY(p.y);
+  TrackCorner(&x, &y);
+  *x1 = x;
+  *y1 = y;
+  *dx = 0.0;
+  *dy = 0.0;
+  if (LastKey != KEY_ESC) {
+    PointInput.RubberMode = RUBBER_WINDOW;
+    Real48 x2 = x, y2 = y;
+    ShowPrompt("WINDOW: Opposite corner, press ENTER .. ESC to cancel");
+    TrackCorner(&x2, &y2);
+    *dx = x2 - x;
+    *dy = y2 - y;
+  }
+  PointInput.RubberMode = RUBBER_LINE;
+}
+
+// [SECTION] Dragging
+
+namespace {
+
+struct ImageBox {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // relative pixels; empty when x1 > x2
+};
+
+// The selected objects drawn alone into the shadow bitmap, and the pixel box around them.
+ImageBox RenderSelectionImage(int first) {
+  {
+    ScreenKindGuard memory(SCREEN_MEMORY);
+    const uint16_t colour = Display.colour, ink = Display.memory_ink;
+    SetNormal();
+    Display.memory_ink = static_cast<uint16_t>(ink & ~COLOUR_XOR);
+    ClearShadowBitmap();
+    for (int i = std::max(first, 1); i <= ObjectStore.count; ++i) RenderObject(ObjectAt(i));
+    Display.colour = colour;
+    Display.memory_ink = ink;
+  }
+  ImageBox box;
+  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  if (!ObjectExtents(first, ObjectStore.count, min_x, min_y, max_x, max_y)) return box;
+  const DrawingArea& c = Display.clip;
+  const auto clamp = [](int64_t v, int high) {
+    return static_cast<int>(std::clamp<int64_t>(v, 0, high));
+  };
+  box.x1 = clamp(int64_t{ToScreenX(min_x)} - kDragMargin, c.width);
+  box.x2 = clamp(int64_t{ToScreenX(max_x)} + kDragMargin, c.width);
+  box.y1 = clamp(int64_t{ToScreenY(max_y)} - kDragMargin, c.height);
+  box.y2 = clamp(int64_t{ToScreenY(min_y)} + kDragMargin, c.height);
+  return box;
+}
+
+void XorImage(const ImageBox& box, ScreenPoint offset) {
+  if (box.x1 > box.x2) return;
+  XorShadowImage(offset.x, offset.y, box.x1, box.y1, box.x2, box.y2);
+}
+
+// An image offset that keeps the span arithmetic in range; beyond the screen nothing shows.
+ScreenPoint ImageOffset(ScreenPoint at, ScreenPoint from) {
+  constexpr int64_t kFar = 32767;
+  return ScreenPoint{
+      static_cast<int32_t>(std::clamp<int64_t>(int64_t{at.x} - from.x, -kFar, kFar)),
+      static_cast<int32_t>(std::clamp<int64_t>(int64_t{at.y} - from.y, -kFar, kFar))};
+}
+
+}  // namespace
+
+void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bool shown) {
+  const PointInputSettings settings = ReadPointInputSettings();
+  ToggleGuard bw(TOGGLE_BW, 1);
+  // The shadow bitmap holds the image now, not the screen: nothing may restore from it.
+  const bool shadow_in_use = Display.shadow_in_use;
+  Display.shadow_in_use = false;
+  const ImageBox box = RenderSelectionImage(first);
+
+  if (PointInput.drag_from_asked) {
+    ShowPrompt("FROM:Indicate point, Press ENTER");
+    GetPoint(fx, fy);
+    if (LastKey == KEY_ESC) {
+      *cx = *fx;
+      *cy = *fy;
+      *fx = 0.0;
+      *fy = 0.0;
+      Display.shadow_in_use = shadow_in_use;
+      return;
+    }
+    ShowPrompt("TO  :Indicate point, Press ENTER");
+  }
+  const Real48 from_x = *fx, from_y = *fy;
+  const ScreenPoint from = ToScreen(from_x, from_y);
+  Real48 x = from_x, y = from_y;
+  // The image's offset on the screen; with `shown` the objects themselves are the image at 0.
+  ScreenPoint image;
+  bool drawn = shown;
+  LastKey = 0;
+  PixelXY p = ReadPointer();
+  ScreenPoint cross{p.x, p.y};
+  ShowCursor(cross.x, cross.y);
+  ScreenPoint at_before;
+  bool first_pass = true;
+  while (!Finished()) {
+    p = ReadPointer();
+    PollPointKeys();
+    if (LastKey == kTypedCoordinateReady) {
+      // Relative and bearing coordinates are taken from the current point.
+      LastKey = ParseTypedCoordinate(PointInput.TypedCoordinate, &x, &y) ? KEY_ENTER : KEY_ESC;
+    } else {
+      PointerToWorld(p, settings, &x, &y, &cross);
+      if (Input.ortho) Constrain(from_x, from_y, &x, &y);
+    }
+    const ScreenPoint at = ToScreen(x, y);
+    if (first_pass || at != at_before) ShowReadout(READOUT_POINT, x, y);
+    const ScreenPoint offset = ImageOffset(at, from);
+    if (offset != image) {
+      HideCursor();
+      if (drawn) XorImage(box, image);
+      XorImage(box, offset);
+      drawn = true;
+      image = offset;
+    } else {
+      ShowCursor(cross.x, cross.y);
+    }
+    at_before = at;
+    first_pass = false;
+  }
+
+  // Esc leaves the screen as it was: no image, or the objects at FROM.
+  if (LastKey == KEY_ESC) {
+    if (drawn) XorImage(box, image);
+    if (shown) XorImage(box, ScreenPoint{});
+  }
+  *fx = x - from_x;
+  *fy = y - from_y;
+  *cx = x;
+  *cy = y;
+  HideCursor();
+  SetPointer(cross.x, cross.y);
+  WaitButtonsReleased();
+  ResetClipWindow();
+  Display.shadow_in_use = shadow_in_use;
+}
+
+// [SECTION] Keys
+
+void PollPointKeys() {
+  LastKey = 0;
+  OtherButtons();
+  LeftButton();
+  if (KeyWaiting()) {
+    LastKey = ReadKey();
+    CursorKey(&LastKey);
+  }
+}
+
+void CursorKey(uint16_t* key) {
+  const uint16_t k = *key;
+  PixelXY& step = Input.KeyStep;
+  int dx = 0, dy = 0;
+  if (k >= 32 && k <= 127) {
+    if (PointInput.typed_coordinates_allowed) {
+      EnterTypedCoordinate(static_cast<char>(k));
+      *key = LastKey;
+    }
+  } else {
+    switch (k) {
+      case platform::KEY_F1:
+        if (PointInput.help) PointInput.help();
+        break;
+      case platform::KEY_F3:
+        CalculatorPopup();
+        *key = 0;
+        break;
+      case platform::KEY_F4:
+        *key = KEY_ESC;  // the key reader has toggled PICK/WIND already
+        break;
+      case platform::KEY_F10:
+        // Attach works only while a command chosen from a sub-menu runs.
+        if (MenuBar.popup_flag) {
+          AttachToObject();
+          *key = LastKey;
+        }
+        break;
+      case platform::KEY_LEFT:
+        dx = -step.x;
+        break;
+      case platform::KEY_RIGHT:
+        dx = step.x;
+        break;
+      case platform::KEY_UP:
+        dy = -step.y;
+        break;
+      case platform::KEY_DOWN:
+        dy = step.y;
+        break;
+      case platform::KEY_PGUP:
+      case platform::KEY_PGDN: {
+        int16_t size = 1;
+        if (k == platform::KEY_PGUP) {
+          size = step.x;
+          if (size == 1) {
+            size = kPageStep;
+          } else if (size < kLargestStep) {
+            size = static_cast<int16_t>(size + kPageIncrement);
+          }
+        }
+        step = PixelXY{size, size};
+        Input.KeySpeed = step;
+        DrawStatusLines();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  SetPointer(Input.CursorPosition.x + dx, Input.CursorPosition.y + dy);
+}
+
+void MainLoopCursorKey(uint16_t* key) {
+  const bool allowed = PointInput.typed_coordinates_allowed;
+  PointInput.typed_coordinates_allowed = false;
+  CursorKey(key);
+  PointInput.typed_coordinates_allowed = allowed;
+}
+
+// [SECTION] Readout
+
+void ShowReadout(int type, double x, double y) {
+  const PointInputSettings settings = ReadPointInputSettings();
+  if (!settings.coord) return;
+  const int rows = Display.geometry.text_lines;
+  std::string text;
+  int line = rows - 1;
+  if (type == READOUT_OFFSET) {
+    text = " dX " + FormatCoordinate(x - PointInput.LastPoint.X) + " dY " +
+           FormatCoordinate(y - PointInput.LastPoint.Y);
+    line = rows;
+  } else {
+    text = "  X " + FormatCoordinate(x) + "  Y " + FormatCoordinate(y);
+  }
+  const uint16_t colour = Display.colour;
+  const int16_t column = Display.text_column, text_line = Display.text_line;
+  SetColour(settings.readout_colour);
+  SetInverse();
+  WriteTextAt(Display.geometry.text_columns / 2 - 18, line, PadText(text, kReadoutLength));
+  SetColour(colour);
+  SetTextPosition(column, text_line);
+}
+
+void RefreshReadout(int x, int y) {
+  ShowReadout(READOUT_POINT, ToWorldX(x), ToWorldY(y));
+}

@@ -1,0 +1,87 @@
+// A fixture for the point-input, typed-coordinate and calculator tests: the dialog fixture's VGA
+// display and scripted input, with point input, the renderer and the calculator reset, a sized
+// object store and a view of one pixel per drawing unit with the drawing origin at the window's
+// bottom-left corner.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "calc/formula.h"
+#include "dialog_fixture.h"
+#include "graphics/primitives.h"
+#include "graphics/render.h"
+#include "interaction/calculator_popup.h"
+#include "interaction/point_input.h"
+#include "interaction/typed_coordinates.h"
+
+namespace dialog_test {
+
+inline void ResetPointState() {
+  ResetPointInput();
+  ResetCalculatorPopup();
+  ResetRender();
+  ResetPrimitives();
+  ResetFormula();
+  PaintGridHook = nullptr;
+}
+
+class PointTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    ResetPointState();
+    SizeObjectStore();
+    View.ScaleX = 1.0;
+    View.ScaleY = 1.0;
+    NumberFormat.unit = UNIT_METER;
+  }
+  void TearDown() override {
+    DialogTest::TearDown();
+    ResetPointState();
+  }
+
+  // The window's height in pixels: drawing Y of pixel row py is Height() - py.
+  static int Height() { return Display.area.height; }
+  // Puts an object into the store.
+  static ObjectRecord* Add(ObjectType type, double xr, double yr, double dx, double dy,
+                           double a = 0, double b = 0) {
+    ObjectRecord* r = NewObject(type);
+    EXPECT_NE(r, nullptr);
+    if (!r) return nullptr;
+    r->Xr = xr;
+    r->Yr = yr;
+    r->DX = dx;
+    r->DY = dy;
+    r->A = a;
+    r->B = b;
+    return r;
+  }
+};
+
+// The number of pixels of the drawing window (its frame included) in which two frames differ:
+// prompts and readouts outside it do not count, and a failure reads better than a frame dump.
+inline int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return -1;
+  const DrawingArea& w = Display.area;
+  const int width = platform::FrameWidth();
+  int n = 0;
+  for (int y = w.ymin; y <= w.ymax; ++y) {
+    for (int x = w.xmin; x <= w.xmax; ++x) {
+      const size_t i = static_cast<size_t>(y) * width + x;
+      n += a[i] != b[i];
+    }
+  }
+  return n;
+}
+
+// A pointer move to drawing-area pixel (px, py).
+inline void MoveTo(int px, int py) {
+  MoveMouse(Display.area.xmin + px, Display.area.ymin + py);
+}
+inline void ClickAt(int px, int py, int buttons) {
+  Click(Display.area.xmin + px, Display.area.ymin + py, buttons);
+}
+
+}  // namespace dialog_test

@@ -15,10 +15,12 @@
 #include "graphics/render.h"
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
+#include "interaction/calculator_popup.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
+#include "interaction/point_input.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
 #include "platform/session_hooks.h"
@@ -140,6 +142,12 @@ int Start(const std::vector<std::string>& parameters) {
   ResetStatusLines();
   ResetFormDialog();
   ResetMenus();
+  ResetPointInput();
+  ResetCalculatorPopup();
+  InitPointInput();
+  Shell.cursor_key = MainLoopCursorKey;
+  Shell.refresh_readout = RefreshReadout;
+  Shell.calculator = CalculatorPopup;
   ResetNumberFormat();
   ResetDrawingAttributes();
   ResetDisplay();

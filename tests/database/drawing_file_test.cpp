@@ -356,6 +356,35 @@ TEST_F(DrawingFileTest, RecordsComeInTheWritersOrderWithTheirLengths) {
   EXPECT_EQ(records, expected);
 }
 
+TEST_F(DrawingFileTest, SettingsRecordBytes) {
+  const DrawingSettings s = SampleSettings();
+  FileBuilder f;
+  f.Start();
+  f.Record(TAG_VIEW, [&] {
+    for (double r : {-120.5, 33.25, 141.0, 2.5, 12.0, 8.0, 2.0, 3.0}) f.Real(r);
+  });
+  f.Record(TAG_FILL_WORD, [&] { f.Word(1); });
+  f.Record(TAG_DEFAULTS, [&] {
+    for (double r : {22.0, 16.0, 1.5, 0.75, 9.0, 50.0}) f.Real(r);
+    f.Word(1);  // UnitCode
+    f.Word(2);  // decimals
+  });
+  // grid shown, snap, COORD, MARK, DRAG, reserved
+  f.Record(TAG_FLAGS, [&] {
+    for (int w : {1, 1, 1, 1, 0, 1}) f.Word(w);
+  });
+  // COORD DRAG MARK TEXT VERIFY B&W AUTO FILL STYLE RULER, snap, grid, ortho, reserved,
+  // LANDSCAPE, FIT, WIND
+  f.Record(TAG_ALL_FLAGS, [&] {
+    for (int w : {1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1}) f.Word(w);
+  });
+  f.Record(TAG_LAYERS, [&] {
+    for (int w : {0x7B, 4, 0, 1, 2, 3, 4, 5, 6, 7, 8}) f.Word(w);
+  });
+  f.Record(TAG_END, [] {});
+  EXPECT_EQ(EncodeDrawing(s, DrawingWriteOptions{}), f.bytes);
+}
+
 TEST_F(DrawingFileTest, ObjectRecordBytes) {
   // A LINE: tag 17, length 32, STYLE WIDTH FILL LAYER words, Xr Yr DX DY relative to the
   // reference point.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_tools.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_backend.h"
 #include "platform/scripted/session_script.h"
@@ -26,8 +27,8 @@ const char kTopHelp[] =
     "\n"
     "Commands:\n"
     "  play SCRIPT    run the program on a scripted, headless platform\n"
-    "  render         draw a drawing into a PNG picture (not yet available)\n"
-    "  info           print a drawing as text (not yet available)\n"
+    "  render         draw a drawing into a PNG picture\n"
+    "  info           print a drawing as text\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -68,14 +69,6 @@ const char kPlayHelp[] =
     "\n"
     "Exit status: 0 when every expectation held, 1 at the first failed step (its line is\n"
     "named), 2 for bad usage or a script that cannot be read.\n";
-
-const char kRenderHelp[] =
-    "Usage: quenzel-cli render DRAWING OUTPUT.png\n"
-    "Draws a drawing into a PNG picture. Not yet available.\n";
-
-const char kInfoHelp[] =
-    "Usage: quenzel-cli info DRAWING\n"
-    "Prints a drawing's settings and objects as text. Not yet available.\n";
 
 int Usage(const std::string& message, const char* command) {
   std::fprintf(stderr, "quenzel-cli: %s\n", message.c_str());
@@ -184,18 +177,6 @@ int Play(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-int NotYetAvailable(const std::vector<std::string>& args, const char* command, const char* help) {
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (IsHelp(arg)) {
-      std::fputs(help, stdout);
-      return kExitOk;
-    }
-  }
-  std::fprintf(stderr, "quenzel-cli: %s: not yet available\n", command);
-  return kExitFailure;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,7 +189,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (command == "play") return Play(rest);
-  if (command == "render") return NotYetAvailable(rest, "render", kRenderHelp);
-  if (command == "info") return NotYetAvailable(rest, "info", kInfoHelp);
+  if (command == "render") return RenderCommand(rest);
+  if (command == "info") return InfoCommand(rest);
   return Usage("unknown command '" + command + "'", "");
 }

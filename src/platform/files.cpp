@@ -1,11 +1,16 @@
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 namespace platform {
 
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
+namespace fs = std::filesystem;
+
+bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
+                        bool* created_out) {
   const std::string temporary = path + ".tmp";
   bool created = false, written = false;
   {
@@ -20,11 +25,83 @@ bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes)
   }
   std::error_code ec;
   if (written) {
-    std::filesystem::rename(temporary, path, ec);
+    fs::rename(temporary, path, ec);
     written = !ec;
   }
-  if (!written && created) std::filesystem::remove(temporary, ec);
+  if (!written && created) fs::remove(temporary, ec);
+  if (created_out) *created_out = created;
   return written;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    bytes->clear();
+    return false;
+  }
+  return true;
+}
+
+std::vector<DirectoryEntry> ListDirectory(const std::string& directory) {
+  std::vector<DirectoryEntry> entries;
+  std::error_code ec;
+  fs::directory_iterator it(directory.empty() ? fs::path(".") : fs::path(directory), ec);
+  if (ec) return entries;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    DirectoryEntry entry;
+    entry.name = it->path().filename().string();
+    std::error_code entry_ec;
+    entry.is_directory = it->is_directory(entry_ec);
+    if (!entry.is_directory && it->is_regular_file(entry_ec)) {
+      const uintmax_t size = it->file_size(entry_ec);
+      entry.size = entry_ec ? 0 : size;
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+namespace {
+
+bool SameLetters(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+bool HasExtension(const std::string& name, const std::string& extension) {
+  if (extension.empty() || name.size() < extension.size()) return false;
+  return SameLetters(name.substr(name.size() - extension.size()), extension);
+}
+
+std::string FindFileIgnoringExtensionCase(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return path;
+  const std::string stem = name.substr(0, dot + 1);
+  const std::string extension = name.substr(dot);
+  for (const DirectoryEntry& entry : ListDirectory(directory)) {
+    if (entry.name.size() == name.size() && entry.name.compare(0, stem.size(), stem) == 0 &&
+        SameLetters(entry.name.substr(dot), extension)) {
+      return directory + entry.name;
+    }
+  }
+  return path;
 }
 
 }  // namespace platform

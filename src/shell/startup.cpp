@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "commands/file/drawing_commands.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -166,6 +167,7 @@ int Start(const std::vector<std::string>& parameters) {
                        static_cast<uint16_t>(Config.color));
   Shell.GraphicsAvailable = screen.has_graphics;
   Shell.StartDirectory = CurrentStartDirectory();
+  RegisterFileCommands(Shell.StartDirectory);
   Config.color = static_cast<int16_t>(screen.colour);
 
   if (Shell.GraphicsAvailable) {

@@ -1,0 +1,202 @@
+// FILE LOAD and FILE SAVE.
+#include "commands/file/drawing_commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "database/error_flag.h"
+#include "database/number_format.h"
+#include "database/object_store.h"
+#include "database/symbol_table.h"
+#include "database/text_utils.h"
+#include "graphics/display.h"
+#include "graphics/render.h"
+#include "graphics/view.h"
+#include "interaction/file_browser.h"
+#include "interaction/form_dialog.h"
+#include "interaction/input.h"
+#include "interaction/key_macros.h"
+#include "interaction/menu_bar.h"
+#include "interaction/status_lines.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/configuration.h"
+#include "shell/menus.h"
+
+namespace {
+
+constexpr const char* kDrawingExtension = ".VLX";
+constexpr int kMaxDecimals = 15;
+
+// A question on the prompt line answered with the two-choice box.
+int Ask(const std::string& prompt, const std::string& accept) {
+  ShowPrompt(prompt);
+  return Confirm(accept);
+}
+
+void ShowObjectCount(int count) {
+  ShowCount(count);
+}
+
+}  // namespace
+
+void ResetFileCommands() {
+  FileCommands = FileCommandsState{};
+}
+
+void RegisterFileCommands(const std::string& start_directory) {
+  FileBrowser.base = start_directory;
+  ResetFileBrowser();
+  Menus.commands[MENU_FILE][0] = LoadDrawingCommand;
+  Menus.commands[MENU_FILE][1] = SaveDrawingCommand;
+}
+
+// [SECTION] Settings
+
+DrawingSettings CaptureDrawingSettings() {
+  DrawingSettings s;
+  s.OriginX = View.OriginX;
+  s.OriginY = View.OriginY;
+  s.ScaleX = View.ScaleX;
+  s.grid_x = Config.grid_x;
+  s.grid_y = Config.grid_y;
+  s.snap_h = Config.snap_h;
+  s.snap_v = Config.snap_v;
+  s.text_height = Config.text_height;
+  s.text_width = Config.text_width;
+  s.text_space = Config.text_space;
+  s.text_angle = Config.text_angle;
+  s.arrow_size = Config.arrow_size;
+  s.bscale = Config.bscale;
+  s.unit_code = static_cast<int16_t>(NumberFormat.unit);
+  s.decimals = static_cast<int16_t>(NumberFormat.fix);
+  std::copy(Config.toggles.begin(), Config.toggles.end(), s.toggles.begin());
+  s.snap = Input.snap;
+  s.grid_shown = Config.grid_shown != 0;
+  s.ortho = Input.ortho;
+  s.reserved = Config.reserved_263 != 0;
+  s.plot_landscape = Config.plot_landscape != 0;
+  s.plot_fit = Config.plot_fit != 0;
+  s.pick_window = Input.pick_mode;
+  s.display_layers = DrawingAttributes.display_layers;
+  s.active_layers = DrawingAttributes.active_layers;
+  s.layer_colours = DrawingAttributes.layer_colours;
+  return s;
+}
+
+void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
+  std::copy(s.toggles.begin(), s.toggles.end(), Config.toggles.begin());
+  Input.snap = s.snap != 0;
+  Config.grid_shown = s.grid_shown != 0;
+  Input.ortho = s.ortho != 0;
+  Config.reserved_263 = s.reserved != 0;
+  Config.plot_landscape = s.plot_landscape != 0;
+  Config.plot_fit = s.plot_fit != 0;
+  Input.pick_mode = s.pick_window != 0;
+  if (import) return;
+  View.OriginX = s.OriginX;
+  View.OriginY = s.OriginY;
+  View.ScaleX = s.ScaleX;
+  View.ScaleY = Real48(View.Aspect > 0.0 ? s.ScaleX / View.Aspect : s.ScaleX.value);
+  Config.grid_x = s.grid_x;
+  Config.grid_y = s.grid_y;
+  Config.snap_h = s.snap_h;
+  Config.snap_v = s.snap_v;
+  Config.text_height = s.text_height;
+  Config.text_width = s.text_width;
+  Config.text_space = s.text_space;
+  Config.text_angle = s.text_angle;
+  Config.arrow_size = s.arrow_size;
+  Config.bscale = s.bscale;
+  NumberFormat.unit = s.unit_code >= UNIT_MM && s.unit_code <= UNIT_NONE ? s.unit_code : UNIT_FEET;
+  NumberFormat.fix = std::clamp<int>(s.decimals, 0, kMaxDecimals);
+  DrawingAttributes.display_layers = s.display_layers;
+  DrawingAttributes.active_layers = s.active_layers;
+  DrawingAttributes.layer_colours = s.layer_colours;
+}
+
+// [SECTION] LOAD
+
+void LoadDrawingCommand() {
+  // B&W is on while loading (the redraw builds in the shadow bitmap) and put back afterwards,
+  // whichever way the command ends.
+  const uint8_t bw = Config.toggles[TOGGLE_BW];
+  Config.toggles[TOGGLE_BW] = 1;
+  ClearErrorFlag();
+  ShowPrompt("LOAD/IMPORT ");
+  BrowseFiles(kDrawingExtension, &StatusLines.file_name, "LOAD ");
+  const std::string name = StatusLines.file_name;
+  if (LastKey != platform::KEY_ESC && !name.empty()) {
+    const std::string path = BrowsedFilePath(name);
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, &bytes)) {
+      SetErrorFlag();  // nothing is loaded; the drawing stays as it was
+    } else {
+      FreeAll();
+      if (SymbolTable.count > 0 && Ask(" DISCARD SYMBOL LIBRARY ? ", "YES") == 1) {
+        ResetSymbolTable();
+      }
+      ShowPrompt("Loading..." + path);
+      DrawingSettings settings = CaptureDrawingSettings();
+      DrawingReadOptions options;
+      options.progress = ShowObjectCount;
+      DrawingReadResult result;
+      ReadDrawing(bytes, &settings, options, &result);
+      ApplyDrawingSettings(settings, false);
+      if (ErrorFlag) {
+        Ask(" Unable to CLOSE! ", "ACCEPT");
+        ClearErrorFlag();
+      }
+      if (FileCommands.render_symbol_preview) {
+        for (int k = 1; k <= SymbolTable.count; ++k) FileCommands.render_symbol_preview(k);
+      }
+      if (result.record_errors > 0) {
+        Ask(" Record Error! " + IntToText(result.last_remaining), "ACCEPT");
+      }
+    }
+    Config.toggles[TOGGLE_BW] = bw;
+    RedrawAll(1, ObjectStore.count);
+  }
+  Config.toggles[TOGGLE_BW] = bw;
+  if (Config.toggles[TOGGLE_AUTO]) QueueKeys("CP");  // CYCLE PLAY
+}
+
+// [SECTION] SAVE
+
+void SaveDrawingCommand() {
+  ShowPrompt("FILE/SAVE....");
+  BrowseFiles(kDrawingExtension, &StatusLines.file_name, "SAVE");
+  ClearErrorFlag();
+  const std::string name = DefaultExtension(kDrawingExtension, StatusLines.file_name);
+  if (LastKey != platform::KEY_ESC && !name.empty()) {
+    const std::string path = BrowsedFilePath(name);
+    std::error_code ec;
+    bool go_on = true;
+    if (std::filesystem::exists(path, ec)) {
+      ErrorBeep();
+      ShowPrompt("File > " + path + " Exists: ");
+      FormDialog.DialogTitle = " VERIFY ";
+      go_on = Confirm("REPLACE") == 1;
+    }
+    if (go_on) {
+      ShowPrompt("Saving ... " + path);
+      DrawingWriteOptions options;
+      options.progress = ShowObjectCount;
+      DrawingWriteResult written;
+      const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), options, &written);
+      // The file is written beside the old one and renamed over it only when complete.
+      bool created = false;
+      std::string message;
+      if (!platform::WriteFileReplacing(path, bytes, &created)) {
+        SetErrorFlag();
+        message = created ? " Unable to Close! " : name + ":Unable to OPEN! ";
+      } else if (written.slides_left_out > 0) {
+        SetErrorFlag();  // a slide too large for its record was left out
+        message = " Unable to Close! ";
+      }
+      if (ErrorFlag) Ask(message, "ACCEPT");
+    }
+  }
+  DrawStatusLines();
+}

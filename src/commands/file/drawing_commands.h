@@ -1,0 +1,37 @@
+// FILE LOAD and FILE SAVE: the drawing file commands around the codec, with their prompts,
+// questions and messages, the file browser, and the copy of the live settings into and out of
+// the drawing file's settings block.
+//
+// Calls the codec, the object store, the symbol and slide tables, the file browser, the dialog
+// engine, the prompt and status lines, the renderer (redraw after LOAD), the key macros (AUTO
+// after LOAD) and the platform's files. RegisterFileCommands plugs the commands into the FILE
+// menu of the shell.
+#pragma once
+
+#include <string>
+
+#include "database/drawing_file.h"
+
+struct FileCommandsState {
+  // Builds a symbol's preview image after a LOAD; nothing while the symbol unit has not set it.
+  void (*render_symbol_preview)(int number) = nullptr;
+};
+inline FileCommandsState FileCommands;
+void ResetFileCommands();
+
+// Start-up, after the menus were reset and the start directory is known: LOAD and SAVE become
+// items 1 and 2 of the FILE menu, and the start directory becomes the directory of drawing
+// files (the browser's base).
+void RegisterFileCommands(const std::string& start_directory);
+
+// The live settings a drawing file holds: the view, grid and snap, the drawing defaults and the
+// unit, the toggles and mode flags, the layer masks and colours.
+DrawingSettings CaptureDrawingSettings();
+// Puts them into force. A LOAD takes everything (ScaleY := ScaleX / Aspect; a unit outside 1..9
+// becomes FEET); an IMPORT only the toggles and mode flags of record 10.
+void ApplyDrawingSettings(const DrawingSettings& settings, bool import);
+
+// FILE LOAD: replaces the drawing by a file's.
+void LoadDrawingCommand();
+// FILE SAVE: writes the whole drawing.
+void SaveDrawingCommand();

@@ -1,0 +1,181 @@
+#include "commands/file/drawing_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/symbol_table.h"
+#include "graphics/render.h"
+#include "interaction/dialog_fixture.h"
+#include "interaction/file_browser.h"
+#include "platform/files.h"
+#include "slides/slide_table.h"
+
+namespace dialog_test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::KEY_ENTER, platform::KEY_ESC;
+
+class DrawingCommandsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    ResetRender();
+    SizeObjectStore();
+    ResetSymbolTable();
+    ResetSlideTable();
+    ResetDrawingAttributes();
+    char pattern[] = "/tmp/quenzel-drawing-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = std::string(pattern) + "/";
+    RegisterFileCommands(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    FileBrowser = FileBrowserState{};
+    ResetSymbolTable();
+    ResetSlideTable();
+    DrawObjectByIndex = NoObjectHook;
+    EraseObjectHook = NoObjectHook;
+    DialogTest::TearDown();
+  }
+
+  // The file answering "NAME" in the browser, then the accept row's hot key.
+  static void ChooseInBrowser(const std::string& name, uint16_t accept) {
+    Keys({'N'});
+    Type(name);
+    Keys({KEY_ENTER, accept});
+  }
+
+  // A file with one symbol and one instance of it, and the given settings.
+  void WriteLibraryFile(const std::string& name, const DrawingSettings& settings) {
+    SymbolEntry& entry = SymbolTable.entries[++SymbolTable.count];
+    entry.name = "DOOR";
+    ObjectRecord line{};
+    line.type = OBJ_LINE;
+    line.DX = 1;
+    entry.members.push_back(CloneRecord(line));
+    ObjectRef instance = NewObject(OBJ_SYMBOL);
+    instance->PTS = 1;
+    const std::vector<uint8_t> bytes = EncodeDrawing(settings, DrawingWriteOptions{});
+    ASSERT_TRUE(platform::WriteFileReplacing(dir_ + name, bytes));
+    FreeAll();
+    ResetSymbolTable();
+  }
+
+  static void DefineEmptySymbols(int n) {
+    for (int i = 0; i < n; ++i) SymbolTable.entries[++SymbolTable.count].name = "OLD";
+  }
+
+  std::string dir_;
+};
+
+TEST_F(DrawingCommandsTest, LoadAsksBeforeDiscardingTheLibrary) {
+  struct Case {
+    uint16_t answer;
+    int symbols;
+    int instance;  // the instance's symbol number after loading
+  };
+  for (const Case& c : {Case{'Y', 1, 1}, Case{'C', 3, 3}}) {
+    WriteLibraryFile("LIB.VLX", CaptureDrawingSettings());
+    DefineEmptySymbols(2);
+    NewObject(OBJ_LINE);  // the drawing that LOAD replaces
+    ChooseInBrowser("LIB", 'L');
+    Check([] { EXPECT_EQ(LastPrompt(), " DISCARD SYMBOL LIBRARY ? "); });
+    Keys({c.answer});
+    LoadDrawingCommand();
+    EXPECT_EQ(SymbolTable.count, c.symbols);
+    EXPECT_EQ(SymbolTable.entries[c.symbols].name, "DOOR");
+    ASSERT_EQ(ObjectStore.count, 1);
+    EXPECT_EQ(ObjectAt(1)->type, OBJ_SYMBOL);
+    EXPECT_EQ(ObjectAt(1)->PTS, c.instance);
+    EXPECT_EQ(StatusLines.file_name, "LIB.VLX");
+    FreeAll();
+    ResetSymbolTable();
+  }
+}
+
+TEST_F(DrawingCommandsTest, LoadTakesTheFilesSettingsButNotItsBlackAndWhite) {
+  DrawingSettings file = CaptureDrawingSettings();
+  file.OriginX = 100;
+  file.ScaleX = 4;
+  file.unit_code = UNIT_MM;
+  file.decimals = 1;
+  file.toggles[TOGGLE_BW] = 1;
+  file.toggles[TOGGLE_MARK] = 0;
+  file.ortho = 1;
+  file.active_layers = 8;
+  WriteLibraryFile("SET.VLX", file);
+  Config.toggles[TOGGLE_BW] = 0;
+  View.Aspect = 2.0;
+  ChooseInBrowser("SET", 'L');
+  LoadDrawingCommand();
+  EXPECT_EQ(View.OriginX, 100.0);
+  EXPECT_EQ(View.ScaleX, 4.0);
+  EXPECT_EQ(View.ScaleY, 2.0);
+  EXPECT_EQ(NumberFormat.unit, UNIT_MM);
+  EXPECT_EQ(NumberFormat.fix, 1);
+  EXPECT_EQ(Config.toggles[TOGGLE_MARK], 0);
+  EXPECT_TRUE(Input.ortho);
+  EXPECT_EQ(DrawingAttributes.active_layers, 8);
+  EXPECT_EQ(Config.toggles[TOGGLE_BW], 0);  // put back as it was before the LOAD
+  EXPECT_FALSE(ErrorFlag);
+}
+
+TEST_F(DrawingCommandsTest, LoadEscAndAMissingFileKeepTheDrawing) {
+  NewObject(OBJ_LINE);
+  Config.toggles[TOGGLE_BW] = 0;
+  Config.toggles[TOGGLE_AUTO] = 1;
+  Keys({KEY_ESC});
+  LoadDrawingCommand();
+  EXPECT_EQ(ObjectStore.count, 1);
+  EXPECT_EQ(Config.toggles[TOGGLE_BW], 0);
+  // AUTO starts the slide show: CYCLE, PLAY.
+  EXPECT_TRUE(Macro.playing);
+  EXPECT_EQ(Macro.playback, "CP");
+  ResetMacro();
+
+  Config.toggles[TOGGLE_AUTO] = 0;
+  ChooseInBrowser("NONE", 'L');
+  LoadDrawingCommand();
+  EXPECT_EQ(ObjectStore.count, 1);
+  EXPECT_TRUE(ErrorFlag);
+  EXPECT_FALSE(Macro.playing);
+}
+
+TEST_F(DrawingCommandsTest, SaveAsksBeforeReplacing) {
+  ASSERT_TRUE(platform::WriteFileReplacing(dir_ + "PLAN.VLX", std::vector<uint8_t>{1, 2, 3}));
+  NewObject(OBJ_LINE)->DX = 5;
+  struct Case {
+    uint16_t answer;
+    bool replaced;
+  };
+  for (const Case& c : {Case{'C', false}, Case{'R', true}}) {
+    ChooseInBrowser("PLAN", 'S');
+    Check([this] { EXPECT_EQ(LastPrompt(), "File > " + dir_ + "PLAN.VLX Exists: "); });
+    Keys({c.answer});
+    script.tones.clear();
+    SaveDrawingCommand();
+    EXPECT_EQ(script.tones, kErrorBeep);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(dir_ + "PLAN.VLX", &bytes));
+    EXPECT_EQ(bytes.size() > 3, c.replaced);
+  }
+  EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
+}
+
+TEST_F(DrawingCommandsTest, SaveWhereNoFileCanBeMadeSaysSo) {
+  FileBrowser.CurrentPath = "NOWHERE/";
+  ChooseInBrowser("PLAN", 'S');
+  Check([] { EXPECT_EQ(LastPrompt(), "PLAN.VLX:Unable to OPEN! "); });
+  Keys({'A'});
+  SaveDrawingCommand();
+  EXPECT_TRUE(ErrorFlag);
+  EXPECT_FALSE(fs::exists(dir_ + "NOWHERE"));
+}
+
+}  // namespace
+}  // namespace dialog_test

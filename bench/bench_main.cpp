@@ -12,10 +12,13 @@
 
 #include "bench/bench_drawing.h"
 #include "calc/formula.h"
+#include "commands/file/drawing_commands.h"
+#include "database/drawing_file.h"
 #include "database/object_store.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/segment_sink.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -80,6 +83,68 @@ void BM_CairoSegments(benchmark::State& state) {
 }
 BENCHMARK(BM_CairoSegments)->Arg(1000)->Arg(8000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// [SECTION] Files
+
+const char* const kBenchFile = "/tmp/quenzel-bench.vlx";
+const char* const kPlainFile = "/tmp/quenzel-bench.bin";
+
+// SAVE through the codec: encode the whole drawing and write it (temporary file and rename).
+void BM_Save(benchmark::State& state) {
+  BuildMixedDrawing(static_cast<int>(state.range(0)));
+  const DrawingSettings settings = CaptureDrawingSettings();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> file = EncodeDrawing(settings, {});
+    platform::WriteFileReplacing(kBenchFile, file);
+    bytes = file.size();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Save)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// LOAD through the codec: read the file and decode every record into the store.
+void BM_Load(benchmark::State& state) {
+  BuildMixedDrawing(static_cast<int>(state.range(0)));
+  const std::vector<uint8_t> file = EncodeDrawing(CaptureDrawingSettings(), {});
+  platform::WriteFileReplacing(kBenchFile, file);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreeAll();
+    state.ResumeTiming();
+    std::vector<uint8_t> bytes;
+    platform::ReadWholeFile(kBenchFile, &bytes);
+    DrawingSettings settings = CaptureDrawingSettings();
+    DrawingReadResult result;
+    ReadDrawing(bytes, &settings, {}, &result);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+  state.counters["bytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(BM_Load)->Arg(1000)->Arg(8000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// The plain I/O of the same bytes: write them (temporary file and rename) and read them back.
+void BM_PlainWrite(benchmark::State& state) {
+  BuildMixedDrawing(30000);
+  const std::vector<uint8_t> file = EncodeDrawing(CaptureDrawingSettings(), {});
+  for (auto _ : state) platform::WriteFileReplacing(kPlainFile, file);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRead(benchmark::State& state) {
+  BuildMixedDrawing(30000);
+  const std::vector<uint8_t> file = EncodeDrawing(CaptureDrawingSettings(), {});
+  platform::WriteFileReplacing(kPlainFile, file);
+  for (auto _ : state) {
+    std::vector<uint8_t> bytes;
+    platform::ReadWholeFile(kPlainFile, &bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
 // [SECTION] Fill
 
 void BM_FillPolygon(benchmark::State& state) {
@@ -135,6 +200,25 @@ void PrintTable(const TableReporter& reporter) {
                 "");
     std::printf("%-34s %11.1f ns %11.1f ns %12s\n", "  time per segment",
                 Millis(*ours) * 1e6 / segments, Millis(*cairo) * 1e6 / segments, "");
+  }
+  const auto* save = find("BM_Save/30000");
+  const auto* load = find("BM_Load/30000");
+  const auto* write = find("BM_PlainWrite");
+  const auto* read = find("BM_PlainRead");
+  if (save && load && write && read) {
+    const double mb = save->counters.at("bytes") / 1e6;
+    std::printf("%-34s %9.1f MB/s %9.1f MB/s %12.3f\n", "SAVE 30000 objects vs plain write",
+                mb / (Millis(*save) / 1e3), mb / (Millis(*write) / 1e3),
+                Millis(*write) / Millis(*save));
+    std::printf("%-34s %9.1f MB/s %9.1f MB/s %12.3f\n", "LOAD 30000 objects vs plain read",
+                mb / (Millis(*load) / 1e3), mb / (Millis(*read) / 1e3),
+                Millis(*read) / Millis(*load));
+  }
+  for (int n : {1000, 8000, 30000}) {
+    if (const auto* l = find("BM_Load/" + std::to_string(n))) {
+      std::printf("%-34s %11.3f ms %14s %12s\n",
+                  ("  LOAD " + std::to_string(n) + " objects").c_str(), Millis(*l), "", "");
+    }
   }
   if (const auto* fill = find("BM_FillPolygon")) {
     std::printf("%-34s %11.3f ms %14s %12s\n", "fill 200-vertex polygon", Millis(*fill), "", "");

@@ -9,6 +9,7 @@
 #include "database/object_store.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
+#include "graphics/render_settings.h"
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 #include "interaction/input.h"
@@ -54,6 +55,48 @@ void PickSink(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (Selection.hit) return;
   const PickBox& box = pick_box;
   if (HitsBox(x1, y1, x2, y2, box.px, box.py, box.a, box.b)) Selection.hit = true;
+}
+
+// Strings give most of a drawing's strokes, and each stroke costs a few roundings before the
+// sink sees it. The stroke font keeps every stroke inside its character's cell (glyph units
+// 0..255 of a 256-unit cell), so a string whose cells are far from the box cannot hit and is not
+// stroked at all. Bounds that could overflow the pixel range are not trusted: such strings are
+// stroked and tested like any other.
+DrawTextFunction outer_text_hook = nullptr;
+
+bool TextMayReachBox(size_t length, double x, double y, double width, double height, double c,
+                     double s) {
+  const bool unscaled = UnscaledView();
+  const double sx = View.ScaleX, sy = View.ScaleY;
+  const double mx = unscaled ? 1.0 : sx, my = unscaled ? 1.0 : sy;
+  const double last = (static_cast<double>(length) - 1) * width;  // first to last cell origin
+  // Pixel positions of the first and the last cell's origin.
+  const double x0 = (x - View.OriginX) * mx, x1 = x0 + last * c * mx;
+  const double y0 = Display.clip.height - (y - View.OriginY) * my, y1 = y0 - last * s * my;
+  // A cell's reach from its origin: along the text (u) and across it (v), pixel y downward.
+  const double ux = width * c * sx, vx = -height * s * sx;
+  const double uy = -width * s * sy, vy = -height * c * sy;
+  // Rounding of the origin and the offsets, and the near-horizontal and near-vertical texts
+  // that are stroked as exactly horizontal or vertical.
+  const double margin = 2.0 + 0.002 * (std::abs(width) + std::abs(height)) * (sx + sy);
+  const double min_x = std::min(x0, x1) + std::min({0.0, ux, vx, ux + vx}) - margin;
+  const double max_x = std::max(x0, x1) + std::max({0.0, ux, vx, ux + vx}) + margin;
+  const double min_y = std::min(y0, y1) + std::min({0.0, uy, vy, uy + vy}) - margin;
+  const double max_y = std::max(y0, y1) + std::max({0.0, uy, vy, uy + vy}) + margin;
+  constexpr double kTrusted = 1.0e9;
+  if (!(min_x > -kTrusted && max_x < kTrusted && min_y > -kTrusted && max_y < kTrusted)) {
+    return true;
+  }
+  const PickBox& box = pick_box;
+  return box.px >= min_x - box.a && box.px <= max_x + box.a && box.py >= min_y - box.b &&
+         box.py <= max_y + box.b;
+}
+
+void PickText(std::string_view text, double x, double y, double width, double height, double c,
+              double s) {
+  if (Selection.hit || !outer_text_hook) return;
+  if (!TextMayReachBox(text.size(), x, y, width, height, c, s)) return;
+  outer_text_hook(text, x, y, width, height, c, s);
 }
 
 }  // namespace
@@ -139,6 +182,8 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
   int found = 0;
   {
     SegmentSinkGuard sink(PickSink);
+    outer_text_hook = DrawTextHook;
+    DrawTextHook = PickText;
     for (int i = ObjectStore.boundary; i >= 1; --i) {
       ObjectRecord* r = ObjectAt(i);
       if (!r || Protected(*r)) continue;
@@ -148,6 +193,7 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
         break;
       }
     }
+    DrawTextHook = outer_text_hook;
   }
   if (!found) return;
   Beep();

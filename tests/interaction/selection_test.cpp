@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "graphics/raster_fixture.h"
+#include "graphics/stroke_font.h"
 #include "input_fixture.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
@@ -272,6 +275,86 @@ TEST_F(SelectionTest, PickTestsEveryTypeThroughItsDrawing) {
   PickSearch(430, 299, &count);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(ObjectAt(1), filled);
+}
+
+struct TextCase {
+  const char* what;
+  double degrees;
+  double scale;
+  bool unscaled;  // the AUTO toggle
+};
+
+// Strings far from the pick box are not stroked during the search; wherever the box is, the
+// search must still find exactly what the string's strokes reach.
+TEST_F(SelectionTest, PickFindsTextExactlyWhereItsStrokesAre) {
+  Config.toggles[TOGGLE_MARK] = 0;
+  // Glyphs that reach every corner of their cell, where the bound is tightest.
+  ASSERT_TRUE(SetGlyph('X', Glyph{2, 0, 0, 255, 255, 255, 0, 0, 255}));
+  ASSERT_TRUE(SetGlyph('I', Glyph{1, 128, 0, 128, 255}));
+  DrawTextHook = StrokeText;
+  const TextCase cases[] = {
+      {"horizontal", 0, 1.0, false},
+      {"vertical", 90, 1.0, false},
+      {"slanted", 30, 1.0, false},
+      {"upside down", 200, 1.0, false},
+      {"nearly horizontal", 0.03, 1.0, false},
+      {"zoomed in", 120, 2.5, false},
+      {"unscaled view", 45, 2.5, true},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjectStore();
+    SizeObjectStore();
+    InitView(1.0);
+    View.ScaleX = c.scale;
+    View.ScaleY = c.scale;
+    Config.toggles[TOGGLE_AUTO] = c.unscaled;
+    const double angle = c.degrees * std::numbers::pi / 180;
+    // With AUTO on the base point maps unscaled, so place it where it stays in the window.
+    ObjectRecord* text =
+        Add(OBJ_STRING, 150 / (c.unscaled ? 1.0 : c.scale),
+            RowY(200) / (c.unscaled ? 1.0 : c.scale), 12, 18, std::cos(angle), std::sin(angle));
+    ASSERT_TRUE(SetObjectText(text, "XIX"));
+
+    recorded.clear();
+    {
+      SegmentSinkGuard guard(RecordSink);
+      RenderObject(text);
+    }
+    ASSERT_FALSE(recorded.empty());
+    // Pick points around every stroke end (the cell corners, where the bound is tightest) and
+    // a coarse grid over the whole neighbourhood.
+    std::vector<std::pair<int, int>> points;
+    for (const Segment& g : recorded) {
+      for (int dy = -6; dy <= 6; ++dy) {
+        for (int dx = -6; dx <= 6; ++dx) {
+          points.emplace_back(g.x1 + dx, g.y1 + dy);
+          points.emplace_back(g.x2 + dx, g.y2 + dy);
+        }
+      }
+    }
+    for (int py = 100; py <= 300; py += 8) {
+      for (int px = 50; px <= 250; px += 8) points.emplace_back(px, py);
+    }
+    int hits = 0, mismatches = 0;
+    for (auto [px, py] : points) {
+      bool expected = false;
+      for (const Segment& g : recorded) {
+        expected = expected || SegmentHitsPickBox(g.x1, g.y1, g.x2, g.y2, px, py, 4, 3);
+      }
+      int16_t count = 0;
+      BeginSelection(&count);
+      PickSearch(px, py, &count);
+      hits += count;
+      if (count != (expected ? 1 : 0) && ++mismatches <= 5) {
+        ADD_FAILURE() << "pick at " << px << "," << py << " found " << count;
+      }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_EQ(DrawTextHook, StrokeText);
+  }
+  Config.toggles[TOGGLE_AUTO] = 0;
+  ResetStrokeFont();
 }
 
 TEST_F(SelectionTest, ProtectedObjectsAreNeverFound) {

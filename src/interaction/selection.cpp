@@ -1,0 +1,290 @@
+// Object selection.
+//
+// Index: [SECTION] Pick test, [SECTION] Marking, [SECTION] Searches, [SECTION] Selection dialog.
+#include "interaction/selection.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "database/object_store.h"
+#include "graphics/display.h"
+#include "graphics/render.h"
+#include "graphics/render_settings.h"
+#include "graphics/segment_sink.h"
+#include "graphics/view.h"
+#include "interaction/input.h"
+#include "interaction/menu_bar.h"
+#include "shell/configuration.h"
+
+void ResetSelection() {
+  Selection = SelectionState{};
+}
+
+// [SECTION] Pick test
+
+namespace {
+
+// The pick box of the running search, read by the pick sink.
+struct PickBox {
+  int32_t px = 0, py = 0, a = 0, b = 0;
+};
+PickBox pick_box;
+
+// Inline here so that the sink below gets it without a call: the pick search runs it for every
+// segment of every candidate.
+inline bool HitsBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t px, int64_t py,
+                    int64_t a, int64_t b) {
+  // Most segments are far from the box: reject them by their bounding box first.
+  if (px < std::min(x1, x2) - a || px > std::max(x1, x2) + a) return false;
+  if (py < std::min(y1, y2) - b || py > std::max(y1, y2) + b) return false;
+  const int64_t dx = x2 - x1, dy = y2 - y1;
+  int64_t product = 0;
+  if (std::abs(dy) < std::abs(dx)) {
+    // More horizontal than vertical: the segment's y at px against the box's height.
+    if (__builtin_mul_overflow(px - x1, dy, &product)) return false;
+    return std::abs(y1 + product / dx - py) <= b;
+  }
+  if (dy == 0) return false;  // zero length
+  // The segment's x at py against the box's width.
+  if (__builtin_mul_overflow(py - y1, dx, &product)) return false;
+  return std::abs(x1 + product / dy - px) <= a;
+}
+
+// The segment sink of the pick search: draws nothing, only sets the hit flag.
+void PickSink(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (Selection.hit) return;
+  const PickBox& box = pick_box;
+  if (HitsBox(x1, y1, x2, y2, box.px, box.py, box.a, box.b)) Selection.hit = true;
+}
+
+// Strings give most of a drawing's strokes, and each stroke costs a few roundings before the
+// sink sees it. The stroke font keeps every stroke inside its character's cell (glyph units
+// 0..255 of a 256-unit cell), so a string whose cells are far from the box cannot hit and is not
+// stroked at all. Bounds that could overflow the pixel range are not trusted: such strings are
+// stroked and tested like any other.
+DrawTextFunction outer_text_hook = nullptr;
+
+bool TextMayReachBox(size_t length, double x, double y, double width, double height, double c,
+                     double s) {
+  const bool unscaled = UnscaledView();
+  const double sx = View.ScaleX, sy = View.ScaleY;
+  const double mx = unscaled ? 1.0 : sx, my = unscaled ? 1.0 : sy;
+  const double last = (static_cast<double>(length) - 1) * width;  // first to last cell origin
+  // Pixel positions of the first and the last cell's origin.
+  const double x0 = (x - View.OriginX) * mx, x1 = x0 + last * c * mx;
+  const double y0 = Display.clip.height - (y - View.OriginY) * my, y1 = y0 - last * s * my;
+  // A cell's reach from its origin: along the text (u) and across it (v), pixel y downward.
+  const double ux = width * c * sx, vx = -height * s * sx;
+  const double uy = -width * s * sy, vy = -height * c * sy;
+  // Rounding of the origin and the offsets, and the near-horizontal and near-vertical texts
+  // that are stroked as exactly horizontal or vertical.
+  const double margin = 2.0 + 0.002 * (std::abs(width) + std::abs(height)) * (sx + sy);
+  const double min_x = std::min(x0, x1) + std::min({0.0, ux, vx, ux + vx}) - margin;
+  const double max_x = std::max(x0, x1) + std::max({0.0, ux, vx, ux + vx}) + margin;
+  const double min_y = std::min(y0, y1) + std::min({0.0, uy, vy, uy + vy}) - margin;
+  const double max_y = std::max(y0, y1) + std::max({0.0, uy, vy, uy + vy}) + margin;
+  constexpr double kTrusted = 1.0e9;
+  if (!(min_x > -kTrusted && max_x < kTrusted && min_y > -kTrusted && max_y < kTrusted)) {
+    return true;
+  }
+  const PickBox& box = pick_box;
+  return box.px >= min_x - box.a && box.px <= max_x + box.a && box.py >= min_y - box.b &&
+         box.py <= max_y + box.b;
+}
+
+void PickText(std::string_view text, double x, double y, double width, double height, double c,
+              double s) {
+  if (Selection.hit || !outer_text_hook) return;
+  if (!TextMayReachBox(text.size(), x, y, width, height, c, s)) return;
+  outer_text_hook(text, x, y, width, height, c, s);
+}
+
+}  // namespace
+
+bool SegmentHitsPickBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,
+                        int32_t a, int32_t b) {
+  return HitsBox(x1, y1, x2, y2, px, py, a, b);
+}
+
+// [SECTION] Marking
+
+void MarkObject(ObjectRecord* object) {
+  const uint16_t saved_colour = Display.colour;
+  const bool saved_solid = Display.solid;
+  SetInverse();
+  Display.solid = false;
+  Display.dot_counter = 0;
+  RenderObject(object);
+  Display.solid = saved_solid;
+  SetColour(saved_colour);
+}
+
+// [SECTION] Searches
+
+namespace {
+
+// Marking draws outlines only: the FILL toggle is off for a scope. It also keeps a filled
+// candidate of the pick search from painting: its outline reaches the pick test like any other.
+struct FillOffGuard {
+  FillOffGuard() : saved(Config.toggles[TOGGLE_FILL]) { Config.toggles[TOGGLE_FILL] = 0; }
+  ~FillOffGuard() { Config.toggles[TOGGLE_FILL] = saved; }
+  FillOffGuard(const FillOffGuard&) = delete;
+  FillOffGuard& operator=(const FillOffGuard&) = delete;
+  uint8_t saved;
+};
+
+bool Protected(const ObjectRecord& r) {
+  return (r.LAYER & DrawingAttributes.protect_layers) != 0;
+}
+
+bool HasFarPoint(int type) {
+  return type == OBJ_LINE || type == OBJ_BEZIER || type == OBJ_DIM || type == OBJ_LEADER;
+}
+
+bool InWindow(double x, double y, double xmin, double ymin, double xmax, double ymax) {
+  return xmin <= x && x <= xmax && ymin <= y && y <= ymax;
+}
+
+}  // namespace
+
+void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count) {
+  ShowPrompt("SEARCHING....");
+  OrderPair(x1, x2);
+  OrderPair(y1, y2);
+  FillOffGuard fill_off;
+  int i = 1;
+  while (i <= ObjectStore.boundary) {
+    ObjectRecord* r = ObjectAt(i);
+    bool inside = false;
+    if (r && !Protected(*r)) {
+      inside = InWindow(r->Xr, r->Yr, x1, y1, x2, y2);
+      if (!inside && HasFarPoint(r->type)) {
+        // The far point as the record would hold it: the sums in the 6-byte form.
+        const Real48 fx = r->Xr + r->DX, fy = r->Yr + r->DY;
+        inside = InWindow(fx, fy, x1, y1, x2, y2);
+      }
+    }
+    if (!inside) {
+      ++i;
+      continue;
+    }
+    // The object swapped into position i is tested next.
+    MarkObject(r);
+    MarkSelected(i, ObjectStore.boundary, *count);
+  }
+}
+
+void PickSearch(int32_t px, int32_t py, int16_t* count) {
+  ShowPrompt("SEARCHING....");
+  Selection.hit = false;
+  pick_box = PickBox{px, py, Config.pick_half, Config.pick_half_less_one};
+  FillOffGuard fill_off;
+  int found = 0;
+  {
+    SegmentSinkGuard sink(PickSink);
+    outer_text_hook = DrawTextHook;
+    DrawTextHook = PickText;
+    for (int i = ObjectStore.boundary; i >= 1; --i) {
+      ObjectRecord* r = ObjectAt(i);
+      if (!r || Protected(*r)) continue;
+      RenderObject(r);
+      if (Selection.hit) {
+        found = i;
+        break;
+      }
+    }
+    DrawTextHook = outer_text_hook;
+  }
+  if (!found) return;
+  Beep();
+  MarkObject(ObjectAt(found));
+  MarkSelected(found, ObjectStore.boundary, *count);
+}
+
+// [SECTION] Selection dialog
+
+void BeginSelection(int16_t* count) {
+  *count = 0;
+  ObjectStore.boundary = ObjectStore.count;
+}
+
+namespace {
+
+constexpr uint16_t kEnter = 13, kEsc = 27;
+
+std::string FoundText(int count) {
+  if (count == 0) return "";
+  return ".. Found " + std::to_string(count) + " object(s)";
+}
+
+// The cursor's position in drawing units: where the point requests start.
+void CursorWorld(Real48* x, Real48* y) {
+  *x = ToWorldX(Input.CursorPosition.x);
+  *y = ToWorldY(Input.CursorPosition.y);
+}
+
+// One window; its corners are picked with the small crosshair.
+void SelectByWindow(int16_t* count) {
+  Real48 x1, y1, dx, dy;
+  CursorWorld(&x1, &y1);
+  const bool full_screen = Display.cursor.full_screen;
+  Display.cursor.full_screen = false;
+  if (Selection.get_window) {
+    Selection.get_window(&x1, &y1, &dx, &dy);
+  } else {
+    LastKey = kEsc;
+  }
+  HideCursor();
+  Display.cursor.full_screen = full_screen;
+  if (LastKey == kEnter) WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
+}
+
+// One pick. Reference marks are left out of the test and of the marking.
+void SelectByPick(int16_t* count) {
+  const uint8_t mark = Config.toggles[TOGGLE_MARK];
+  Config.toggles[TOGGLE_MARK] = 0;
+  Real48 x, y;
+  CursorWorld(&x, &y);
+  if (Selection.get_point) {
+    Selection.get_point(&x, &y);
+  } else {
+    LastKey = kEsc;
+  }
+  if (LastKey == kEnter) PickSearch(ToScreenX(x), ToScreenY(y), count);
+  Config.toggles[TOGGLE_MARK] = mark;
+}
+
+}  // namespace
+
+void SelectObjects(const std::string& prompt, int16_t* count) {
+  FillOffGuard fill_off;
+  HideCursor();
+  const bool snap = Input.snap;
+  Input.snap = false;
+  Selection.prompt = prompt;
+  BeginSelection(&Selection.count);
+
+  for (;;) {
+    const bool window_mode = Input.pick_mode;
+    const std::string found = FoundText(Selection.count);
+    if (window_mode) {
+      ShowPrompt(prompt + ": WINDOW, ENTER for Corner .. ESC to exit" + found);
+      SelectByWindow(&Selection.count);
+    } else {
+      ShowPrompt(prompt + ": PICK, Touch Object, Press ENTER .. ESC to exit" + found);
+      SelectByPick(&Selection.count);
+    }
+    // F4 ended the request and switched the mode: go on in the other mode.
+    if (Input.pick_mode != window_mode) {
+      LastKey = 0;
+      continue;
+    }
+    if (LastKey == kEsc || Selection.SingleSelect) break;
+  }
+
+  if (!Selection.SingleSelect) LastKey = 0;
+  Input.snap = snap;
+  Selection.SingleSelect = false;
+  HideCursor();
+  *count = Selection.count;
+}

@@ -658,3 +658,16 @@ void ShowReadout(int type, double x, double y) {
 void RefreshReadout(int x, int y) {
   ShowReadout(READOUT_POINT, ToWorldX(x), ToWorldY(y));
 }
+
+void GetPickPoint(Real48* x, Real48* y) {
+  const int16_t rubber = PointInput.RubberMode;
+  const bool reference = PointInput.ReferenceActive;
+  const std::string typed = PointInput.TypedCoordinate;
+  PointInput.RubberMode = RUBBER_PICK;
+  PointInput.ReferenceActive = false;
+  PointInput.TypedCoordinate.clear();
+  TrackCorner(x, y);
+  PointInput.RubberMode = rubber;
+  PointInput.ReferenceActive = reference;
+  PointInput.TypedCoordinate = typed;
+}

@@ -138,3 +138,8 @@ void MainLoopCursorKey(uint16_t* key);
 void ShowReadout(int type, double x, double y);
 // For the main loop: the point readout of the drawing-area pixel (x, y).
 void RefreshReadout(int x, int y);
+
+// The pick point of object selection: the pick box follows the cursor (RubberMode 56) with no
+// reference point and no typed coordinate, through TrackCorner; the point-input state is put
+// back afterwards.
+void GetPickPoint(Real48* x, Real48* y);

@@ -22,6 +22,7 @@
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
+#include "interaction/selection.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
 #include "platform/session_hooks.h"
@@ -72,6 +73,14 @@ bool AskFontFileName(std::string* name) {
   EditLine(name, kFontSaveNameLength);
   RestoreDialogArea();
   return LastKey != 27;
+}
+
+// Attach's choice of one object: a single pick or window, the count found.
+int SelectOne(const std::string& prompt) {
+  Selection.SingleSelect = true;
+  int16_t count = 0;
+  SelectObjects(prompt, &count);
+  return count;
 }
 
 void ShowStatus() {
@@ -149,6 +158,10 @@ int Start(const std::vector<std::string>& parameters) {
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;
+  ResetSelection();
+  Selection.get_window = GetWindow;
+  Selection.get_point = GetPickPoint;
+  PointInput.select_one = SelectOne;
   ResetNumberFormat();
   ResetDrawingAttributes();
   ResetDisplay();

@@ -18,6 +18,7 @@
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/segment_sink.h"
+#include "interaction/selection.h"
 #include "platform/files.h"
 
 namespace {
@@ -145,6 +146,33 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
+// [SECTION] Selection
+
+// A pick that finds nothing renders every candidate: the worst case.
+void BM_PickSearchMiss(benchmark::State& state) {
+  BuildMixedDrawing(30000);
+  for (auto _ : state) {
+    int16_t count = 0;
+    BeginSelection(&count);
+    PickSearch(-50, -50, &count);
+    if (count != 0) state.SkipWithError("the miss found an object");
+  }
+}
+BENCHMARK(BM_PickSearchMiss)->Unit(benchmark::kMillisecond);
+
+// A window over the lower-left quarter of the drawing. The search gathers what it finds at the
+// end of the store; every iteration starts a new selection over the reordered store.
+void BM_WindowSearch(benchmark::State& state) {
+  BuildMixedDrawing(30000);
+  for (auto _ : state) {
+    int16_t count = 0;
+    BeginSelection(&count);
+    WindowSearch(Real48(0.0), Real48(0.0), Real48(300.0), Real48(230.0), &count);
+    benchmark::DoNotOptimize(count);
+  }
+}
+BENCHMARK(BM_WindowSearch)->Unit(benchmark::kMillisecond);
+
 // [SECTION] Fill
 
 void BM_FillPolygon(benchmark::State& state) {
@@ -219,6 +247,14 @@ void PrintTable(const TableReporter& reporter) {
       std::printf("%-34s %11.3f ms %14s %12s\n",
                   ("  LOAD " + std::to_string(n) + " objects").c_str(), Millis(*l), "", "");
     }
+  }
+  if (const auto* pick = find("BM_PickSearchMiss")) {
+    std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", "PickSearch miss, 30000 objects",
+                Millis(*pick), 16.0, Millis(*pick) / 16.0);
+  }
+  if (const auto* window = find("BM_WindowSearch")) {
+    std::printf("%-34s %11.3f ms %14s %12s\n", "WindowSearch, 30000 objects", Millis(*window), "",
+                "");
   }
   if (const auto* fill = find("BM_FillPolygon")) {
     std::printf("%-34s %11.3f ms %14s %12s\n", "fill 200-vertex polygon", Millis(*fill), "", "");

@@ -283,9 +283,11 @@ struct Compiler {
       if (atom.back() == '%') suffix = OP_PERCENT;
       if (atom.back() == '!') suffix = OP_FACTORIAL;
       if (suffix) atom.pop_back();
-      if (!atom.empty() && atom[0] == '.') atom.insert(0, "0");
-      if (atom.size() > 1 && (atom[0] == '+' || atom[0] == '-') && atom[1] == '.') {
-        atom.insert(1, "0");
+      // ".5" and "-.5" read as "0.5" and "-0.5".
+      if (!atom.empty() && atom[0] == '.') {
+        atom = "0" + atom;
+      } else if (atom.size() > 1 && (atom[0] == '+' || atom[0] == '-') && atom[1] == '.') {
+        atom = atom.substr(0, 1) + "0" + atom.substr(1);
       }
       double value = 0.0;
       if (!ParseNumber(atom, &value)) {

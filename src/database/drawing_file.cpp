@@ -4,6 +4,7 @@
 #include "database/drawing_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "database/error_flag.h"
@@ -456,34 +457,48 @@ bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
 
 namespace {
 
+// Appends to a byte vector that is grown ahead and cut to its used length by Finish: records are
+// written byte by byte, so every append is a plain store rather than a vector insert.
 struct ByteWriter {
   std::vector<uint8_t>* out;
+  size_t used = 0;
 
+  uint8_t* Room(size_t n) {
+    if (used + n > out->size()) out->resize(std::max(out->size() * 2, used + n + 4096));
+    uint8_t* at = out->data() + used;
+    used += n;
+    return at;
+  }
   void Word(int w) {
-    out->push_back(static_cast<uint8_t>(w & 0xFF));
-    out->push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
+    uint8_t* p = Room(2);
+    p[0] = static_cast<uint8_t>(w & 0xFF);
+    p[1] = static_cast<uint8_t>((w >> 8) & 0xFF);
   }
   void Real(Real48 r) {
     const Real48Bytes b = r.Bytes();
-    out->insert(out->end(), b.begin(), b.end());
+    std::memcpy(Room(b.size()), b.data(), b.size());
+  }
+  void Bytes(const uint8_t* data, size_t n) {
+    if (n) std::memcpy(Room(n), data, n);
   }
   void String(const std::string& s) {
     const size_t n = std::min<size_t>(s.size(), 255);
-    out->push_back(static_cast<uint8_t>(n));
-    out->insert(out->end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+    *Room(1) = static_cast<uint8_t>(n);
+    Bytes(reinterpret_cast<const uint8_t*>(s.data()), n);
   }
   // Starts a record; returns where its length word is, to be filled by End.
   size_t Begin(int tag) {
     Word(tag);
-    const size_t at = out->size();
+    const size_t at = used;
     Word(0);
     return at;
   }
   void End(size_t length_at) {
-    const size_t length = out->size() - length_at - 2;
+    const size_t length = used - length_at - 2;
     (*out)[length_at] = static_cast<uint8_t>(length & 0xFF);
     (*out)[length_at + 1] = static_cast<uint8_t>((length >> 8) & 0xFF);
   }
+  void Finish() { out->resize(used); }
 };
 
 // The end-vertex cache of a COMPLX or SPLINE is kept only as a 16-bit word. It is rewritten
@@ -554,7 +569,7 @@ bool WriteSlide(ByteWriter& w, const Slide& slide) {
   w.Word(slide.Y);
   w.Word(slide.time);
   w.Word(static_cast<int>(size & 0xFFFF));
-  w.out->insert(w.out->end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(stored));
+  w.Bytes(packed.data(), stored);
   w.End(at);
   return true;
 }
@@ -565,6 +580,7 @@ std::vector<uint8_t> EncodeObjectRecord(const ObjectRecord& object, WorldPoint r
   std::vector<uint8_t> out;
   ByteWriter w{&out};
   WriteObject(w, object, reference);
+  w.Finish();
   return out;
 }
 
@@ -574,6 +590,8 @@ std::vector<uint8_t> EncodeDrawing(const DrawingSettings& s, const DrawingWriteO
   DrawingWriteResult& res = result ? *result : local;
   res = DrawingWriteResult{};
   std::vector<uint8_t> out;
+  // About 60 bytes an object: one allocation instead of many while the file grows.
+  out.resize(4096 + 64 * static_cast<size_t>(std::max<int>(0, ObjectStore.count)));
   ByteWriter w{&out};
 
   w.End(w.Begin(TAG_START));
@@ -648,5 +666,6 @@ std::vector<uint8_t> EncodeDrawing(const DrawingSettings& s, const DrawingWriteO
   }
 
   w.End(w.Begin(TAG_END));
+  w.Finish();
   return out;
 }

@@ -1,6 +1,7 @@
 // Real48 conversions and the numeric helpers every geometric unit shares.
 #include "database/real48.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,58 +21,96 @@ constexpr double kReal48Min = 0x1p-128;
 
 }  // namespace
 
+// The conversions work on the IEEE bits directly: a Real48 is a double whose 52-bit fraction has
+// its low 13 bits clear and whose exponent lies in the 6-byte range. They run for every stored
+// value, so they avoid the library's frexp/ldexp.
+namespace {
+
+constexpr uint64_t kSignBit = uint64_t{1} << 63;
+constexpr uint64_t kFraction52 = (uint64_t{1} << 52) - 1;
+constexpr int kDroppedBits = 13;  // 52 - 39
+
+double FromBits(uint64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+uint64_t ToBits(double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+// |value| rounded to 39 fraction bits (to nearest, ties to even; a carry moves into the
+// exponent), clamped to the range, as IEEE bits without the sign; 0 for magnitudes below the
+// range. NaN gives 0 and an infinity the largest value, both with the error flag.
+uint64_t RoundedMagnitudeBits(double value) {
+  if (std::isnan(value)) {
+    SetErrorFlag();
+    return 0;
+  }
+  const double magnitude = std::fabs(value);
+  if (magnitude < kReal48Min) return 0;
+  if (std::isinf(magnitude)) SetErrorFlag();  // an overflow happened upstream
+  if (magnitude >= kReal48Max) return ToBits(kReal48Max);
+  uint64_t bits = ToBits(magnitude);
+  const uint64_t rest = bits & ((uint64_t{1} << kDroppedBits) - 1);
+  bits -= rest;
+  const uint64_t half = uint64_t{1} << (kDroppedBits - 1);
+  if (rest > half || (rest == half && (bits & (uint64_t{1} << kDroppedBits)))) {
+    bits += uint64_t{1} << kDroppedBits;
+  }
+  return std::min(bits, ToBits(kReal48Max));
+}
+
+}  // namespace
+
 double Real48ToDouble(const Real48Bytes& b) {
   if (b[0] == 0) return 0.0;
-  uint64_t fraction = (static_cast<uint64_t>(b[5] & 0x7F) << 32) |
-                      (static_cast<uint64_t>(b[4]) << 24) | (static_cast<uint64_t>(b[3]) << 16) |
-                      (static_cast<uint64_t>(b[2]) << 8) | b[1];
-  const double mantissa = 1.0 + std::ldexp(static_cast<double>(fraction), -39);
-  const double magnitude = std::ldexp(mantissa, b[0] - 129);
-  return (b[5] & 0x80) ? -magnitude : magnitude;
+  const uint64_t fraction = (static_cast<uint64_t>(b[5] & 0x7F) << 32) |
+                            (static_cast<uint64_t>(b[4]) << 24) |
+                            (static_cast<uint64_t>(b[3]) << 16) |
+                            (static_cast<uint64_t>(b[2]) << 8) | b[1];
+  const uint64_t exponent = static_cast<uint64_t>(b[0] - 129 + 1023);
+  return FromBits(((b[5] & 0x80) ? kSignBit : 0) | (exponent << 52) | (fraction << kDroppedBits));
 }
 
 Real48Bytes DoubleToReal48(double value) {
   Real48Bytes out{};
-  if (std::isnan(value)) {
-    SetErrorFlag();
-    return out;
-  }
-  const bool negative = std::signbit(value);
-  double magnitude = std::fabs(value);
-  if (magnitude < kReal48Min) return out;
-  if (std::isinf(magnitude)) SetErrorFlag();  // an overflow happened upstream
-  if (magnitude > kReal48Max) magnitude = kReal48Max;
-  // magnitude = m * 2^exp with m in [1, 2)
-  int exp = 0;
-  const double m = std::frexp(magnitude, &exp) * 2.0;  // frexp gives [0.5, 1)
-  exp -= 1;
-  // 52-bit fraction of the double, rounded to 39 bits, to nearest (ties to even).
-  uint64_t bits;
-  std::memcpy(&bits, &m, sizeof bits);
-  uint64_t fraction52 = bits & ((uint64_t{1} << 52) - 1);
-  uint64_t fraction39 = fraction52 >> 13;
-  const uint64_t rest = fraction52 & 0x1FFF;
-  if (rest > 0x1000 || (rest == 0x1000 && (fraction39 & 1))) ++fraction39;
-  if (fraction39 >> 39) {  // carry out of the fraction
-    fraction39 = 0;
-    ++exp;
-  }
-  int biased = exp + 129;
-  if (biased > 255) {  // rounding carried past the largest value: clamp
-    biased = 255;
-    fraction39 = (uint64_t{1} << 39) - 1;
-  }
-  out[0] = static_cast<uint8_t>(biased);
+  const uint64_t bits = RoundedMagnitudeBits(value);
+  if (bits == 0) return out;
+  const uint64_t fraction39 = (bits & kFraction52) >> kDroppedBits;
+  out[0] = static_cast<uint8_t>(static_cast<int>(bits >> 52) - 1023 + 129);
   out[1] = static_cast<uint8_t>(fraction39);
   out[2] = static_cast<uint8_t>(fraction39 >> 8);
   out[3] = static_cast<uint8_t>(fraction39 >> 16);
   out[4] = static_cast<uint8_t>(fraction39 >> 24);
-  out[5] = static_cast<uint8_t>(((fraction39 >> 32) & 0x7F) | (negative ? 0x80 : 0));
+  out[5] = static_cast<uint8_t>(((fraction39 >> 32) & 0x7F) | (std::signbit(value) ? 0x80 : 0));
   return out;
 }
 
 double RoundToReal48(double value) {
-  return Real48ToDouble(DoubleToReal48(value));
+  const uint64_t bits = RoundedMagnitudeBits(value);
+  if (bits == 0) return 0.0;
+  return FromBits(bits | (std::signbit(value) ? kSignBit : 0));
+}
+
+Real48Bytes Real48::Bytes() const {
+  // A stored value is already exact: take its bits as they are. Anything else (a value set
+  // directly rather than through the constructor) goes through the rounding conversion.
+  const uint64_t bits = ToBits(value);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023 + 129;
+  if ((bits & ((uint64_t{1} << kDroppedBits) - 1)) != 0 || exponent < 1 || exponent > 255) {
+    return DoubleToReal48(value);
+  }
+  const uint64_t fraction39 = (bits & kFraction52) >> kDroppedBits;
+  return Real48Bytes{static_cast<uint8_t>(exponent),
+                     static_cast<uint8_t>(fraction39),
+                     static_cast<uint8_t>(fraction39 >> 8),
+                     static_cast<uint8_t>(fraction39 >> 16),
+                     static_cast<uint8_t>(fraction39 >> 24),
+                     static_cast<uint8_t>(((fraction39 >> 32) & 0x7F) | ((bits >> 56) & 0x80))};
 }
 
 Real48 Real48::FromBytes(const Real48Bytes& bytes) {

@@ -34,7 +34,7 @@ struct Real48 {
     r.value = v;
     return r;
   }
-  Real48Bytes Bytes() const { return DoubleToReal48(value); }
+  Real48Bytes Bytes() const;
   operator double() const { return value; }  // NOLINT: arithmetic runs in double
 };
 

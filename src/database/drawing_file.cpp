@@ -4,8 +4,8 @@
 #include "database/drawing_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include "database/error_flag.h"
 #include "database/symbol_table.h"
@@ -474,10 +474,7 @@ struct ByteWriter {
     p[0] = static_cast<uint8_t>(w & 0xFF);
     p[1] = static_cast<uint8_t>((w >> 8) & 0xFF);
   }
-  void Real(Real48 r) {
-    const Real48Bytes b = r.Bytes();
-    std::memcpy(Room(b.size()), b.data(), b.size());
-  }
+  void Real(Real48 r) { r.StoreBytes(Room(6)); }
   void Bytes(const uint8_t* data, size_t n) {
     if (n) std::memcpy(Room(n), data, n);
   }

@@ -2,6 +2,7 @@
 #include "database/real48.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -68,10 +69,9 @@ uint64_t RoundedMagnitudeBits(double value) {
 
 double Real48ToDouble(const Real48Bytes& b) {
   if (b[0] == 0) return 0.0;
-  const uint64_t fraction = (static_cast<uint64_t>(b[5] & 0x7F) << 32) |
-                            (static_cast<uint64_t>(b[4]) << 24) |
-                            (static_cast<uint64_t>(b[3]) << 16) |
-                            (static_cast<uint64_t>(b[2]) << 8) | b[1];
+  const uint64_t fraction =
+      (static_cast<uint64_t>(b[5] & 0x7F) << 32) | (static_cast<uint64_t>(b[4]) << 24) |
+      (static_cast<uint64_t>(b[3]) << 16) | (static_cast<uint64_t>(b[2]) << 8) | b[1];
   const uint64_t exponent = static_cast<uint64_t>(b[0] - 129 + 1023);
   return FromBits(((b[5] & 0x80) ? kSignBit : 0) | (exponent << 52) | (fraction << kDroppedBits));
 }
@@ -96,21 +96,31 @@ double RoundToReal48(double value) {
   return FromBits(bits | (std::signbit(value) ? kSignBit : 0));
 }
 
-Real48Bytes Real48::Bytes() const {
+void Real48::StoreBytes(uint8_t* out) const {
   // A stored value is already exact: take its bits as they are. Anything else (a value set
   // directly rather than through the constructor) goes through the rounding conversion.
   const uint64_t bits = ToBits(value);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023 + 129;
   if ((bits & ((uint64_t{1} << kDroppedBits) - 1)) != 0 || exponent < 1 || exponent > 255) {
-    return DoubleToReal48(value);
+    const Real48Bytes rounded = DoubleToReal48(value);
+    std::memcpy(out, rounded.data(), rounded.size());
+    return;
   }
   const uint64_t fraction39 = (bits & kFraction52) >> kDroppedBits;
-  return Real48Bytes{static_cast<uint8_t>(exponent),
-                     static_cast<uint8_t>(fraction39),
-                     static_cast<uint8_t>(fraction39 >> 8),
-                     static_cast<uint8_t>(fraction39 >> 16),
-                     static_cast<uint8_t>(fraction39 >> 24),
-                     static_cast<uint8_t>(((fraction39 >> 32) & 0x7F) | ((bits >> 56) & 0x80))};
+  // Byte 0 the exponent, bytes 1-4 the low fraction, byte 5 the high fraction and the sign.
+  const uint64_t packed = static_cast<uint64_t>(exponent) | ((fraction39 & 0xFFFFFFFF) << 8) |
+                          ((((fraction39 >> 32) & 0x7F) | ((bits >> 56) & 0x80)) << 40);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &packed, 6);
+  } else {
+    for (int i = 0; i < 6; ++i) out[i] = static_cast<uint8_t>(packed >> (8 * i));
+  }
+}
+
+Real48Bytes Real48::Bytes() const {
+  Real48Bytes out;
+  StoreBytes(out.data());
+  return out;
 }
 
 Real48 Real48::FromBytes(const Real48Bytes& bytes) {

@@ -35,6 +35,8 @@ struct Real48 {
     return r;
   }
   Real48Bytes Bytes() const;
+  // Writes the 6-byte form at `out` (what Bytes() returns, without the temporary).
+  void StoreBytes(uint8_t* out) const;
   operator double() const { return value; }  // NOLINT: arithmetic runs in double
 };
 

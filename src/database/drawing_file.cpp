@@ -430,6 +430,22 @@ void ReadRecord(ReadContext& c, int16_t tag, int16_t length, size_t tag_offset) 
   NoteRecordEnd(c, tag, length, tag_offset, body_start);
 }
 
+// A SYMBOL read from a file that names a symbol the file did not define (a damaged file) gets
+// number 0, which draws nothing: left as it was, it would take on whatever symbol is made next.
+void DropDanglingSymbolReferences(int first_object, int first_symbol) {
+  const auto check = [](ObjectRecord& r) {
+    if (r.type == OBJ_SYMBOL && r.PTS > SymbolTable.count) r.PTS = 0;
+  };
+  for (int i = first_object; i <= ObjectStore.count; ++i) {
+    if (ObjectRef r = ObjectAt(i)) check(*r);
+  }
+  for (int k = first_symbol; k <= SymbolTable.count; ++k) {
+    for (OwnedObject& member : SymbolTable.entries[k].members) {
+      if (member) check(*member);
+    }
+  }
+}
+
 }  // namespace
 
 bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
@@ -439,6 +455,7 @@ bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
   settings->version = Real48();  // until record 2 says otherwise
   ReadContext c{ByteReader{bytes}, settings, &options, result};
   c.symbols_before = SymbolTable.count;
+  const int objects_before = ObjectStore.count;
   int16_t tag = 0, length = 0;
   if (c.in.Word(&tag) && c.in.Word(&length) && length == 0) {
     result->started = true;
@@ -448,6 +465,7 @@ bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
       ReadRecord(c, tag, length, tag_offset);
     }
   }
+  DropDanglingSymbolReferences(objects_before + 1, c.symbols_before + 1);
   result->bytes_used = c.in.pos;
   result->failed = ErrorFlag;
   return !result->failed;

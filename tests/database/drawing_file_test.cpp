@@ -478,7 +478,9 @@ TEST_F(DrawingFileTest, OlderFilesReadWithoutRecordErrors) {
     EXPECT_EQ(r.DY, 4.0);
     // Symbols of files before version 130 had no rotation.
     EXPECT_EQ(r.A, c.version < 130.0 ? 0.0 : 0.5);
-    EXPECT_EQ(r.PTS, 1);
+    // The file defines no symbol 1: the instance is read, but names no symbol (it draws
+    // nothing instead of taking on whatever symbol is made next).
+    EXPECT_EQ(r.PTS, 0);
   }
 }
 

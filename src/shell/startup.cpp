@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "commands/draw/basic_shapes.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -145,6 +146,7 @@ int Start(const std::vector<std::string>& parameters) {
   ResetPointInput();
   ResetCalculatorPopup();
   InitPointInput();
+  RegisterDrawCommands();
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;

@@ -15,8 +15,11 @@ namespace {
 
 using dialog_test::Cell;
 using dialog_test::Check;
+using dialog_test::Differences;
+using dialog_test::Frame;
 using dialog_test::kErrorBeep;
 using dialog_test::Keys;
+using dialog_test::MoveTo;
 using dialog_test::ScreenText;
 using dialog_test::script;
 using dialog_test::Type;
@@ -204,6 +207,48 @@ TEST_F(DrawTest, AFullStoreEndsTheLineChainKeepingItsLines) {
   EXPECT_EQ(ObjectAt(2)->Xr, 10);
   EXPECT_EQ(ObjectAt(2)->DY, 10);
   EXPECT_FALSE(PointInput.FirstPointGiven);
+}
+
+// [SECTION] Esc
+
+TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void()> before_esc;  // the points given before Esc
+    std::function<void()> run;
+  };
+  const auto one = [] { Point("100,150"); };
+  const auto two = [] {
+    Point("100,150");
+    Point("R40,0");
+  };
+  const auto sides = [] {
+    Type("5");
+    Keys({KEY_ENTER});
+  };
+  const auto radius = [] { BasicShapes.circle_mode = CIRCLE_RADIUS; };
+  const Case cases[] = {
+      {"line, first point", [] {}, DrawLine},
+      {"line, second point", one, DrawLine},
+      {"box, first corner", [] {}, DrawBox},
+      {"box, second corner", one, DrawBox},
+      {"radius circle, centre", radius, DrawCircle},
+      {"radius circle, second point", [&] { radius(), one(); }, DrawCircle},
+      {"arc, centre", [] {}, [] { DrawArc(OBJ_ARC); }},
+      {"arc, end", two, [] { DrawArc(OBJ_ARC); }},
+      {"polygon, centre", sides, DrawPolygon},
+      {"polygon, first vertex", [&] { sides(), one(); }, DrawPolygon},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = Frame();
+    c.before_esc();
+    MoveTo(300, 100);  // where the last rubber band is drawn
+    Keys({KEY_ESC});
+    c.run();
+    EXPECT_EQ(ObjectStore.count, 0);
+    EXPECT_EQ(Differences(before, Frame()), 0);
+  }
 }
 
 // [SECTION] Line

@@ -56,6 +56,26 @@ void StartAtLastPoint(ObjectRef record) {
   record->Yr = PointInput.LastPoint.Y;
 }
 
+// Esc at a command's first point: nothing of the record is on the screen yet, so it goes without
+// the erasing redraw of FinishDraw, which would leave its reference mark behind.
+void CancelUnshown() {
+  HideCursor();
+  TakeLastObject();
+  PointInput.RubberMode = RUBBER_LINE;
+  PointInput.CurrentObject = nullptr;
+}
+
+// GetVector with its first point asked here, so that Esc at that point can be told apart. False
+// on Esc at the first point.
+bool GetTwoPoints(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
+  GetPoint(x1, y1);
+  if (Cancelled()) return false;
+  PointInput.FirstPointGiven = true;
+  GetVector(x1, y1, dx, dy);
+  PointInput.FirstPointGiven = false;
+  return true;
+}
+
 }  // namespace
 
 // [SECTION] Skeleton
@@ -89,13 +109,13 @@ void DrawLine() {
       // StartPoint (typed "C") already while the first segment's end is given.
       GetPoint(&line->Xr, &line->Yr);
       PointInput.StartPoint = WorldPoint{line->Xr, line->Yr};
+      if (Cancelled()) {
+        CancelUnshown();
+        break;
+      }
       PointInput.FirstPointGiven = true;
     }
-    if (Cancelled()) {
-      PointInput.ReferenceActive = true;  // as GetVector leaves it
-    } else {
-      GetVector(&line->Xr, &line->Yr, &line->DX, &line->DY);
-    }
+    GetVector(&line->Xr, &line->Yr, &line->DX, &line->DY);
     chain = WorldPoint{line->Xr + line->DX, line->Yr + line->DY};
     // A cancelled segment and a zero-length one are not kept.
     if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) DeleteLastObject();
@@ -120,7 +140,10 @@ void DrawBox() {
   PointInput.RubberMode = RUBBER_BOX;
   PointInput.ReferenceActive = false;
   PointInput.FirstPointGiven = false;
-  GetVector(&box->Xr, &box->Yr, &box->DX, &box->DY);
+  if (!GetTwoPoints(&box->Xr, &box->Yr, &box->DX, &box->DY)) {
+    CancelUnshown();
+    return;
+  }
   if (!Cancelled()) {
     const double dx = box->DX, dy = box->DY;
     const std::array<PointStep, 4> sides = {PointStep{dx, 0.0}, PointStep{0.0, dy},
@@ -177,10 +200,18 @@ void DrawDraggedCircle(bool diameter) {
   circle->FILL = 0;
   circle->A = Config.circle_aspect;
   circle->DX = 0.0;
-  // The rubber band rewrites the centre (diameter) while tracking, so the points are taken apart
-  // from the record and the record is set from the accepted ones.
-  Real48 x1 = PointInput.LastPoint.X, y1 = PointInput.LastPoint.Y, dx = 0.0, dy = 0.0;
+  StartAtLastPoint(circle);
+  GetPoint(&circle->Xr, &circle->Yr);
+  if (Cancelled()) {
+    CancelUnshown();
+    return;
+  }
+  // The diameter's rubber band moves the record's centre while the second point is tracked, so
+  // the points are kept apart from the record, which is set from the accepted ones.
+  Real48 x1 = circle->Xr, y1 = circle->Yr, dx = 0.0, dy = 0.0;
+  PointInput.FirstPointGiven = true;
   GetVector(&x1, &y1, &dx, &dy);
+  PointInput.FirstPointGiven = false;
   if (!Cancelled()) {
     if (diameter) {
       circle->Xr = x1 + dx / 2.0;
@@ -328,7 +359,7 @@ void DrawArc(ObjectType kind) {
     PointInput.ReferenceActive = false;
     GetPoint(&arc->Xr, &arc->Yr);
     if (Cancelled()) {
-      FinishDraw();
+      CancelUnshown();
       return;
     }
     // The start point, which gives the start angle and the radius; Esc asks for the centre again.
@@ -397,23 +428,25 @@ void DrawPolygon() {
   PointInput.ReferenceActive = false;
   StartAtLastPoint(polygon);
   GetPoint(&polygon->Xr, &polygon->Yr);
+  if (Cancelled()) {
+    CancelUnshown();
+    return;
+  }
+  MarkPoint(polygon->Xr, polygon->Yr);
+  ShowPrompt(name + ":Define START pt ");
+  PointInput.ReferenceActive = true;
+  polygon->B = sides;
+  PointInput.RubberMode = RUBBER_POLYGON;
+  polygon->FILL = 0;
+  Real48 vx = polygon->Xr, vy = polygon->Yr;
+  GetPoint(&vx, &vy);
   if (!Cancelled()) {
-    MarkPoint(polygon->Xr, polygon->Yr);
-    ShowPrompt(name + ":Define START pt ");
-    PointInput.ReferenceActive = true;
-    polygon->B = sides;
-    PointInput.RubberMode = RUBBER_POLYGON;
-    polygon->FILL = 0;
-    Real48 vx = polygon->Xr, vy = polygon->Yr;
-    GetPoint(&vx, &vy);
-    if (!Cancelled()) {
-      // The first vertex: its clockwise angle and the circumradius.
-      const double dx = vx - polygon->Xr, dy = polygon->Yr - vy;
-      polygon->A = VectorAngle(dx, dy);
-      polygon->DX = Hypot(dx, dy);
-      polygon->DY = 1.0;
-      polygon->FILL = DrawingAttributes.fill;
-    }
+    // The first vertex: its clockwise angle and the circumradius.
+    const double dx = vx - polygon->Xr, dy = polygon->Yr - vy;
+    polygon->A = VectorAngle(dx, dy);
+    polygon->DX = Hypot(dx, dy);
+    polygon->DY = 1.0;
+    polygon->FILL = DrawingAttributes.fill;
   }
   FinishDraw();
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_commands.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
@@ -155,6 +156,7 @@ int Start(const std::vector<std::string>& parameters) {
   ResetPointInput();
   ResetCalculatorPopup();
   InitPointInput();
+  RegisterDrawCommands();
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;

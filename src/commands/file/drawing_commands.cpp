@@ -1,4 +1,4 @@
-// FILE LOAD and FILE SAVE.
+// FILE LOAD, SAVE, IMPORT and XTRACT.
 #include "commands/file/drawing_commands.h"
 
 #include <algorithm>
@@ -18,6 +18,8 @@
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
+#include "interaction/point_input.h"
+#include "interaction/selection.h"
 #include "interaction/status_lines.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -50,6 +52,8 @@ void RegisterFileCommands(const std::string& start_directory) {
   ResetFileBrowser();
   Menus.commands[MENU_FILE][0] = LoadDrawingCommand;
   Menus.commands[MENU_FILE][1] = SaveDrawingCommand;
+  Menus.commands[MENU_FILE_XTRACT][0] = ExtractDrawingCommand;
+  Menus.commands[MENU_FILE_IMPORT][0] = ImportDrawingCommand;
 }
 
 // [SECTION] Settings
@@ -116,34 +120,47 @@ void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
   DrawingAttributes.layer_colours = s.layer_colours;
 }
 
-// [SECTION] LOAD
+// [SECTION] LOAD and IMPORT
 
-void LoadDrawingCommand() {
+void LoadDrawing(bool import) {
   // B&W is on while loading (the redraw builds in the shadow bitmap) and put back afterwards,
   // whichever way the command ends.
   const uint8_t bw = Config.toggles[TOGGLE_BW];
   Config.toggles[TOGGLE_BW] = 1;
   ClearErrorFlag();
   ShowPrompt("LOAD/IMPORT ");
-  BrowseFiles(kDrawingExtension, &StatusLines.file_name, "LOAD ");
+  BrowseFiles(kDrawingExtension, &StatusLines.file_name, import ? "IMPORT" : "LOAD ");
   const std::string name = StatusLines.file_name;
   if (LastKey != platform::KEY_ESC && !name.empty()) {
+    const int first = import ? ObjectStore.count : 1;
     const std::string path = BrowsedFilePath(name);
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, &bytes)) {
+    WorldPoint position;
+    bool go_on = platform::ReadWholeFile(path, &bytes);
+    if (!go_on) {
       SetErrorFlag();  // nothing is loaded; the drawing stays as it was
+    } else if (import) {
+      ShowPrompt("Indicate Position of Drawing, Press ENTER");
+      PointInput.ReferenceActive = false;
+      GetPoint(&position.X, &position.Y);
+      HideCursor();
+      go_on = LastKey != platform::KEY_ESC;  // Esc leaves the drawing as it was
     } else {
       FreeAll();
       if (SymbolTable.count > 0 && Ask(" DISCARD SYMBOL LIBRARY ? ", "YES") == 1) {
         ResetSymbolTable();
       }
+    }
+    if (go_on) {
       ShowPrompt("Loading..." + path);
       DrawingSettings settings = CaptureDrawingSettings();
       DrawingReadOptions options;
+      options.import = import;
+      options.offset = position;
       options.progress = ShowObjectCount;
       DrawingReadResult result;
       ReadDrawing(bytes, &settings, options, &result);
-      ApplyDrawingSettings(settings, false);
+      ApplyDrawingSettings(settings, import);
       if (ErrorFlag) {
         Ask(" Unable to CLOSE! ", "ACCEPT");
         ClearErrorFlag();
@@ -156,47 +173,87 @@ void LoadDrawingCommand() {
       }
     }
     Config.toggles[TOGGLE_BW] = bw;
-    RedrawAll(1, ObjectStore.count);
+    RedrawAll(std::max(first, 1), ObjectStore.count);
   }
   Config.toggles[TOGGLE_BW] = bw;
   if (Config.toggles[TOGGLE_AUTO]) QueueKeys("CP");  // CYCLE PLAY
 }
 
-// [SECTION] SAVE
+void LoadDrawingCommand() {
+  LoadDrawing(false);
+}
 
-void SaveDrawingCommand() {
-  ShowPrompt("FILE/SAVE....");
-  BrowseFiles(kDrawingExtension, &StatusLines.file_name, "SAVE");
+void ImportDrawingCommand() {
+  LoadDrawing(true);
+}
+
+// [SECTION] SAVE and XTRACT
+
+namespace {
+
+// The selection leaves its objects marked; marking them again shows them as they were.
+void UnmarkLast(int count) {
+  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) MarkObject(ObjectAt(i));
+}
+
+}  // namespace
+
+void SaveDrawing(bool extract) {
+  ShowPrompt(extract ? "FILE/XTRACT...." : "FILE/SAVE....");
+  BrowseFiles(kDrawingExtension, &StatusLines.file_name, extract ? "XTRACT" : "SAVE");
   ClearErrorFlag();
   const std::string name = DefaultExtension(kDrawingExtension, StatusLines.file_name);
-  if (LastKey != platform::KEY_ESC && !name.empty()) {
-    const std::string path = BrowsedFilePath(name);
-    std::error_code ec;
-    bool go_on = true;
-    if (std::filesystem::exists(path, ec)) {
-      ErrorBeep();
-      ShowPrompt("File > " + path + " Exists: ");
-      FormDialog.DialogTitle = " VERIFY ";
-      go_on = Confirm("REPLACE") == 1;
-    }
-    if (go_on) {
-      ShowPrompt("Saving ... " + path);
-      DrawingWriteOptions options;
-      options.progress = ShowObjectCount;
-      DrawingWriteResult written;
-      const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), options, &written);
-      // The file is written beside the old one and renamed over it only when complete.
-      bool created = false;
-      std::string message;
-      if (!platform::WriteFileReplacing(path, bytes, &created)) {
-        SetErrorFlag();
-        message = created ? " Unable to Close! " : name + ":Unable to OPEN! ";
-      } else if (written.slides_left_out > 0) {
-        SetErrorFlag();  // a slide too large for its record was left out
-        message = " Unable to Close! ";
-      }
-      if (ErrorFlag) Ask(message, "ACCEPT");
+  if (LastKey == platform::KEY_ESC || name.empty()) {
+    DrawStatusLines();
+    return;
+  }
+  DrawingWriteOptions options;
+  if (extract) {
+    int16_t selected = 0;
+    SelectObjects("XTRACT BLOCK", &selected);
+    if (selected <= 0) return;
+    ShowPrompt("FILE/XTRACT:Indicate Reference Pt, Press ENTER");
+    PointInput.ReferenceActive = false;
+    GetPoint(&options.reference.X, &options.reference.Y);
+    HideCursor();
+    UnmarkLast(selected);
+    if (LastKey == platform::KEY_ESC) return;
+    options.first = ObjectStore.count - selected + 1;
+    options.last = ObjectStore.count;
+  }
+  const std::string path = BrowsedFilePath(name);
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    ErrorBeep();
+    ShowPrompt("File > " + path + " Exists: ");
+    FormDialog.DialogTitle = " VERIFY ";
+    if (Confirm("REPLACE") != 1) {
+      DrawStatusLines();
+      return;
     }
   }
+  ShowPrompt("Saving ... " + path);
+  options.progress = ShowObjectCount;
+  DrawingWriteResult written;
+  const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), options, &written);
+  // The file is written beside the old one and renamed over it only when complete.
+  bool created = false;
+  std::string message;
+  if (!platform::WriteFileReplacing(path, bytes, &created)) {
+    SetErrorFlag();
+    message = created ? " Unable to Close! " : name + ":Unable to OPEN! ";
+  } else if (written.slides_left_out > 0) {
+    SetErrorFlag();  // a slide too large for its record was left out
+    message = " Unable to Close! ";
+  }
+  if (ErrorFlag) Ask(message, "ACCEPT");
   DrawStatusLines();
+}
+
+void SaveDrawingCommand() {
+  SaveDrawing(false);
+}
+
+void ExtractDrawingCommand() {
+  SaveDrawing(true);
 }

@@ -1,11 +1,11 @@
-// FILE LOAD and FILE SAVE: the drawing file commands around the codec, with their prompts,
-// questions and messages, the file browser, and the copy of the live settings into and out of
-// the drawing file's settings block.
+// FILE LOAD, SAVE, IMPORT and XTRACT: the drawing file commands around the codec, with their
+// prompts, questions and messages, the file browser, and the copy of the live settings into and out
+// of the drawing file's settings block.
 //
 // Calls the codec, the object store, the symbol and slide tables, the file browser, the dialog
-// engine, the prompt and status lines, the renderer (redraw after LOAD), the key macros (AUTO
-// after LOAD) and the platform's files. RegisterFileCommands plugs the commands into the FILE
-// menu of the shell.
+// engine, point input and object selection, the prompt and status lines, the renderer, the key
+// macros (AUTO after LOAD) and the platform's files. RegisterFileCommands plugs the commands into
+// the FILE menu of the shell.
 #pragma once
 
 #include <string>
@@ -20,7 +20,8 @@ inline FileCommandsState FileCommands;
 void ResetFileCommands();
 
 // Start-up, after the menus were reset and the start directory is known: LOAD and SAVE become
-// items 1 and 2 of the FILE menu, and the start directory becomes the directory of drawing
+// items 1 and 2 of the FILE menu, XTRACT and IMPORT of a drawing item 1 of FILE/XTRACT and
+// FILE/IMPORT, and the start directory becomes the directory of drawing
 // files (the browser's base).
 void RegisterFileCommands(const std::string& start_directory);
 
@@ -31,7 +32,15 @@ DrawingSettings CaptureDrawingSettings();
 // becomes FEET); an IMPORT only the toggles and mode flags of record 10.
 void ApplyDrawingSettings(const DrawingSettings& settings, bool import);
 
-// FILE LOAD: replaces the drawing by a file's.
-void LoadDrawingCommand();
-// FILE SAVE: writes the whole drawing.
-void SaveDrawingCommand();
+// LOAD (import false): replaces the drawing, its slides and its settings by a file's, offering
+// to discard the symbol library. IMPORT (import true): adds a file's objects at an indicated
+// point, its symbols after the existing ones and its slides, taking over only its mode flags.
+void LoadDrawing(bool import);
+// SAVE (extract false): writes the whole drawing. XTRACT (extract true): writes the selected
+// objects relative to an indicated reference point, with every symbol and slide.
+void SaveDrawing(bool extract);
+
+void LoadDrawingCommand();     // FILE LOAD
+void SaveDrawingCommand();     // FILE SAVE
+void ImportDrawingCommand();   // FILE/IMPORT DWG
+void ExtractDrawingCommand();  // FILE/XTRACT DWG

@@ -7,6 +7,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_commands.h"
+#include "commands/symbol/font_commands.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -157,6 +158,7 @@ int Start(const std::vector<std::string>& parameters) {
   ResetCalculatorPopup();
   InitPointInput();
   RegisterDrawCommands();
+  RegisterSymbolCommands();
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;

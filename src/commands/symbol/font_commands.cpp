@@ -1,0 +1,130 @@
+// SYMBOL/FONT MAKE, READ and WRITE.
+#include "commands/symbol/font_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "database/number_format.h"
+#include "database/object_store.h"
+#include "graphics/display.h"
+#include "interaction/file_browser.h"
+#include "interaction/form_dialog.h"
+#include "interaction/input.h"
+#include "interaction/menu_bar.h"
+#include "interaction/point_input.h"
+#include "interaction/selection.h"
+#include "platform/platform.h"
+#include "shell/menus.h"
+
+namespace {
+
+constexpr int kLetterFieldLength = 2;
+constexpr int kMaxStrokes = 255;  // the glyph's count byte
+
+uint8_t GlyphUnit(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<uint8_t>(std::clamp(std::round(v), 0.0, 255.0));
+}
+
+// The selection leaves its objects marked; marking them again shows them as they were.
+void UnmarkLast(int count) {
+  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) MarkObject(ObjectAt(i));
+}
+
+// The question of WRITE and of the program's end: the file name in an 11-character field.
+bool AskFontFileName(std::string* name) {
+  PromptBox(kFontSaveQuestion, 30, 12);
+  EditLine(name, kFontSaveNameLength);
+  RestoreDialogArea();
+  return LastKey != platform::KEY_ESC;
+}
+
+// The font file chosen in the browser, its name starting as the default font file's: false on
+// Esc or an empty name. *directory ends with "/" (or is empty), *name is the file's own name.
+bool ChooseFontFile(const std::string& accept, std::string* directory, std::string* name) {
+  std::string chosen = kDefaultFontFile;
+  BrowseFiles(kFontExtension, &chosen, accept);
+  if (LastKey == platform::KEY_ESC || chosen.empty()) return false;
+  const std::filesystem::path path(BrowsedFilePath(chosen));
+  *directory = path.parent_path().string();
+  if (!directory->empty()) *directory += "/";
+  *name = path.filename().string();
+  return !name->empty();
+}
+
+}  // namespace
+
+void RegisterSymbolCommands() {
+  Menus.commands[MENU_SYMBOL_FONT][0] = DefineLetter;
+  Menus.commands[MENU_SYMBOL_FONT][1] = ReadFontCommand;
+  Menus.commands[MENU_SYMBOL_FONT][2] = WriteFontCommand;
+}
+
+// [SECTION] MAKE
+
+Glyph MakeLetterGlyph(const LetterLine* lines, int count, WorldPoint reference) {
+  Glyph glyph;
+  glyph.push_back(static_cast<uint8_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const LetterLine& l = lines[k];
+    glyph.push_back(GlyphUnit(l.x - reference.X));
+    glyph.push_back(GlyphUnit(l.y - reference.Y));
+    glyph.push_back(GlyphUnit(l.x + l.dx - reference.X));
+    glyph.push_back(GlyphUnit(l.y + l.dy - reference.Y));
+  }
+  return glyph;
+}
+
+void DefineLetter() {
+  int16_t count = 0;
+  SelectObjects("SYMBOL/FONT", &count);
+  if (count <= 0) return;
+  // The selected objects are the last `count` of the store.
+  std::vector<LetterLine> lines;
+  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) {
+    const ObjectRecord* o = ObjectAt(i);
+    if (o) lines.push_back({o->Xr.value, o->Yr.value, o->DX.value, o->DY.value});
+  }
+
+  ShowPrompt("REFERENCE POINT:Indicate lower left of LETTER, press ENTER");
+  PointInput.ReferenceActive = false;
+  WorldPoint reference;
+  GetPoint(&reference.X, &reference.Y);
+  HideCursor();
+  UnmarkLast(count);
+  if (LastKey == platform::KEY_ESC) return;
+
+  std::string letter;
+  PromptBox(" Font Letter ", 30, 12);
+  EditLine(&letter, kLetterFieldLength);
+  RestoreDialogArea();
+  if (LastKey == platform::KEY_ESC) return;
+  const int code = letter.empty() ? 0 : static_cast<uint8_t>(letter[0]);
+  const int n = static_cast<int>(lines.size());
+  ShowPrompt(" CHAR[" + IntToText(code) + "] : \"" + letter.substr(0, 1) + "\"   has " +
+             IntToText(n) + " lines ");
+  if (Confirm("") != 1 || code <= kFontFirstCode) return;
+  // A glyph counts its strokes in one byte.
+  if (n < 1 || n > kMaxStrokes || !SetGlyph(code, MakeLetterGlyph(lines.data(), n, reference))) {
+    ErrorBeep();
+    return;
+  }
+  StrokeFont.altered = true;
+}
+
+// [SECTION] READ and WRITE
+
+void ReadFontCommand() {
+  std::string directory, name;
+  if (!ChooseFontFile("READ", &directory, &name)) return;
+  ReadFont(directory, name);
+}
+
+void WriteFontCommand() {
+  std::string directory, name;
+  if (!ChooseFontFile("WRITE", &directory, &name) || !StrokeFont.altered) return;
+  StrokeFont.file_name = name.substr(0, kStrokeFontNameMax);
+  SaveFontIfAltered(directory, AskFontFileName);
+}

@@ -1,0 +1,248 @@
+// SYMBOL/FONT MAKE, READ and WRITE driven through their prompts, with the real point input and
+// window selection on the VGA display (one pixel per metre, so one drawing unit is one pixel and
+// one glyph unit).
+#include "commands/symbol/font_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "interaction/file_browser.h"
+#include "interaction/point_fixture.h"
+#include "interaction/selection.h"
+#include "platform/files.h"
+
+namespace dialog_test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::KEY_ENTER, platform::KEY_ESC;
+using Stroke = std::array<uint8_t, 4>;
+
+// The strokes of a glyph block in order.
+std::vector<Stroke> StrokesOf(const Glyph& glyph) {
+  std::vector<Stroke> strokes;
+  for (size_t i = 1; i + 3 < glyph.size(); i += 4) {
+    strokes.push_back({glyph[i], glyph[i + 1], glyph[i + 2], glyph[i + 3]});
+  }
+  return strokes;
+}
+
+TEST(MakeLetterGlyphTest, RoundsAndClampsToTheCell) {
+  struct Case {
+    const char* what;
+    LetterLine line;
+    WorldPoint reference;
+    Stroke stroke;
+  };
+  const Case cases[] = {
+      {"inside the cell", {10, 20, 30, -5}, {0, 0}, {10, 20, 40, 15}},
+      {"relative to the reference", {110, 60, 20, 0}, {100, 50}, {10, 10, 30, 10}},
+      {"rounded to the nearest unit", {10.4, 10.5, 0.2, 0.4}, {0, 0}, {10, 11, 11, 11}},
+      {"clamped below 0 and above 255", {-7, 100, 400, 300}, {0, 0}, {0, 100, 255, 255}},
+      {"far beyond the cell", {-1e30, 1e30, 0, 0}, {0, 0}, {0, 255, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Glyph glyph = MakeLetterGlyph(&c.line, 1, c.reference);
+    ASSERT_EQ(glyph.size(), 5u);
+    EXPECT_EQ(glyph[0], 1);
+    EXPECT_EQ(StrokesOf(glyph)[0], c.stroke);
+  }
+}
+
+class FontCommandsTest : public PointTest {
+ protected:
+  void SetUp() override {
+    PointTest::SetUp();
+    ResetStrokeFont();
+    ResetSelection();
+    Selection.get_window = GetWindow;
+    Selection.get_point = GetPickPoint;
+    Input.pick_mode = true;  // window selection
+    char pattern[] = "/tmp/quenzel-font-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = std::string(pattern) + "/";
+    FileBrowser.base = dir_;
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    FileBrowser = FileBrowserState{};
+    ResetSelection();
+    ResetStrokeFont();
+    PointTest::TearDown();
+  }
+
+  // MAKE: one window from (x1, y1) to (x2, y2), the reference point typed, the letter typed, and
+  // the answer to the confirmation.
+  static void MakeLetter(int x1, int y1, int x2, int y2, const std::string& reference,
+                         const std::string& letter, uint16_t answer,
+                         const std::string& question = "") {
+    MoveTo(x1, Height() - y1);
+    Keys({KEY_ENTER});
+    MoveTo(x2, Height() - y2);
+    Keys({KEY_ENTER, KEY_ESC});
+    Check([] {
+      EXPECT_EQ(LastPrompt(), "REFERENCE POINT:Indicate lower left of LETTER, press ENTER");
+    });
+    Type(reference);
+    Keys({KEY_ENTER});
+    Type(letter);
+    Keys({KEY_ENTER});
+    if (!question.empty()) Check([question] { EXPECT_EQ(LastPrompt(), question); });
+    Keys({answer});
+    DefineLetter();
+  }
+  static void ChooseInBrowser(const std::string& name, uint16_t accept) {
+    Keys({'N'});
+    Type(name);
+    Keys({KEY_ENTER, accept});
+  }
+  static std::vector<Stroke> SortedStrokes(int code) {
+    const Glyph* glyph = FindGlyph(code);
+    if (!glyph) return {};
+    std::vector<Stroke> strokes = StrokesOf(*glyph);
+    std::sort(strokes.begin(), strokes.end());
+    return strokes;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(FontCommandsTest, SelectedLinesBecomeTheLettersStrokes) {
+  Add(OBJ_LINE, 110, 60, 20, 0);
+  Add(OBJ_LINE, 110, 60, 0, 40);
+  Add(OBJ_LINE, 400, 300, 10, 0);  // outside the window
+  MakeLetter(100, 50, 140, 110, "100,50", "L", 'A', " CHAR[76] : \"L\"   has 2 lines ");
+  const Glyph* glyph = FindGlyph('L');
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ((*glyph)[0], 2);
+  EXPECT_EQ(SortedStrokes('L'), (std::vector<Stroke>{{10, 10, 10, 50}, {10, 10, 30, 10}}));
+  EXPECT_TRUE(StrokeFont.altered);
+  EXPECT_EQ(ObjectStore.count, 3);  // the lines stay in the drawing
+}
+
+TEST_F(FontCommandsTest, StrokesOutsideTheCellAreClamped) {
+  Add(OBJ_LINE, 90, 40, 300, 280);
+  MakeLetter(80, 30, 120, 60, "100,50", "Z", 'A');
+  EXPECT_EQ(SortedStrokes('Z'), (std::vector<Stroke>{{0, 0, 255, 255}}));
+}
+
+TEST_F(FontCommandsTest, RefusedAfterTheConfirmation) {
+  struct Case {
+    const char* what;
+    std::string letter;
+    uint16_t answer;
+    int code;
+  };
+  const Case cases[] = {
+      {"the space", " ", 'A', 32},
+      {"no letter typed", "", 'A', 0},
+      {"cancelled", "!", 'C', 33},
+      {"Esc", "!", KEY_ESC, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeAll();
+    Add(OBJ_LINE, 110, 60, 20, 0);
+    script.tones.clear();
+    MakeLetter(100, 50, 140, 70, "100,50", c.letter, c.answer,
+               " CHAR[" + std::to_string(c.code) + "] : \"" + c.letter + "\"   has 1 lines ");
+    for (int code = kFontFirstCode; code < kFontFirstCode + kFontGlyphCount; ++code) {
+      EXPECT_EQ(FindGlyph(code), nullptr) << code;
+    }
+    EXPECT_FALSE(StrokeFont.altered);
+    EXPECT_TRUE(script.tones.empty());  // refused silently
+  }
+  // The lowest code taken: "!".
+  MakeLetter(100, 50, 140, 70, "100,50", "!", 'A');
+  EXPECT_EQ(SortedStrokes('!'), (std::vector<Stroke>{{10, 10, 30, 10}}));
+}
+
+TEST_F(FontCommandsTest, NothingSelectedOrEscAtTheReferenceDefinesNothing) {
+  Add(OBJ_LINE, 110, 60, 20, 0);
+  // A window that finds nothing ends the command.
+  MoveTo(300, Height() - 300);
+  Keys({KEY_ENTER});
+  MoveTo(320, Height() - 320);
+  Keys({KEY_ENTER, KEY_ESC});
+  DefineLetter();
+  // Esc at the reference point.
+  MoveTo(100, Height() - 50);
+  Keys({KEY_ENTER});
+  MoveTo(140, Height() - 70);
+  Keys({KEY_ENTER, KEY_ESC, KEY_ESC});
+  DefineLetter();
+  EXPECT_FALSE(StrokeFont.altered);
+  EXPECT_EQ(FindGlyph('L'), nullptr);
+}
+
+TEST_F(FontCommandsTest, MoreLinesThanAGlyphHoldsAreRefused) {
+  for (int i = 0; i < 256; ++i) Add(OBJ_LINE, 100 + i % 16, 50 + i / 16, 1, 0);
+  MakeLetter(90, 40, 130, 80, "100,50", "M", 'A');
+  EXPECT_EQ(FindGlyph('M'), nullptr);
+  EXPECT_FALSE(StrokeFont.altered);
+  EXPECT_EQ(script.tones, kErrorBeep);
+}
+
+TEST_F(FontCommandsTest, ReadTakesTheChosenFileAndItsName) {
+  Glyph b = {1, 0, 0, 10, 10};
+  ASSERT_TRUE(SetGlyph('B', b));
+  ASSERT_TRUE(WriteFontFile(dir_ + "MINE.fnt"));
+  ResetStrokeFont();
+  Glyph c = {1, 5, 5, 6, 6};
+  ASSERT_TRUE(SetGlyph('C', c));  // the file has no 'C': it is kept
+  StrokeFont.altered = true;
+
+  ChooseInBrowser("MINE", 'R');
+  ReadFontCommand();
+  ASSERT_NE(FindGlyph('B'), nullptr);
+  EXPECT_EQ(*FindGlyph('B'), b);
+  ASSERT_NE(FindGlyph('C'), nullptr);
+  EXPECT_EQ(StrokeFont.file_name, "MINE.fnt");
+  EXPECT_FALSE(StrokeFont.altered);
+
+  // The name offered is the default font file's; Esc reads nothing.
+  ResetStrokeFont();
+  ASSERT_TRUE(SetGlyph('D', b));
+  ASSERT_TRUE(WriteFontFile(dir_ + kDefaultFontFile));
+  ResetStrokeFont();
+  Keys({KEY_ESC});
+  ReadFontCommand();
+  EXPECT_EQ(FindGlyph('D'), nullptr);
+  Keys({'R'});
+  ReadFontCommand();
+  EXPECT_NE(FindGlyph('D'), nullptr);
+  EXPECT_EQ(StrokeFont.file_name, kDefaultFontFile);
+}
+
+TEST_F(FontCommandsTest, WriteSavesOnlyAnAlteredFontUnderTheAnsweredName) {
+  ASSERT_TRUE(SetGlyph('B', Glyph{1, 0, 0, 10, 10}));
+  // Not altered: nothing is asked or written.
+  ChooseInBrowser("OUT", 'W');
+  WriteFontCommand();
+  EXPECT_TRUE(fs::is_empty(dir_));
+
+  StrokeFont.altered = true;
+  // Esc at the question (the first Esc empties the field): nothing written.
+  ChooseInBrowser("OUT", 'W');
+  Keys({KEY_ESC, KEY_ESC});
+  WriteFontCommand();
+  EXPECT_TRUE(fs::is_empty(dir_));
+
+  // The chosen name is offered; Enter keeps it.
+  ChooseInBrowser("OUT", 'W');
+  Keys({KEY_ENTER});
+  WriteFontCommand();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(dir_ + "OUT.fnt", &bytes));
+  EXPECT_EQ(bytes, EncodeFont());
+  EXPECT_EQ(StrokeFont.file_name, "OUT.fnt");
+}
+
+}  // namespace
+}  // namespace dialog_test

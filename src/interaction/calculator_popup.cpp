@@ -1,8 +1,6 @@
 // The F3 calculator pop-up and the formula hook of the value fields.
 #include "interaction/calculator_popup.h"
 
-#include <utility>
-
 #include "calc/formula.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
@@ -20,34 +18,6 @@ constexpr int kCalculatorDecimals = 8;
 
 void ResetCalculatorPopup() {
   Calculator = CalculatorState{};
-}
-
-NestedDialogGuard::NestedDialogGuard()
-    : saved_(FormDialog.saved),
-      background_(std::move(FormDialog.background)),
-      shift_(FormDialog.shift),
-      panel_(FormDialog.panel),
-      field_column_(FormDialog.field_column),
-      field_line_(FormDialog.field_line),
-      field_drop_(FormDialog.field_drop),
-      text_column_(Display.text_column),
-      text_line_(Display.text_line),
-      colour_(Display.colour) {
-  FormDialog.saved = false;
-  FormDialog.background = ScreenPatch{};
-}
-
-NestedDialogGuard::~NestedDialogGuard() {
-  RestoreDialogArea();
-  FormDialog.saved = saved_;
-  FormDialog.background = std::move(background_);
-  FormDialog.shift = shift_;
-  FormDialog.panel = panel_;
-  FormDialog.field_column = field_column_;
-  FormDialog.field_line = field_line_;
-  FormDialog.field_drop = field_drop_;
-  SetTextPosition(text_column_, text_line_);
-  SetColour(colour_);
 }
 
 void CalculatorPopup() {

@@ -29,23 +29,3 @@ void CalculatorPopup();
 bool EvaluateFieldText(const std::string& text, double* value);
 // Makes the dialog engine's value fields evaluate formulas and open the pop-up on F3.
 void InitCalculatorPopup();
-
-// A box opened inside a dialog loop (the calculator, the coordinate box) keeps the loop's saved
-// background, text position and field placement, and puts them back when it closes (after
-// restoring the area under itself).
-class NestedDialogGuard {
- public:
-  NestedDialogGuard();
-  ~NestedDialogGuard();
-  NestedDialogGuard(const NestedDialogGuard&) = delete;
-  NestedDialogGuard& operator=(const NestedDialogGuard&) = delete;
-
- private:
-  bool saved_;
-  ScreenPatch background_;
-  int16_t shift_;
-  FormPanel panel_;
-  int field_column_, field_line_, field_drop_;
-  int16_t text_column_, text_line_;
-  uint16_t colour_;
-};

@@ -646,38 +646,33 @@ void EditSmallInteger(int16_t* value) {
 
 // [SECTION] Small boxes
 
-namespace {
+NestedDialogGuard::NestedDialogGuard()
+    : saved_(FormDialog.saved),
+      background_(std::move(FormDialog.background)),
+      shift_(FormDialog.shift),
+      panel_(FormDialog.panel),
+      field_column_(FormDialog.field_column),
+      field_line_(FormDialog.field_line),
+      field_drop_(FormDialog.field_drop),
+      text_column_(Display.text_column),
+      text_line_(Display.text_line),
+      colour_(Display.colour) {
+  FormDialog.saved = false;
+  FormDialog.background = ScreenPatch{};
+}
 
-// The confirmation and the note may open inside a dialog loop: they keep their own copy of the
-// screen, and the loop's saved area, shift and panel are as before when they close.
-class EnclosingDialogGuard {
- public:
-  EnclosingDialogGuard()
-      : saved_(FormDialog.saved),
-        background_(std::move(FormDialog.background)),
-        shift_(FormDialog.shift),
-        panel_(FormDialog.panel) {
-    FormDialog.saved = false;
-    FormDialog.background = ScreenPatch{};
-  }
-  ~EnclosingDialogGuard() {
-    RestoreDialogArea();
-    FormDialog.saved = saved_;
-    FormDialog.background = std::move(background_);
-    FormDialog.shift = shift_;
-    FormDialog.panel = panel_;
-  }
-  EnclosingDialogGuard(const EnclosingDialogGuard&) = delete;
-  EnclosingDialogGuard& operator=(const EnclosingDialogGuard&) = delete;
-
- private:
-  bool saved_;
-  ScreenPatch background_;
-  int16_t shift_;
-  FormPanel panel_;
-};
-
-}  // namespace
+NestedDialogGuard::~NestedDialogGuard() {
+  RestoreDialogArea();
+  FormDialog.saved = saved_;
+  FormDialog.background = std::move(background_);
+  FormDialog.shift = shift_;
+  FormDialog.panel = panel_;
+  FormDialog.field_column = field_column_;
+  FormDialog.field_line = field_line_;
+  FormDialog.field_drop = field_drop_;
+  SetTextPosition(text_column_, text_line_);
+  SetColour(colour_);
+}
 
 void PromptBox(const std::string& text, int column, int line) {
   FormDialog.DialogTitle = text;
@@ -701,7 +696,7 @@ int Confirm(const std::string& accept) {
   rows[1].line = 11;
   int16_t selected = 2;
   uint8_t first = 1;
-  EnclosingDialogGuard guard;
+  NestedDialogGuard guard;
   RunFormDialog(rows, 2, &selected, &first);
   return selected;
 }
@@ -713,7 +708,7 @@ void ShowMemoryOut() {
 
 void ShowNote(const std::string& text) {
   ErrorBeep();
-  EnclosingDialogGuard guard;
+  NestedDialogGuard guard;
   PromptBox(text, 20, 10);
   for (;;) {
     if (KeyWaiting()) {

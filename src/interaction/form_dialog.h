@@ -113,3 +113,24 @@ bool ParsePlainNumber(const std::string& text, double* value);
 inline FieldFormulaEvaluator EvaluateFieldFormula = ParsePlainNumber;
 // F3 in the line editor: the calculator pop-up. Nothing happens while it is unset.
 inline void (*FieldCalculator)() = nullptr;
+
+// A box opened inside a dialog loop (the calculator, the coordinate box, the
+// confirmation and the note) keeps the loop's saved
+// background, text position and field placement, and puts them back when it closes (after
+// restoring the area under itself).
+class NestedDialogGuard {
+ public:
+  NestedDialogGuard();
+  ~NestedDialogGuard();
+  NestedDialogGuard(const NestedDialogGuard&) = delete;
+  NestedDialogGuard& operator=(const NestedDialogGuard&) = delete;
+
+ private:
+  bool saved_;
+  ScreenPatch background_;
+  int16_t shift_;
+  FormPanel panel_;
+  int field_column_, field_line_, field_drop_;
+  int16_t text_column_, text_line_;
+  uint16_t colour_;
+};

@@ -45,21 +45,6 @@ constexpr int kLargestStep = 100;
 constexpr int kDragMargin = 8;  // pixels around the dragged image's box: marks and arrowheads
 constexpr int kReadoutLength = 35;
 
-// Sets a TOGGLE option for a scope and puts the old value back.
-class ToggleGuard {
- public:
-  ToggleGuard(int index, uint8_t value) : index_(index), saved_(Config.toggles[index]) {
-    Config.toggles[index] = value;
-  }
-  ~ToggleGuard() { Config.toggles[index_] = saved_; }
-  ToggleGuard(const ToggleGuard&) = delete;
-  ToggleGuard& operator=(const ToggleGuard&) = delete;
-
- private:
-  int index_;
-  uint8_t saved_;
-};
-
 // Solid lines for feedback, whatever pattern the command left set.
 class SolidLineGuard {
  public:
@@ -243,8 +228,8 @@ void XorFeedback(int mode, ScreenPoint anchor, ScreenPoint at, const PointInputS
 void TrackPoint(Real48* px, Real48* py) {
   const PointInputSettings settings = ReadPointInputSettings();
   // Feedback in one colour and with solid lines.
-  ToggleGuard bw(TOGGLE_BW, 1);
-  ToggleGuard style(TOGGLE_STYLE, 0);
+  ScopedToggle bw(TOGGLE_BW, 1);
+  ScopedToggle style(TOGGLE_STYLE, 0);
   SolidLineGuard solid;
   const uint16_t colour = Display.colour;
   const uint16_t feedback_colour = static_cast<uint16_t>(colour | COLOUR_XOR);
@@ -370,7 +355,7 @@ void TrackCorner(Real48* px, Real48* py) {
 
 void GetPoint(Real48* x, Real48* y) {
   LastKey = 0;
-  ToggleGuard mark(TOGGLE_MARK, 0);
+  ScopedToggle mark(TOGGLE_MARK, 0);
   PointInput.TypedCoordinate.clear();
   TrackPoint(x, y);
   PointInput.LastPoint = WorldPoint{*x, *y};
@@ -378,7 +363,7 @@ void GetPoint(Real48* x, Real48* y) {
 }
 
 void GetVector(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
-  ToggleGuard drag(TOGGLE_DRAG, Config.toggles[TOGGLE_DRAG]);
+  ScopedToggle drag(TOGGLE_DRAG, Config.toggles[TOGGLE_DRAG]);
   bool cancelled = false;
   if (!PointInput.FirstPointGiven) {
     GetPoint(x1, y1);
@@ -476,7 +461,7 @@ ScreenPoint ImageOffset(ScreenPoint at, ScreenPoint from) {
 
 void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bool shown) {
   const PointInputSettings settings = ReadPointInputSettings();
-  ToggleGuard bw(TOGGLE_BW, 1);
+  ScopedToggle bw(TOGGLE_BW, 1);
   // The shadow bitmap holds the image now, not the screen: nothing may restore from it.
   const bool shadow_in_use = Display.shadow_in_use;
   Display.shadow_in_use = false;

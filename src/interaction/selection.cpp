@@ -123,16 +123,6 @@ void MarkObject(ObjectRecord* object) {
 
 namespace {
 
-// Marking draws outlines only: the FILL toggle is off for a scope. It also keeps a filled
-// candidate of the pick search from painting: its outline reaches the pick test like any other.
-struct FillOffGuard {
-  FillOffGuard() : saved(Config.toggles[TOGGLE_FILL]) { Config.toggles[TOGGLE_FILL] = 0; }
-  ~FillOffGuard() { Config.toggles[TOGGLE_FILL] = saved; }
-  FillOffGuard(const FillOffGuard&) = delete;
-  FillOffGuard& operator=(const FillOffGuard&) = delete;
-  uint8_t saved;
-};
-
 bool Protected(const ObjectRecord& r) {
   return (r.LAYER & DrawingAttributes.protect_layers) != 0;
 }
@@ -151,7 +141,8 @@ void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count) {
   ShowPrompt("SEARCHING....");
   OrderPair(x1, x2);
   OrderPair(y1, y2);
-  FillOffGuard fill_off;
+  // Marking draws outlines only, and a filled candidate of the pick search must not paint.
+  ScopedToggle fill_off(TOGGLE_FILL, 0);
   int i = 1;
   while (i <= ObjectStore.boundary) {
     ObjectRecord* r = ObjectAt(i);
@@ -178,7 +169,8 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
   ShowPrompt("SEARCHING....");
   Selection.hit = false;
   pick_box = PickBox{px, py, Config.pick_half, Config.pick_half_less_one};
-  FillOffGuard fill_off;
+  // Marking draws outlines only, and a filled candidate of the pick search must not paint.
+  ScopedToggle fill_off(TOGGLE_FILL, 0);
   int found = 0;
   {
     SegmentSinkGuard sink(PickSink);
@@ -257,7 +249,8 @@ void SelectByPick(int16_t* count) {
 }  // namespace
 
 void SelectObjects(const std::string& prompt, int16_t* count) {
-  FillOffGuard fill_off;
+  // Marking draws outlines only, and a filled candidate of the pick search must not paint.
+  ScopedToggle fill_off(TOGGLE_FILL, 0);
   HideCursor();
   const bool snap = Input.snap;
   Input.snap = false;

@@ -140,3 +140,18 @@ bool ReadConfiguration(const std::string& start_dir);
 // is renamed over the old one only when everything was written, so a failure never destroys the
 // old file. A failure sets the error flag and returns false.
 bool WriteConfiguration(const std::string& start_dir);
+
+// Sets one TOGGLE option for a scope and puts the previous value back.
+class ScopedToggle {
+ public:
+  ScopedToggle(int index, uint8_t value) : index_(index), saved_(Config.toggles[index]) {
+    Config.toggles[index] = value;
+  }
+  ~ScopedToggle() { Config.toggles[index_] = saved_; }
+  ScopedToggle(const ScopedToggle&) = delete;
+  ScopedToggle& operator=(const ScopedToggle&) = delete;
+
+ private:
+  int index_;
+  uint8_t saved_;
+};

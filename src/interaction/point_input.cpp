@@ -91,6 +91,12 @@ void PointerToWorld(PixelXY p, const PointInputSettings& s, Real48* x, Real48* y
 }
 
 // Ortho: the smaller offset from the reference point is dropped; a tie keeps the vertical move.
+// A typed coordinate ends the request: accepted at the point it names (relative forms from
+// (*x, *y)), or cancelled when it does not evaluate.
+void AcceptTypedCoordinate(Real48* x, Real48* y) {
+  LastKey = ParseTypedCoordinate(PointInput.TypedCoordinate, x, y) ? KEY_ENTER : KEY_ESC;
+}
+
 void Constrain(double x0, double y0, Real48* x, Real48* y) {
   if (std::abs(*x - x0) <= std::abs(*y - y0)) {
     *x = x0;
@@ -257,7 +263,7 @@ void TrackPoint(Real48* px, Real48* py) {
     if (LastKey == kTypedCoordinateReady) {
       x = x0;
       y = y0;
-      LastKey = ParseTypedCoordinate(PointInput.TypedCoordinate, &x, &y) ? KEY_ENTER : KEY_ESC;
+      AcceptTypedCoordinate(&x, &y);
     } else {
       ScreenPoint cross;
       PointerToWorld(p, settings, &x, &y, &cross);
@@ -326,7 +332,7 @@ void TrackCorner(Real48* px, Real48* py) {
     if (LastKey == kTypedCoordinateReady) {
       x = x0;
       y = y0;
-      LastKey = ParseTypedCoordinate(PointInput.TypedCoordinate, &x, &y) ? KEY_ENTER : KEY_ESC;
+      AcceptTypedCoordinate(&x, &y);
     } else {
       x = ToWorldX(p.x);
       y = ToWorldY(p.y);
@@ -497,7 +503,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
     PollPointKeys();
     if (LastKey == kTypedCoordinateReady) {
       // Relative and bearing coordinates are taken from the current point.
-      LastKey = ParseTypedCoordinate(PointInput.TypedCoordinate, &x, &y) ? KEY_ENTER : KEY_ESC;
+      AcceptTypedCoordinate(&x, &y);
     } else {
       PointerToWorld(p, settings, &x, &y, &cross);
       if (Input.ortho) Constrain(from_x, from_y, &x, &y);

@@ -13,7 +13,7 @@
 #include "graphics/render.h"
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 void SetUpBenchDisplay() {
   ResetConfig();

@@ -22,7 +22,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 #include "shell/startup.h"
 #include "shell/switches.h"
 #include "slides/slide_table.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "database/object_store.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 struct RenderSettings {
   bool mark = true;              // reference marks at base points

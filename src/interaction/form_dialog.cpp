@@ -20,7 +20,7 @@
 #include "graphics/glyphs8x8.h"
 #include "interaction/input.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 void ResetSelection() {
   Selection = SelectionState{};

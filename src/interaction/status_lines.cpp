@@ -12,7 +12,7 @@
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 // [SECTION] Parsing
 

@@ -28,7 +28,7 @@
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
 #include "platform/session_hooks.h"
-#include "shell/configuration.h"
+#include "shell/config_file.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "shell/startup_picture.h"

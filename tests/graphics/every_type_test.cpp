@@ -18,7 +18,7 @@
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
 #include "platform/files.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 struct Segment {
   int x1, y1, x2, y2;

@@ -26,7 +26,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 namespace dialog_test {
 

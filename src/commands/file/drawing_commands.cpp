@@ -23,7 +23,7 @@
 #include "interaction/status_lines.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 #include "shell/menus.h"
 
 namespace {

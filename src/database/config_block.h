@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "database/real48.h"
@@ -129,17 +130,14 @@ void ResetConfig();
 ConfigBytes EncodeConfigBlock(const ConfigBlock& block);
 ConfigBlock DecodeConfigBlock(const ConfigBytes& bytes);
 
-// Reads start_dir + "quenzel.cfg" into Config. A missing file, or one whose first word is not the
-// signature, leaves Config as it is (a missing file is the normal first start, not an error). A
-// file with the signature but shorter than the block sets the error flag and also leaves Config
-// untouched: a half-read block would mix two configurations. Other read errors set the error
-// flag. Afterwards the ROTATE angle is pi/2 whatever the file held. Returns true when the block
-// was taken from the file.
-bool ReadConfiguration(const std::string& start_dir);
-// Writes Config to start_dir + "quenzel.cfg" through a temporary file in the same directory that
-// is renamed over the old one only when everything was written, so a failure never destroys the
-// old file. A failure sets the error flag and returns false.
-bool WriteConfiguration(const std::string& start_dir);
+// What the bytes of a configuration file hold. A file with the signature but shorter than the
+// block is damaged: a half-read block would mix two configurations.
+enum ConfigFileKind { CONFIG_FILE_TAKEN, CONFIG_FILE_FOREIGN, CONFIG_FILE_DAMAGED };
+// Decodes a configuration file's bytes into *block when they hold a whole block
+// (CONFIG_FILE_TAKEN); leaves *block as it is otherwise. Bytes beyond the block are ignored.
+ConfigFileKind TakeConfigFile(std::span<const uint8_t> bytes, ConfigBlock* block);
+// The ROTATE angle is pi/2 after every read, whatever the file held.
+void ResetRotateAngle(ConfigBlock* block);
 
 // Sets one TOGGLE option for a scope and puts the previous value back.
 class ScopedToggle {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "commands/file/drawing_commands.h"
+#include "database/config_block.h"
 #include "database/drawing_file.h"
 #include "database/drawing_text.h"
 #include "database/error_flag.h"
@@ -22,7 +23,6 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "database/config_block.h"
 #include "shell/startup.h"
 #include "shell/switches.h"
 #include "slides/slide_table.h"
@@ -74,7 +74,6 @@ void ResetDrawingState() {
   ResetConfig();
   ResetMemoryBudget();
   ResetInput();
-  ResetNumberFormat();
   ResetDrawingAttributes();
   ResetView();
   ResetObjectStore();

@@ -1,10 +1,13 @@
 // The configuration block: every persistent setting of the system in one fixed 978-byte layout,
 // which is also the layout of the file quenzel.cfg (the file is the block byte for byte).
 //
-// `Config` holds the block as named, typed fields. Other subsystems (units, current attributes,
-// input flags, colours, plot set-up) keep their own state; the shell copies values between them
-// and `Config` after reading the file and before writing it. This unit only reads and writes
-// files and calls nothing above the database layer.
+// `Config` holds the block as named, typed fields, and it is the one home of every persistent
+// setting: the settings dialogs, the function keys (F4, F8, F9), LOAD and FILE CONFIG read and
+// write these fields and nothing else. Subsystems keep only working state in their own structs and
+// read settings here when they need them, through their one accessor where they have one
+// (ReadRenderSettings, ReadPointInputSettings, CurrentNumberFormat); they never mirror a setting.
+// A setting changed for a while goes back through ScopedValue. The bytes of quenzel.cfg are
+// decoded and encoded here; reading and writing the file is the shell's.
 #pragma once
 
 #include <array>
@@ -138,18 +141,3 @@ enum ConfigFileKind { CONFIG_FILE_TAKEN, CONFIG_FILE_FOREIGN, CONFIG_FILE_DAMAGE
 ConfigFileKind TakeConfigFile(std::span<const uint8_t> bytes, ConfigBlock* block);
 // The ROTATE angle is pi/2 after every read, whatever the file held.
 void ResetRotateAngle(ConfigBlock* block);
-
-// Sets one TOGGLE option for a scope and puts the previous value back.
-class ScopedToggle {
- public:
-  ScopedToggle(int index, uint8_t value) : index_(index), saved_(Config.toggles[index]) {
-    Config.toggles[index] = value;
-  }
-  ~ScopedToggle() { Config.toggles[index_] = saved_; }
-  ScopedToggle(const ScopedToggle&) = delete;
-  ScopedToggle& operator=(const ScopedToggle&) = delete;
-
- private:
-  int index_;
-  uint8_t saved_;
-};

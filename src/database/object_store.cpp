@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/config_block.h"
 #include "database/memory_budget.h"
 #include "database/symbol_table.h"
 #include "slides/slide_table.h"
@@ -184,10 +185,10 @@ ObjectRef NewObject(ObjectType type) {
   OwnedObject record(new ObjectRecord{});
   record->charge.record = bytes;
   record->type = type;
-  record->LAYER = DrawingAttributes.active_layers;
-  record->FILL = DrawingAttributes.fill;
-  record->STYLE = DrawingAttributes.style;
-  record->WIDTH = DrawingAttributes.width;
+  record->LAYER = Config.active_layers;
+  record->FILL = Config.fill_pattern;
+  record->STYLE = Config.style_attribute;
+  record->WIDTH = Config.width_attribute;
   ObjectRef ref = record.get();
   ObjectStore.count++;
   ObjectStore.table[ObjectStore.count] = std::move(record);

@@ -173,12 +173,6 @@ inline void (*EraseObjectHook)(int index) = NoObjectHook;
 // [SECTION] Current attributes and layers
 
 struct DrawingAttributesState {
-  uint8_t active_layers = 1;  // LAYER of new records: layer 1
-  uint8_t fill = 0;
-  uint8_t style = 0;  // SOLID
-  uint8_t width = 0;  // SLIM
-  uint8_t display_layers = 255;
-  uint8_t protect_layers = 0;
   std::array<uint8_t, 8> layer_colours{2, 3, 4, 9, 6, 10, 11, 12};
 };
 inline DrawingAttributesState DrawingAttributes;

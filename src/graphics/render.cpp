@@ -238,11 +238,10 @@ void DrawDimension(const ObjectRecord& r) {
   Primitives.style = STYLE_SOLID;
   Primitives.width = WIDTH_SLIM;
   // The record's own unit (STYLE) and decimals (low four bits of WIDTH).
-  const NumberFormatState saved = NumberFormat;
-  NumberFormat.unit = r.STYLE;
-  NumberFormat.fix = r.WIDTH & 0x0F;
-  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY));
-  NumberFormat = saved;
+  NumberFormatState format = CurrentNumberFormat();
+  format.unit = r.STYLE;
+  format.fix = r.WIDTH & 0x0F;
+  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY), format);
   const double angle = VectorAngle(r.DX, r.DY);
   const int kind = r.WIDTH >> 4;
   // The arrow size is the dimension's own text height, so the record draws alike everywhere.

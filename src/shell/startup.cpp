@@ -63,7 +63,7 @@ void RegisterSessionHooks() {
 
 void ShowStartupPicture() {
   ReadStartupPicture(FindDataFile(kStartupPictureFileName), std::span(Display.shadow.bytes),
-                     Display.mode, Display.background);
+                     Display.mode, Config.background_byte);
   SetColour(static_cast<uint16_t>(Config.menu_colour));
   CopyShadowToScreen();
   DrawFrame();
@@ -104,39 +104,11 @@ void ConnectRenderer() {
 }  // namespace
 
 void ApplyConfiguration() {
-  NumberFormat.unit = Config.unit_code >= 1 && Config.unit_code <= 9 ? Config.unit_code : UNIT_FEET;
-  NumberFormat.fix = Config.fix;
-  NumberFormat.width = Config.coord_width;
-  DrawingAttributes.fill = static_cast<uint8_t>(Config.fill_pattern);
-  DrawingAttributes.width = static_cast<uint8_t>(Config.width_attribute);
-  DrawingAttributes.style = static_cast<uint8_t>(Config.style_attribute);
-  DrawingAttributes.active_layers = static_cast<uint8_t>(Config.active_layers);
-  DrawingAttributes.display_layers = static_cast<uint8_t>(Config.display_layers);
-  DrawingAttributes.protect_layers = Config.protect_layers;
-  Input.snap = Config.snap_on != 0;
-  Input.ortho = Config.ortho_on != 0;
-  Input.pick_mode = Config.pick_window != 0;
-  Input.SPDUP = Config.spdup;
-  Input.MOUSE = Config.mouse_sensitivity;
-  Display.cursor.colour = static_cast<uint16_t>(Config.cursor_colour);
-  Display.background = Config.background_byte;
+  // A damaged unit code reads as FEET, and is written back so.
+  if (Config.unit_code < UNIT_MM || Config.unit_code > UNIT_NONE) Config.unit_code = UNIT_FEET;
 }
 
 void CaptureConfiguration() {
-  Config.unit_code = static_cast<int16_t>(NumberFormat.unit);
-  Config.fix = static_cast<int16_t>(NumberFormat.fix);
-  Config.coord_width = static_cast<int16_t>(NumberFormat.width);
-  Config.fill_pattern = DrawingAttributes.fill;
-  Config.width_attribute = DrawingAttributes.width;
-  Config.style_attribute = DrawingAttributes.style;
-  Config.active_layers = DrawingAttributes.active_layers;
-  Config.display_layers = DrawingAttributes.display_layers;
-  Config.protect_layers = DrawingAttributes.protect_layers;
-  Config.snap_on = Input.snap;
-  Config.ortho_on = Input.ortho;
-  Config.pick_window = Input.pick_mode;
-  Config.spdup = Input.SPDUP;
-  Config.mouse_sensitivity = Input.MOUSE;
   Config.draw_colour = static_cast<int16_t>(Display.colour & 0x7F);
 }
 
@@ -166,7 +138,6 @@ int Start(const std::vector<std::string>& parameters) {
   Selection.get_window = GetWindow;
   Selection.get_point = GetPickPoint;
   PointInput.select_one = SelectOne;
-  ResetNumberFormat();
   ResetDrawingAttributes();
   ResetDisplay();
   ResetView();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/object_text.h"
@@ -193,6 +194,7 @@ class DrawingFileTest : public ::testing::Test {
     ResetSymbolTable();
     ResetSlideTable();
     ResetDrawingAttributes();
+    ResetConfig();
     ResetMemoryBudget();
     SizeObjectStore();
     ClearErrorFlag();

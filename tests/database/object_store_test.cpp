@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/memory_budget.h"
 #include "database/symbol_table.h"
 #include "slides/slide_table.h"
@@ -18,6 +19,7 @@ class ObjectStoreTest : public ::testing::Test {
   void TearDown() override { ResetAll(kDefaultMemoryBudget); }
 
   static void ResetAll(int64_t budget) {
+    ResetConfig();
     ResetObjectStore();
     ResetSymbolTable();
     ResetSlideTable();
@@ -134,10 +136,10 @@ TEST_F(ObjectStoreTest, NewRecordCarriesCurrentAttributesAndZeroSlots) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->LAYER, 1);  // layer 1 is active at start-up
 
-  DrawingAttributes.active_layers = 0x84;
-  DrawingAttributes.fill = 3;
-  DrawingAttributes.style = 2;
-  DrawingAttributes.width = 1;
+  Config.active_layers = 0x84;
+  Config.fill_pattern = 3;
+  Config.style_attribute = 2;
+  Config.width_attribute = 1;
   struct Case {
     ObjectType type;
     int64_t bytes;

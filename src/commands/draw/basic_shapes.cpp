@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "database/config_block.h"
 #include "database/number_format.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
@@ -18,7 +19,6 @@
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
 #include "platform/platform.h"
-#include "database/config_block.h"
 #include "shell/menus.h"
 
 void ResetBasicShapes() {
@@ -152,7 +152,7 @@ void DrawBox() {
       // No room for the list: the untyped record goes as if cancelled.
       LastKey = KEY_ESC;
     } else {
-      box->FILL = DrawingAttributes.fill;
+      box->FILL = Config.fill_pattern;
       box->type = OBJ_COMPLX;
       const PixelXY p = ReadPointer();
       MoveCursor(p.x, p.y);
@@ -224,7 +224,7 @@ void DrawDraggedCircle(bool diameter) {
     }
     circle->DY = 0.0;
     DrawLastObject();
-    circle->FILL = DrawingAttributes.fill;  // shown from the next redraw on
+    circle->FILL = Config.fill_pattern;  // shown from the next redraw on
   }
   FinishDraw();
 }
@@ -254,7 +254,7 @@ void DrawCircleByPoints() {
   circle->DY = 0.0;
   circle->A = Config.circle_aspect;
   circle->B = 0.0;
-  circle->FILL = DrawingAttributes.fill;
+  circle->FILL = Config.fill_pattern;
   DrawLastObject();
 }
 
@@ -386,7 +386,7 @@ void DrawArc(ObjectType kind) {
     if (end < arc->A) end += kTwoPi;
     arc->B = end;
     // Fill and type change only for a kept arc: a cancelled one is erased as it was dragged.
-    arc->FILL = DrawingAttributes.fill;
+    arc->FILL = Config.fill_pattern;
     arc->type = kind;
     DrawLastObject();
     if (kind == OBJ_ANGLE) {
@@ -446,7 +446,7 @@ void DrawPolygon() {
     polygon->A = VectorAngle(dx, dy);
     polygon->DX = Hypot(dx, dy);
     polygon->DY = 1.0;
-    polygon->FILL = DrawingAttributes.fill;
+    polygon->FILL = Config.fill_pattern;
   }
   FinishDraw();
 }

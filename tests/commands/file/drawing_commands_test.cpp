@@ -116,11 +116,11 @@ TEST_F(DrawingCommandsTest, LoadTakesTheFilesSettingsButNotItsBlackAndWhite) {
   EXPECT_EQ(View.OriginX, 100.0);
   EXPECT_EQ(View.ScaleX, 4.0);
   EXPECT_EQ(View.ScaleY, 2.0);
-  EXPECT_EQ(NumberFormat.unit, UNIT_MM);
-  EXPECT_EQ(NumberFormat.fix, 1);
+  EXPECT_EQ(Config.unit_code, UNIT_MM);
+  EXPECT_EQ(Config.fix, 1);
   EXPECT_EQ(Config.toggles[TOGGLE_MARK], 0);
-  EXPECT_TRUE(Input.ortho);
-  EXPECT_EQ(DrawingAttributes.active_layers, 8);
+  EXPECT_TRUE(Config.ortho_on);
+  EXPECT_EQ(Config.active_layers, 8);
   EXPECT_EQ(Config.toggles[TOGGLE_BW], 0);  // put back as it was before the LOAD
   EXPECT_FALSE(ErrorFlag);
 }

@@ -31,7 +31,7 @@ class ImportExtractTest : public PointTest {
     ResetSelection();
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
-    Input.pick_mode = true;  // window selection
+    Config.pick_window = true;  // window selection
     char pattern[] = "/tmp/quenzel-xtract-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
@@ -181,7 +181,7 @@ TEST_F(ImportExtractTest, ImportKeepsTheDrawingsSettingsAndRenumbersSymbols) {
 
   for (int i = 0; i < 2; ++i) SymbolTable.entries[++SymbolTable.count].name = "OLD";
   Add(OBJ_LINE, 1, 2, 3, 4);
-  Input.ortho = false;
+  Config.ortho_on = false;
   // No question about the symbol library: IMPORT keeps it.
   Import("LIB", "10,20");
   EXPECT_EQ(SymbolTable.count, 3);
@@ -193,10 +193,10 @@ TEST_F(ImportExtractTest, ImportKeepsTheDrawingsSettingsAndRenumbersSymbols) {
   EXPECT_EQ(ObjectAt(2)->Xr, 10.0);
   EXPECT_EQ(ObjectAt(2)->Yr, 20.0);
   // Only the toggles and mode flags of the file are taken.
-  EXPECT_TRUE(Input.ortho);
+  EXPECT_TRUE(Config.ortho_on);
   EXPECT_EQ(View.OriginX, 0.0);
-  EXPECT_EQ(NumberFormat.unit, UNIT_METER);
-  EXPECT_EQ(DrawingAttributes.active_layers, 1);
+  EXPECT_EQ(Config.unit_code, UNIT_METER);
+  EXPECT_EQ(Config.active_layers, 1);
 }
 
 TEST_F(ImportExtractTest, ImportOfNothingLeavesTheDrawing) {

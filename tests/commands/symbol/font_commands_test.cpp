@@ -63,7 +63,7 @@ class FontCommandsTest : public PointTest {
     ResetSelection();
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
-    Input.pick_mode = true;  // window selection
+    Config.pick_window = true;  // window selection
     char pattern[] = "/tmp/quenzel-font-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";

@@ -129,8 +129,7 @@ int Start(const std::vector<std::string>& parameters) {
   ResetPointInput();
   ResetCalculatorPopup();
   InitPointInput();
-  RegisterDrawCommands();
-  RegisterSymbolCommands();
+  ResetBasicShapes();
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;
@@ -155,7 +154,7 @@ int Start(const std::vector<std::string>& parameters) {
                        static_cast<uint16_t>(Config.color));
   Shell.GraphicsAvailable = screen.has_graphics;
   Shell.StartDirectory = CurrentStartDirectory();
-  RegisterFileCommands(Shell.StartDirectory);
+  SetDrawingDirectory(Shell.StartDirectory);
   Config.color = static_cast<int16_t>(screen.colour);
 
   if (Shell.GraphicsAvailable) {

@@ -19,7 +19,6 @@
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
 #include "platform/platform.h"
-#include "shell/menus.h"
 
 void ResetBasicShapes() {
   BasicShapes = BasicShapesState{};
@@ -451,14 +450,6 @@ void DrawPolygon() {
   FinishDraw();
 }
 
-// [SECTION] Menu
-
-void RegisterDrawCommands() {
-  ResetBasicShapes();
-  MenuCommand(&draw)[kMenuCommandSlots] = Menus.commands[MENU_DRAW];
-  draw[0] = DrawLine;
-  draw[1] = DrawBox;
-  draw[2] = CircleCommand;
-  draw[4] = [] { DrawArc(OBJ_ARC); };
-  draw[5] = DrawPolygon;
+void ArcCommand() {
+  DrawArc(OBJ_ARC);
 }

@@ -24,7 +24,6 @@
 #include "interaction/status_lines.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/menus.h"
 
 namespace {
 
@@ -47,13 +46,9 @@ void ResetFileCommands() {
   FileCommands = FileCommandsState{};
 }
 
-void RegisterFileCommands(const std::string& start_directory) {
+void SetDrawingDirectory(const std::string& start_directory) {
   FileBrowser.base = start_directory;
   ResetFileBrowser();
-  Menus.commands[MENU_FILE][0] = LoadDrawingCommand;
-  Menus.commands[MENU_FILE][1] = SaveDrawingCommand;
-  Menus.commands[MENU_FILE_XTRACT][0] = ExtractDrawingCommand;
-  Menus.commands[MENU_FILE_IMPORT][0] = ImportDrawingCommand;
 }
 
 // [SECTION] Settings

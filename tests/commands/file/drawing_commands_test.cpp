@@ -31,7 +31,7 @@ class DrawingCommandsTest : public DialogTest {
     char pattern[] = "/tmp/quenzel-drawing-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
-    RegisterFileCommands(dir_);
+    SetDrawingDirectory(dir_);
   }
   void TearDown() override {
     fs::remove_all(dir_);

@@ -35,7 +35,7 @@ class ImportExtractTest : public PointTest {
     char pattern[] = "/tmp/quenzel-xtract-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
-    RegisterFileCommands(dir_);
+    SetDrawingDirectory(dir_);
   }
   void TearDown() override {
     fs::remove_all(dir_);

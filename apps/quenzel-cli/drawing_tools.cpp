@@ -8,12 +8,14 @@
 
 #include "commands/file/drawing_commands.h"
 #include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/drawing_text.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
@@ -25,7 +27,6 @@
 #include "platform/png_writer.h"
 #include "shell/startup.h"
 #include "shell/switches.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   DrawTextHook = StrokeText;
   ReadFont(FontSearchDirectories(CurrentStartDirectory()), Config.font_file);
   SizeObjectStore();
-  ClearStore();
+  ClearDrawing();
 
   LoadedDrawing drawing;
   bool damaged = false;
@@ -277,7 +278,7 @@ int InfoCommand(const std::vector<std::string>& args) {
 
   ResetDrawingState();
   SizeObjectStore();
-  ClearStore();
+  ClearDrawing();
   LoadedDrawing drawing;
   bool damaged = false;
   if (!LoadForTool("info", input, &drawing, &damaged)) return kExitFailure;

@@ -5,8 +5,6 @@
 
 #include "database/config_block.h"
 #include "database/memory_budget.h"
-#include "database/symbol_table.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -246,18 +244,16 @@ void CompactStore() {
   ObjectStore.count = static_cast<int16_t>(kept);
 }
 
-void ClearStore() {
+void ClearStoreEntries() {
   for (auto& entry : ObjectStore.table) entry.reset();
-  ClearSymbolMembers();
   ObjectStore.count = 0;
   ObjectStore.boundary = 0;
 }
 
-void FreeAll() {
+void FreeStoreObjects() {
   for (int i = 1; i <= ObjectStore.count; ++i) FreeObject(ObjectStore.table[i]);
   ObjectStore.count = 0;
   ObjectStore.boundary = 0;
-  FreeAllSlides();
 }
 
 // [SECTION] Current attributes and layers

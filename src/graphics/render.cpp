@@ -452,7 +452,7 @@ bool EscPressed() {
 }  // namespace
 
 bool RedrawAll(int first, int last) {
-  const double started = TimeOfDaySeconds();
+  const double started = Real48(platform::SecondsOfDay());
   if (View.ScaleX < 0.001 || View.ScaleY < 0.001) {
     View.ScaleX = 1.0;
     View.ScaleY = 1.0 / View.Aspect;
@@ -508,7 +508,7 @@ bool RedrawAll(int first, int last) {
   if (full && ShowStatusHook) ShowStatusHook();
   Render.redraw_stopped = stopped;
   if (full) {
-    double elapsed = TimeOfDaySeconds() - started;
+    double elapsed = Real48(platform::SecondsOfDay()) - started;
     if (elapsed < 0) elapsed += 86400.0;  // past midnight
     Render.redraw_seconds = elapsed;
   }

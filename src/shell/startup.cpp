@@ -8,11 +8,13 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_commands.h"
 #include "commands/symbol/font_commands.h"
+#include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
 #include "database/object_text.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
@@ -33,7 +35,6 @@
 #include "shell/shell_state.h"
 #include "shell/startup_picture.h"
 #include "shell/switches.h"
-#include "slides/slide_table.h"
 
 void ResetShell() {
   Shell = ShellState{};
@@ -180,7 +181,7 @@ int Start(const std::vector<std::string>& parameters) {
 
     SetupMouse(Display.area.xmin, Display.area.ymin, Display.area.xmax, Display.area.ymax);
     RegisterSessionHooks();
-    ClearStore();
+    ClearDrawing();
     ClearShadowBitmap();
 
     RunMainLoop();

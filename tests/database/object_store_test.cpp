@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/memory_budget.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST_F(ObjectStoreTest, ClearStoreEmptiesTableAndSymbolMembers) {
   SymbolTable.entries[1].members.push_back(CloneRecord(*ObjectAt(1)));
   SymbolTable.entries[200].members.push_back(CloneRecord(*ObjectAt(2)));
 
-  ClearStore();
+  ClearDrawing();
   EXPECT_EQ(ObjectStore.count, 0);
   EXPECT_EQ(ObjectAt(1), nullptr);
   EXPECT_TRUE(SymbolTable.entries[1].members.empty());
@@ -356,7 +357,7 @@ TEST_F(ObjectStoreTest, FreeAllReturnsTheBudgetToItsStart) {
   SlideTable.count = 1;
   ASSERT_LT(FreeMemory(), free);
 
-  FreeAll();
+  FreeDrawing();
   EXPECT_EQ(FreeMemory(), free);
   EXPECT_EQ(ObjectStore.count, 0);
   EXPECT_EQ(ObjectAt(1), nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
@@ -141,7 +142,7 @@ void LoadDrawing(bool import) {
       HideCursor();
       go_on = LastKey != platform::KEY_ESC;  // Esc leaves the drawing as it was
     } else {
-      FreeAll();
+      FreeDrawing();
       if (SymbolTable.count > 0 && Ask(" DISCARD SYMBOL LIBRARY ? ", "YES") == 1) {
         ResetSymbolTable();
       }

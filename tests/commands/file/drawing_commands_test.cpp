@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "database/drawing.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/render.h"
 #include "interaction/dialog_fixture.h"
 #include "interaction/file_browser.h"
 #include "platform/files.h"
-#include "slides/slide_table.h"
 
 namespace dialog_test {
 namespace {
@@ -62,7 +63,7 @@ class DrawingCommandsTest : public DialogTest {
     instance->PTS = 1;
     const std::vector<uint8_t> bytes = EncodeDrawing(settings, DrawingWriteOptions{});
     ASSERT_TRUE(platform::WriteFileReplacing(dir_ + name, bytes));
-    FreeAll();
+    FreeDrawing();
     ResetSymbolTable();
   }
 
@@ -93,7 +94,7 @@ TEST_F(DrawingCommandsTest, LoadAsksBeforeDiscardingTheLibrary) {
     EXPECT_EQ(ObjectAt(1)->type, OBJ_SYMBOL);
     EXPECT_EQ(ObjectAt(1)->PTS, c.instance);
     EXPECT_EQ(StatusLines.file_name, "LIB.VLX");
-    FreeAll();
+    FreeDrawing();
     ResetSymbolTable();
   }
 }

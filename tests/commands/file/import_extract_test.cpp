@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "commands/file/drawing_commands.h"
+#include "database/drawing.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "interaction/file_browser.h"
 #include "interaction/point_fixture.h"
 #include "interaction/selection.h"
 #include "platform/files.h"
-#include "slides/slide_table.h"
 
 namespace dialog_test {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(ImportExtractTest, ExtractRelativeToTheReferenceAndImportAtAPoint) {
   ASSERT_TRUE(fs::exists(dir_ + "PART.VLX"));
   EXPECT_EQ(ObjectStore.count, 2);  // XTRACT takes nothing out of the drawing
 
-  FreeAll();
+  FreeDrawing();
   Import("PART", "0,0");
   ASSERT_EQ(ObjectStore.count, 1);
   ExpectLine(1, 10, 10, 20, 0);
@@ -176,7 +177,7 @@ TEST_F(ImportExtractTest, ImportKeepsTheDrawingsSettingsAndRenumbersSymbols) {
   file.ortho = 1;
   file.active_layers = 8;
   ASSERT_TRUE(platform::WriteFileReplacing(dir_ + "LIB.VLX", EncodeDrawing(file, {})));
-  FreeAll();
+  FreeDrawing();
   ResetSymbolTable();
 
   for (int i = 0; i < 2; ++i) SymbolTable.entries[++SymbolTable.count].name = "OLD";

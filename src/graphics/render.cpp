@@ -3,6 +3,7 @@
 // Index: [SECTION] Symbol transforms, [SECTION] Per-type geometry, [SECTION] RenderObject,
 // [SECTION] Redraw, [SECTION] Extents.
 #include "graphics/render.h"
+#include "database/scoped_value.h"
 
 #include <algorithm>
 #include <array>
@@ -422,12 +423,10 @@ void RenderObject(ObjectRecord* object) {
 }
 
 void EraseObject(ObjectRecord* object) {
-  const uint16_t saved_colour = Display.colour, saved_ink = Display.memory_ink;
+  ScopedValue colour(Display.colour);
+  ScopedValue ink(Display.memory_ink, static_cast<uint16_t>(Display.memory_ink | COLOUR_XOR));
   SetInverse();
-  Display.memory_ink = static_cast<uint16_t>(saved_ink | COLOUR_XOR);
   RenderObject(object);
-  Display.colour = saved_colour;
-  Display.memory_ink = saved_ink;
 }
 
 // [SECTION] Redraw

@@ -211,17 +211,6 @@ void SelectPixelWriter() {
   }
 }
 
-ScreenKindGuard::ScreenKindGuard(int16_t kind)
-    : saved_kind_(Display.kind), saved_writer_(Display.pixel_writer) {
-  Display.kind = kind;
-  SelectPixelWriter();
-}
-
-ScreenKindGuard::~ScreenKindGuard() {
-  Display.kind = saved_kind_;
-  Display.pixel_writer = saved_writer_;
-}
-
 // [SECTION] State and mode
 
 void ResetDisplay() {

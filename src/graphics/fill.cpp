@@ -7,6 +7,7 @@
 
 #include "database/scoped_value.h"
 #include "graphics/display.h"
+#include "graphics/output_target.h"
 #include "graphics/primitives.h"
 #include "graphics/render_settings.h"
 #include "graphics/view.h"
@@ -123,8 +124,7 @@ void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& 
   if (y < 0 || y > c.height) return;
   const int row = c.ymin + y;
   uint8_t bits = pattern[row & 7];
-  const bool to_sink = Primitives.plotter != nullptr || Display.kind == SCREEN_PRINTER_BAND;
-  if (to_sink) {
+  if (OutputIsVector()) {
     ScopedValue pattern(Display.pattern, bits);
     EmitSegment(x1, y, x2, y);
     return;

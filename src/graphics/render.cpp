@@ -4,6 +4,7 @@
 // [SECTION] Redraw, [SECTION] Extents.
 #include "graphics/render.h"
 #include "database/scoped_value.h"
+#include "graphics/output_target.h"
 
 #include <algorithm>
 #include <array>
@@ -436,10 +437,6 @@ namespace {
 // Milliseconds between two copies of a redraw's progress to the screen.
 constexpr uint64_t kProgressCopyMs = 40;
 
-bool ScreenIsOutput() {
-  return Primitives.plotter == nullptr && Display.kind >= SCREEN_CGA && Display.kind <= SCREEN_VGA;
-}
-
 // Reads a waiting key: true for Esc; any other key is put back for whoever reads keys next.
 bool EscPressed() {
   if (!platform::KeyHit()) return false;
@@ -460,14 +457,15 @@ bool RedrawAll(int first, int last) {
   first = std::max(first, 1);
   last = std::min<int>(last, ObjectStore.count);
   const bool full = first == 1;
-  const bool screen = ScreenIsOutput();
+  const bool screen = OutputIsScreen();
   const RenderSettings settings = ReadRenderSettings();
   if (first <= last && screen) ShowPromptLine("Updating....     ", 1);
 
   const bool to_memory = settings.bw && screen;
   bool stopped = false;
   {
-    ScreenKindGuard guard(to_memory ? SCREEN_MEMORY : Display.kind);
+    OutputTargetGuard guard;
+    SetScreenKind(to_memory ? SCREEN_MEMORY : Display.kind);
     if (full) {
       // Both copies are cleared, so that whatever paints next (the grid) starts from an empty
       // window.

@@ -4,6 +4,7 @@
 // Index: [SECTION] Helpers, [SECTION] Rubber bands, [SECTION] Tracking, [SECTION] Requests,
 // [SECTION] Dragging, [SECTION] Keys, [SECTION] Readout.
 #include "interaction/point_input.h"
+#include "graphics/output_target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -419,7 +420,8 @@ struct ImageBox {
 // The selected objects drawn alone into the shadow bitmap, and the pixel box around them.
 ImageBox RenderSelectionImage(int first) {
   {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     const uint16_t colour = Display.colour, ink = Display.memory_ink;
     SetNormal();
     Display.memory_ink = static_cast<uint16_t>(ink & ~COLOUR_XOR);

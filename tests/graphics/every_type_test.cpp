@@ -16,6 +16,7 @@
 #include "database/object_store.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
+#include "graphics/output_target.h"
 #include "graphics/render.h"
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
@@ -136,7 +137,8 @@ TEST_P(EveryTypeTest, EveryObjectDrawsInsideTheWindowInEveryMode) {
   View.OriginY = y0;
 
   for (int i = 1; i <= ObjectStore.count; ++i) {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     ClearShadowBitmap();
     RenderObject(ObjectAt(i));
     EXPECT_GT(ShadowInk(), 0) << ObjectTypeName(ObjectAt(i)->type) << " (object " << i

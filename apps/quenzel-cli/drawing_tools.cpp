@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
+#include "database/drawing_dump.h"
 #include "database/drawing_file.h"
-#include "database/drawing_text.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"

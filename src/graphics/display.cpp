@@ -6,7 +6,7 @@
 
 #include "database/config_block.h"
 #include "database/scoped_value.h"
-#include "graphics/text_font.h"
+#include "graphics/text_mode_font.h"
 
 // [SECTION] Geometry and choice of the screen
 
@@ -253,7 +253,7 @@ void InitMode() {
     palette[1] = platform::kEgaPalette[15];
   }
   platform::SetPalette(palette);
-  RegisterTextFont();
+  RegisterTextModeFont();
 }
 
 void ResetClipWindow() {

@@ -35,7 +35,6 @@ namespace {
 
 using platform::KEY_ENTER, platform::KEY_ESC;
 
-constexpr uint16_t kTypedCoordinateReady = 1;
 constexpr int kPageStep = 20;       // PgUp from a step of 1
 constexpr int kPageIncrement = 10;  // PgUp from a larger step
 constexpr int kLargestStep = 100;
@@ -238,7 +237,7 @@ void TrackPoint(Real48* px, Real48* py) {
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
-    if (LastKey == kTypedCoordinateReady) {
+    if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
@@ -307,7 +306,7 @@ void TrackCorner(Real48* px, Real48* py) {
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
-    if (LastKey == kTypedCoordinateReady) {
+    if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
@@ -493,7 +492,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
-    if (LastKey == kTypedCoordinateReady) {
+    if (LastKey == KEY_TYPED_COORDINATE) {
       // Relative and bearing coordinates are taken from the current point.
       AcceptTypedCoordinate(&x, &y);
     } else {
@@ -537,7 +536,7 @@ void PollPointKeys() {
   LastKey = 0;
   OtherButtons();
   LeftButton();
-  if (KeyWaiting()) {
+  if (KeyOrMacroWaiting()) {
     LastKey = ReadKey();
     CursorKey(&LastKey);
   }

@@ -16,6 +16,7 @@
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
+#include "interaction/status_lines.h"
 #include "platform/platform.h"
 
 void ResetSelection() {
@@ -119,6 +120,10 @@ void MarkObject(ObjectRecord* object) {
     RenderObject(object);
   }
   SetColour(colour);
+}
+
+void UnmarkSelection(int count) {
+  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) MarkObject(ObjectAt(i));
 }
 
 // [SECTION] Searches

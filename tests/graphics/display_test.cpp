@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "database/config_block.h"
-#include "graphics/glyphs8x8.h"
 #include "graphics/output_target.h"
-#include "graphics/text_font.h"
+#include "graphics/screen_font.h"
+#include "graphics/text_mode_font.h"
 #include "platform/platform.h"
 
 namespace {
@@ -762,7 +762,7 @@ TEST(ScreenFont, LineAndBlockGlyphs) {
 }
 
 TEST(TextModeFont, LettersAreTheScreenFontDoubled) {
-  const TextFontGlyph* font = TextFont();
+  const TextModeGlyph* font = TextModeFont();
   for (int code : {'A', 'g', '0', '~'}) {
     for (int y = 0; y < 16; ++y)
       EXPECT_EQ(font[code][y], Glyph8x8(code)[y / 2]) << code << " " << y;
@@ -811,7 +811,7 @@ TEST(TextModeFont, BoxPiecesHaveTheirShapes) {
        {0, 0, 0, 0, 0, 0, 0, 0xF8, 0x28, 0x28, 0x28, 0x28, 0x28, 0x28, 0x28,
         0x28}},  // single left, double down
   };
-  const TextFontGlyph* font = TextFont();
+  const TextModeGlyph* font = TextModeFont();
   for (const Case& c : cases) {
     for (int y = 0; y < 16; ++y) EXPECT_EQ(font[c.code][y], c.rows[y]) << c.code << " row " << y;
   }
@@ -824,11 +824,11 @@ TEST(TextModeFont, EveryBoxPieceMeetsItsNeighboursAtTheEdges) {
                           "1101", "0011", "1111", "1102", "2201", "2002", "0202", "2022",
                           "0222", "2202", "0022", "2222", "1022", "2011", "0122", "0211",
                           "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101"};
-  const TextFontGlyph* font = TextFont();
+  const TextModeGlyph* font = TextModeFont();
   for (int i = 0; i < 40; ++i) {
     const int code = 179 + i;
     SCOPED_TRACE(code);
-    const TextFontGlyph& g = font[code];
+    const TextModeGlyph& g = font[code];
     // What a neighbour expects to meet on each edge.
     const uint8_t vertical_end[3] = {0x00, 0x10, 0x28};
     EXPECT_EQ(g[0], vertical_end[arms[i][0] - '0']);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"

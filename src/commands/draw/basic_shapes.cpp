@@ -19,6 +19,7 @@
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
+#include "interaction/status_lines.h"
 #include "platform/platform.h"
 
 void ResetBasicShapes() {

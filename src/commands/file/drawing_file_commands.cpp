@@ -1,5 +1,5 @@
 // FILE LOAD, SAVE, IMPORT and XTRACT.
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -197,15 +197,6 @@ void ImportDrawingCommand() {
 
 // [SECTION] SAVE and XTRACT
 
-namespace {
-
-// The selection leaves its objects marked; marking them again shows them as they were.
-void UnmarkLast(int count) {
-  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) MarkObject(ObjectAt(i));
-}
-
-}  // namespace
-
 void SaveDrawing(bool extract) {
   ShowPrompt(extract ? "FILE/XTRACT...." : "FILE/SAVE....");
   BrowseFiles(kDrawingExtension, &StatusLines.file_name, extract ? "XTRACT" : "SAVE");
@@ -224,7 +215,7 @@ void SaveDrawing(bool extract) {
     PointInput.ReferenceActive = false;
     GetPoint(&options.reference.X, &options.reference.Y);
     HideCursor();
-    UnmarkLast(selected);
+    UnmarkSelection(selected);
     if (LastKey == platform::KEY_ESC) return;
     options.first = ObjectStore.count - selected + 1;
     options.last = ObjectStore.count;

@@ -16,6 +16,7 @@
 #include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
+#include "database/scoped_value.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/screen_font.h"
@@ -331,11 +332,10 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   }
   // No coordinate readout and no arrow-key acceleration while a dialog is up.
   const PixelXY pointer = ReadPointer();
-  const uint8_t coord = Config.toggles[TOGGLE_COORD];
-  Config.toggles[TOGGLE_COORD] = 0;
+  ScopedValue<uint8_t> coord_off(Config.toggles[TOGGLE_COORD], 0);
   const bool acceleration = Input.acceleration_enabled;
   EnableAcceleration(false);
-  const uint16_t saved_colour = Display.colour;
+  ScopedValue colour(Display.colour);
 
   std::vector<FormRow> rows(table, table + count);
   FormDialog.hot_keys.clear();
@@ -413,12 +413,10 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   }
 
   ShowPointer(false);
-  Config.toggles[TOGGLE_COORD] = coord;
   *first = 0;
   FormDialog.DialogTitle.clear();
   EnableAcceleration(acceleration);
   SetPointer(pointer.x, pointer.y);
-  SetColour(saved_colour);
   *selected = static_cast<int16_t>(std::min(choice, 32767));
 }
 

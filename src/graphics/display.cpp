@@ -1,4 +1,8 @@
 // Display driver: modes, geometry, colour, pixel writers, lines, spans, frames and the crosshair.
+//
+// Index: [SECTION] Geometry and choice of the screen, [SECTION] Screen bytes, [SECTION] Pixel
+// writers, [SECTION] State and mode, [SECTION] Pixels and lines, [SECTION] Spans and frames,
+// [SECTION] Cursor.
 #include "graphics/display.h"
 
 #include <algorithm>

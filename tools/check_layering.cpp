@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -19,10 +18,9 @@ struct Layer {
 };
 
 constexpr Layer kLayers[] = {
-    {"src/platform/", 0},      {"src/database/", 1}, {"src/calc/", 1},
-    {"src/graphics/", 2},      {"src/interaction/", 3}, {"src/commands/", 4},
-    {"src/output/", 4},        {"src/slides/", 4},   {"src/shell/", 5},
-    {"apps/", 6},
+    {"src/platform/", 0},    {"src/database/", 1}, {"src/calc/", 1},   {"src/graphics/", 2},
+    {"src/interaction/", 3}, {"src/commands/", 4}, {"src/output/", 4}, {"src/slides/", 4},
+    {"src/shell/", 5},       {"apps/", 6},
 };
 
 // The layer of a path relative to the source root, or -1 for a path outside every layer.
@@ -47,6 +45,18 @@ std::string Break(const std::string& file, const std::string& target) {
   return "";
 }
 
+// The path of a line's `#include "path"`, or "" for any other line.
+std::string QuotedInclude(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return "";
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return "";
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line[at] != '"') return "";
+  const size_t end = line.find('"', at + 1);
+  return end == std::string::npos ? "" : line.substr(at + 1, end - at - 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +65,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
   int breaks = 0;
   for (const char* top : {"src", "apps"}) {
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
@@ -65,13 +74,12 @@ int main(int argc, char** argv) {
       std::ifstream in(entry.path());
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch match;
-        if (!std::regex_search(line, match, include_line)) continue;
+        const std::string included = QuotedInclude(line);
+        if (included.empty()) continue;
         // Includes name paths below src/.
-        const std::string target = "src/" + match[1].str();
-        const std::string why = Break(file, target);
+        const std::string why = Break(file, "src/" + included);
         if (why.empty()) continue;
-        std::cout << file << ":" << number << ": " << match[1] << ": " << why << "\n";
+        std::cout << file << ":" << number << ": " << included << ": " << why << "\n";
         ++breaks;
       }
     }

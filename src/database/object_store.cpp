@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 #include "database/symbol_table.h"
 #include "slides/slide_table.h"
 
@@ -26,57 +27,6 @@ bool CanOwnData(ObjectRef record) {
 }
 
 }  // namespace
-
-// [SECTION] Object types
-
-const char* ObjectTypeName(int code) {
-  switch (code) {
-    case OBJ_LINE:
-      return "LINE";
-    case OBJ_ARROW:
-      return "ARROW";
-    case OBJ_CIRCLE:
-      return "CIRCLE";
-    case OBJ_STRING:
-      return "STRING";
-    case OBJ_BOX:
-      return "BOX";
-    case OBJ_BEZIER:
-      return "BEZIER";
-    case OBJ_ARC:
-      return "ARC";
-    case OBJ_POLY:
-      return "POLY";
-    case OBJ_SYMBOL:
-      return "SYMBOL";
-    case OBJ_DIM:
-      return "DIM";
-    case OBJ_COMPLX:
-      return "COMPLX";
-    case OBJ_MARK:
-      return "MARK";
-    case OBJ_ICON:
-      return "ICON";
-    case OBJ_SPLINE:
-      return "SPLINE";
-    case OBJ_COORD:
-      return "COORD";
-    case OBJ_ANGLE:
-      return "ANGLE";
-    case OBJ_LEADER:
-      return "LEADER";
-    default:
-      return "";
-  }
-}
-
-int RecordBytes(int code) {
-  return code == OBJ_LINE ? 30 : 46;
-}
-
-bool HasPointList(int code) {
-  return code == OBJ_COMPLX || code == OBJ_SPLINE;
-}
 
 // [SECTION] Records
 

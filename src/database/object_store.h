@@ -39,12 +39,7 @@ constexpr ObjectType OBJ_COORD = 18;
 constexpr ObjectType OBJ_ANGLE = 19;
 constexpr ObjectType OBJ_LEADER = 22;
 
-// The name the system shows for a type ("LINE", "COMPLX", ...); "" for codes no object uses.
-const char* ObjectTypeName(int code);
-// Heap size of a record: 30 bytes for LINE (no slots A and B), 46 for every other type.
-int RecordBytes(int code);
-// COMPLX and SPLINE carry a point list instead of slot A.
-bool HasPointList(int code);
+// The facts about each type (name, record size, ...) are in database/object_geometry.h.
 
 // [SECTION] Records
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "database/number_format.h"
+#include "database/object_geometry.h"
 #include "database/real48.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
@@ -298,22 +299,6 @@ void DrawSymbol(const ObjectRecord& instance) {
   Render.settings.mark = saved_mark;
 }
 
-bool IsFillable(int type) {
-  switch (type) {
-    case OBJ_ARROW:
-    case OBJ_CIRCLE:
-    case OBJ_BOX:
-    case OBJ_BEZIER:
-    case OBJ_ARC:
-    case OBJ_POLY:
-    case OBJ_COMPLX:
-    case OBJ_SPLINE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void DrawGeometry(ObjectRecord& r) {
   const int32_t bx = Render.base_x, by = Render.base_y;
   switch (r.type) {
@@ -411,7 +396,7 @@ void RenderObject(ObjectRecord* object) {
   Primitives.style = settings.style ? object->STYLE : STYLE_SOLID;
   Primitives.width = settings.style ? object->WIDTH : WIDTH_SLIM;
 
-  if (object->FILL != 0 && IsFillable(object->type)) {
+  if (object->FILL != 0 && TypeInfo(object->type).fillable) {
     BeginOutlineCollection();
     DrawGeometry(*object);
     EndOutlineCollection();

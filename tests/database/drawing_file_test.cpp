@@ -11,6 +11,7 @@
 
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 #include "database/object_text.h"
 #include "database/symbol_table.h"
 #include "graphics/image.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 #include "database/symbol_table.h"
 #include "slides/slide_table.h"
 

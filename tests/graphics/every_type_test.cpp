@@ -11,6 +11,7 @@
 #include "commands/file/drawing_commands.h"
 #include "database/drawing_file.h"
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"

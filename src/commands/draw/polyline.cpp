@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "database/object_geometry.h"
+
 ObjectRef MakePolyline(std::span<const WorldPoint> points, int n, ObjectType type) {
   const size_t count = static_cast<size_t>(std::abs(n));
   if (!HasPointList(type) || count == 0 || count > points.size() ||

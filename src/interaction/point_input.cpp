@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "database/number_format.h"
+#include "database/object_geometry.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/primitives.h"

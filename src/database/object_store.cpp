@@ -2,6 +2,7 @@
 #include "database/object_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "database/memory_budget.h"
 #include "database/object_geometry.h"
@@ -64,17 +65,54 @@ bool SetPointList(ObjectRef record, std::span<const PointStep> steps) {
   return true;
 }
 
-bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices) {
-  if (vertices.empty()) return false;
+namespace {
+
+// Attaches the steps as the record's list with (Xr, Yr) := first.
+bool SetPolyline(ObjectRef record, WorldPoint first, std::span<const PointStep> steps) {
+  if (!SetPointList(record, steps)) return false;
+  record->Xr = first.X;
+  record->Yr = first.Y;
+  return true;
+}
+
+// The step from each vertex to the next.
+std::vector<PointStep> StepsBetween(std::span<const WorldPoint> vertices) {
   std::vector<PointStep> steps;
   steps.reserve(vertices.size() - 1);
   for (size_t i = 1; i < vertices.size(); ++i) {
     steps.push_back({vertices[i].X - vertices[i - 1].X, vertices[i].Y - vertices[i - 1].Y});
   }
-  if (!SetPointList(record, steps)) return false;
-  record->Xr = vertices[0].X;
-  record->Yr = vertices[0].Y;
-  return true;
+  return steps;
+}
+
+}  // namespace
+
+bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices) {
+  if (vertices.empty()) return false;
+  return SetPolyline(record, vertices[0], StepsBetween(vertices));
+}
+
+ObjectRef MakePolyline(std::span<const WorldPoint> points, int n, ObjectType type) {
+  const size_t count = static_cast<size_t>(std::abs(n));
+  if (!HasPointList(type) || count == 0 || count > points.size() ||
+      count - 1 > static_cast<size_t>(kMaxListEntries)) {
+    return nullptr;
+  }
+  const std::span<const WorldPoint> used = points.first(count);
+  ObjectRef record = NewObject(type);
+  if (!record) return nullptr;
+  std::vector<PointStep> steps;
+  if (n > 0) {
+    steps = StepsBetween(used);
+  } else {
+    for (const WorldPoint& step : used.subspan(1)) steps.push_back({step.X, step.Y});
+  }
+  if (!SetPolyline(record, used[0], steps)) {
+    // Never drawn, so it goes without being erased.
+    TakeLastObject();
+    return nullptr;
+  }
+  return record;
 }
 
 WorldPoint PolylineVertex(const ObjectRecord& record, int k) {

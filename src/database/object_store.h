@@ -109,6 +109,15 @@ bool SetPointList(ObjectRef record, std::span<const PointStep> steps);
 // The list form of a polyline: (Xr, Yr) := the first vertex and one step per further vertex.
 // Same refusals as SetPointList; at least one vertex is needed.
 bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices);
+// Appends a record of `type` (OBJ_COMPLX or OBJ_SPLINE) made from the first abs(n) points:
+// (Xr, Yr) := points[0], PTS := abs(n) - 1. With n > 0 the points are absolute and each list
+// entry is a point minus the one before it (as SetPolylineVertices makes them); with n < 0 the
+// points after the first are steps already and are copied as they are. DX and DY are left to the
+// renderer's end-vertex cache. Returns the record, or nil with nothing made: the store refused
+// it, the list could not be charged, n is 0, abs(n) exceeds the points given or 256, or the type
+// owns no point list. The complex line, the spline, the function generator, JOIN and the imports
+// make their COMPLX and SPLINE records here.
+ObjectRef MakePolyline(std::span<const WorldPoint> points, int n, ObjectType type);
 // Absolute vertex k (0 = (Xr, Yr), k = 1..PTS after the steps 1..k) of a COMPLX or SPLINE.
 WorldPoint PolylineVertex(const ObjectRecord& record, int k);
 

@@ -233,6 +233,58 @@ TEST_F(ObjectStoreTest, PolylineIsStoredAsStepsFromTheFirstVertex) {
   EXPECT_EQ(last.Y, 5.0);
 }
 
+TEST_F(ObjectStoreTest, MakePolylineFromPointsOrSteps) {
+  SizeObjectStore();
+  struct Case {
+    const char* what;
+    std::vector<WorldPoint> points;
+    int n;
+    ObjectType type;
+    double xr, yr;
+    std::vector<PointStep> list;
+  };
+  const Case cases[] = {
+      {"absolute points", {{0, 0}, {10, 0}, {10, 5}}, 3, OBJ_COMPLX, 0, 0, {{10, 0}, {0, 5}}},
+      {"steps", {{5, 5}, {1, 0}, {0, 1}}, -3, OBJ_COMPLX, 5, 5, {{1, 0}, {0, 1}}},
+      {"a spline", {{1, 2}, {4, 6}, {4, 0}}, 3, OBJ_SPLINE, 1, 2, {{3, 4}, {0, -6}}},
+      {"fewer points than given", {{1, 2}, {4, 6}, {9, 9}}, 2, OBJ_COMPLX, 1, 2, {{3, 4}}},
+      {"a single point", {{7, 8}}, 1, OBJ_COMPLX, 7, 8, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = ObjectStore.count;
+    const ObjectRef r = MakePolyline(c.points, c.n, c.type);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ObjectStore.count, count + 1);
+    EXPECT_EQ(ObjectAt(ObjectStore.count), r);
+    EXPECT_EQ(r->type, c.type);
+    EXPECT_EQ(r->Xr, c.xr);
+    EXPECT_EQ(r->Yr, c.yr);
+    EXPECT_EQ(r->PTS, c.list.size());
+    ASSERT_EQ(r->points.size(), c.list.size());
+    for (size_t i = 0; i < c.list.size(); ++i) {
+      EXPECT_EQ(r->points[i].dX, c.list[i].dX) << i;
+      EXPECT_EQ(r->points[i].dY, c.list[i].dY) << i;
+    }
+  }
+}
+
+TEST_F(ObjectStoreTest, MakePolylineRefusesWithoutMakingAnything) {
+  SizeObjectStore();
+  const std::vector<WorldPoint> points = {{0, 0}, {1, 1}, {2, 0}};
+  const std::vector<WorldPoint> too_many(257, WorldPoint{1, 1});
+  EXPECT_EQ(MakePolyline(points, 0, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(MakePolyline(points, 4, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(MakePolyline(points, -4, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(MakePolyline(points, 3, OBJ_LINE), nullptr);
+  EXPECT_EQ(MakePolyline(too_many, 257, OBJ_COMPLX), nullptr);
+  EXPECT_NE(MakePolyline(too_many, 256, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(ObjectStore.count, 1);
+  ObjectStore.limit = static_cast<int16_t>(ObjectStore.count + 9);  // no room for another
+  EXPECT_EQ(MakePolyline(points, 3, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(ObjectStore.count, 1);
+}
+
 TEST_F(ObjectStoreTest, PointListRefusalsLeaveTheRecordAsItWasAndReplacingReleases) {
   SizeObjectStore();
   ObjectRef rec = NewObject(OBJ_SPLINE);

@@ -126,17 +126,29 @@ WorldPoint PolylineVertex(const ObjectRecord& record, int k) {
   return {x, y};
 }
 
+namespace {
+
+// copy := source, with its own charged text and point list; the record charge stays the copy's.
+// False when the owned data could not be charged.
+bool CopyRecord(ObjectRecord& copy, const ObjectRecord& source) {
+  copy = source;  // the charge figures stay the destination's
+  copy.text.clear();
+  copy.points.clear();
+  if (source.charge.text != 0 && !SetObjectText(&copy, source.text)) return false;
+  if (!source.points.empty() && !SetPointList(&copy, source.points)) return false;
+  return true;
+}
+
+}  // namespace
+
 OwnedObject CloneRecord(const ObjectRecord& source) {
   const int32_t record_bytes =
       source.charge.record != 0 ? source.charge.record : RecordBytes(source.type);
   if (!ChargeMemory(record_bytes)) return nullptr;
-  OwnedObject copy(new ObjectRecord(source));  // HeapCharge starts at zero in a copy
+  OwnedObject copy(new ObjectRecord{});
   copy->charge.record = record_bytes;
-  copy->text.clear();
-  copy->points.clear();
-  // The owned data is charged anew; if that fails, the copy and its charge go again.
-  if (source.charge.text != 0 && !SetObjectText(copy.get(), source.text)) return nullptr;
-  if (!source.points.empty() && !SetPointList(copy.get(), source.points)) return nullptr;
+  // If the owned data cannot be charged, the copy and its charge go again.
+  if (!CopyRecord(*copy, source)) return nullptr;
   return copy;
 }
 
@@ -206,6 +218,21 @@ OwnedObject TakeLastObject() {
   OwnedObject last = TakeObjectAt(ObjectStore.count);
   ObjectStore.count--;
   return last;
+}
+
+bool AppendObject(OwnedObject record) {
+  if (ObjectStore.count >= ObjectStore.limit) return false;
+  ObjectStore.count++;
+  ObjectStore.table[ObjectStore.count] = std::move(record);
+  return true;
+}
+
+ObjectRef CloneObject(const ObjectRecord& source) {
+  ObjectRef copy = NewObject(source.type);
+  const bool made = copy != nullptr && CopyRecord(*copy, source);
+  if (copy != nullptr && !made) TakeLastObject();  // never drawn, so not erased
+  ObjectStore.clone_refused = !made;
+  return made ? copy : nullptr;
 }
 
 void DeleteLastObject() {

@@ -122,7 +122,8 @@ ObjectRef MakePolyline(std::span<const WorldPoint> points, int n, ObjectType typ
 WorldPoint PolylineVertex(const ObjectRecord& record, int k);
 
 // A charged copy of a record with its own copy of the text or point list, not placed in the
-// store; nil when the budget refuses it (nothing stays charged then).
+// store and not bound by its limits (CloneObject is); nil when the budget refuses it (nothing
+// stays charged then).
 OwnedObject CloneRecord(const ObjectRecord& source);
 // Frees the record with its text or list and sets the reference to nil; nil does nothing.
 void FreeObject(OwnedObject& ref);
@@ -133,8 +134,9 @@ struct ObjectStoreState {
   std::vector<OwnedObject> table;  // index 1..limit; index 0 unused
   int16_t count = 0;               // entries 1..count are meaningful
   int16_t limit = 0;
-  int16_t boundary = 0;     // during a selection: boundary+1..count are selected
-  int64_t table_bytes = 0;  // what the table itself is charged
+  int16_t boundary = 0;        // during a selection: boundary+1..count are selected
+  int64_t table_bytes = 0;     // what the table itself is charged
+  bool clone_refused = false;  // the last CloneObject found no room
 };
 inline ObjectStoreState ObjectStore;
 
@@ -156,6 +158,14 @@ OwnedObject TakeObjectAt(int index);
 void SwapObjects(int a, int b);
 // Takes the last object out of the store (count - 1) without freeing it; nil for an empty store.
 OwnedObject TakeLastObject();
+// Puts a record after the last object (count + 1); false, with the record freed, when every
+// entry up to the limit is taken.
+bool AppendObject(OwnedObject record);
+// Appends a copy of the record made through NewObject, so under the same count limit and memory
+// reserve, with its own charged copy of the text or point list. Nil, with nothing of the copy
+// left and clone_refused set, when the store or the budget refuses it; clone_refused is cleared
+// by a copy that succeeds.
+ObjectRef CloneObject(const ObjectRecord& source);
 // Erases the last object from the screen (through EraseObjectHook), frees it, count - 1.
 void DeleteLastObject();
 

@@ -8,6 +8,7 @@
 
 #include "database/memory_budget.h"
 #include "database/object_geometry.h"
+#include "database/object_text.h"
 #include "database/symbol_table.h"
 #include "slides/slide_table.h"
 
@@ -378,6 +379,95 @@ TEST_F(ObjectStoreTest, CloneRecordCopiesOwnedDataOrNothing) {
   ASSERT_TRUE(ChargeMemory(FreeMemory() - 50));
   EXPECT_EQ(CloneRecord(*source), nullptr);
   EXPECT_EQ(FreeMemory(), 50);
+}
+
+TEST_F(ObjectStoreTest, CloneObjectAppendsAChargedCopyWithItsOwnData) {
+  SizeObjectStore();
+  DrawingAttributes.active_layers = 4;
+  DrawingAttributes.style = 2;
+  struct Case {
+    const char* name;
+    ObjectType type;
+    int32_t charged;  // record and owned data
+  };
+  const Case cases[] = {
+      {"LINE", OBJ_LINE, 30},
+      {"STRING", OBJ_STRING, 46 + 5},
+      {"COMPLX", OBJ_COMPLX, 46 + 2 * 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectRef source = NewObject(c.type);
+    source->LAYER = 2;
+    source->STYLE = 1;
+    source->Xr = 7;
+    source->DY = -3;
+    if (c.type == OBJ_STRING) {
+      ASSERT_TRUE(SetObjectText(source, "ABCD"));
+    }
+    if (c.type == OBJ_COMPLX) {
+      ASSERT_TRUE(SetPolylineVertices(source, std::vector<WorldPoint>{{7, 0}, {9, 1}, {9, 4}}));
+    }
+    const int count = ObjectStore.count;
+    const int64_t free = FreeMemory();
+    ObjectStore.clone_refused = true;
+    const ObjectRef copy = CloneObject(*source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(ObjectStore.clone_refused);
+    EXPECT_EQ(ObjectStore.count, count + 1);
+    EXPECT_EQ(ObjectAt(count + 1), copy);
+    EXPECT_EQ(FreeMemory(), free - c.charged);
+    // The source's attributes, not the current ones.
+    EXPECT_EQ(ObjectAsText(*copy), ObjectAsText(*source));
+    // Its own data: changing the copy leaves the source alone.
+    if (c.type == OBJ_STRING) {
+      ASSERT_TRUE(SetObjectText(copy, "X"));
+      EXPECT_EQ(source->text, "ABCD");
+    }
+    if (c.type == OBJ_COMPLX) {
+      copy->points[0].dX = 100;
+      EXPECT_EQ(source->points[0].dX, 2.0);
+    }
+  }
+}
+
+TEST_F(ObjectStoreTest, CloneObjectObeysTheStoreLimits) {
+  SizeObjectStore();
+  ObjectRef source = NewObject(OBJ_STRING);
+  ASSERT_TRUE(SetObjectText(source, "ABCD"));
+  const auto expect_refused = [&](const char* why) {
+    SCOPED_TRACE(why);
+    const int count = ObjectStore.count;
+    const int64_t free = FreeMemory();
+    EXPECT_EQ(CloneObject(*source), nullptr);
+    EXPECT_TRUE(ObjectStore.clone_refused);
+    EXPECT_EQ(ObjectStore.count, count);
+    EXPECT_EQ(ObjectAt(count + 1), nullptr);
+    EXPECT_EQ(FreeMemory(), free);
+  };
+  // Ten entries stay in reserve below the limit.
+  const int16_t limit = ObjectStore.limit;
+  ObjectStore.limit = static_cast<int16_t>(ObjectStore.count + 9);
+  expect_refused("count limit");
+  ObjectStore.limit = limit;
+  // No more than 8192 bytes free.
+  ASSERT_TRUE(ChargeMemory(FreeMemory() - 8192));
+  expect_refused("memory reserve");
+  ReleaseMemory(46 + 5);
+  EXPECT_NE(CloneObject(*source), nullptr);
+  EXPECT_FALSE(ObjectStore.clone_refused);
+}
+
+TEST_F(ObjectStoreTest, AppendObjectUpToTheLimit) {
+  SizeObjectStore();
+  ASSERT_NE(NewObject(OBJ_LINE), nullptr);
+  ObjectStore.limit = 2;  // past NewObject's reserve: room for one more
+  EXPECT_TRUE(AppendObject(CloneRecord(*ObjectAt(1))));
+  EXPECT_EQ(ObjectStore.count, 2);
+  const int64_t free = FreeMemory();
+  EXPECT_FALSE(AppendObject(CloneRecord(*ObjectAt(1))));
+  EXPECT_EQ(ObjectStore.count, 2);
+  EXPECT_EQ(FreeMemory(), free);  // the refused record was freed
 }
 
 TEST_F(ObjectStoreTest, ClearStoreEmptiesTableAndSymbolMembers) {

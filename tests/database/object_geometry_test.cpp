@@ -8,60 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "database/memory_budget.h"
-#include "database/symbol_table.h"
+#include "database/record_fixture.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A record outside the store.
-ObjectRecord Record(ObjectType type, double xr, double yr, double dx = 0, double dy = 0,
-                    double a = 0, double b = 0) {
-  ObjectRecord r;
-  r.type = type;
-  r.LAYER = 1;
-  r.Xr = xr;
-  r.Yr = yr;
-  r.DX = dx;
-  r.DY = dy;
-  if (type != OBJ_LINE) {
-    r.A = a;
-    r.B = b;
-  }
-  return r;
-}
-
-// A COMPLX or SPLINE through the vertices, outside the store.
-ObjectRecord Polyline(ObjectType type, const std::vector<WorldPoint>& vertices) {
-  ObjectRecord r = Record(type, vertices[0].X, vertices[0].Y);
-  for (size_t i = 1; i < vertices.size(); ++i) {
-    r.points.push_back({vertices[i].X - vertices[i - 1].X, vertices[i].Y - vertices[i - 1].Y});
-  }
-  r.PTS = static_cast<uint8_t>(r.points.size());
-  return r;
-}
-
-// The store, the symbol table and the budget as a fresh start leaves them.
 class ObjectGeometryTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
+  void SetUp() override { ResetStoreAndSymbols(); }
+  void TearDown() override { ResetStoreAndSymbols(); }
 
-  static void ResetAll() {
-    ResetObjectStore();
-    ResetSymbolTable();
-    ResetDrawingAttributes();
-    ResetMemoryBudget();
-    SizeObjectStore();
-  }
-  // Symbol `number` made of copies of the given members.
-  static void DefineSymbol(int number, const std::vector<ObjectRecord>& members) {
-    SymbolEntry& entry = SymbolTable.entries[number];
-    entry.members.clear();
-    for (const ObjectRecord& m : members) entry.members.push_back(CloneRecord(m));
-    SymbolTable.count = std::max<int16_t>(SymbolTable.count, static_cast<int16_t>(number));
-  }
   static ObjectRecord* Add(const ObjectRecord& r) {
     ObjectRecord* added = NewObject(r.type);
     EXPECT_NE(added, nullptr);

@@ -7,7 +7,7 @@
 #include "database/memory_budget.h"
 #include "database/object_geometry.h"
 #include "database/object_text.h"
-#include "database/symbol_table.h"
+#include "database/record_fixture.h"
 
 namespace {
 
@@ -29,11 +29,7 @@ class UndoBufferTest : public ::testing::Test {
   }
   static void ResetAll() {
     ResetUndoBuffer();
-    ResetObjectStore();
-    ResetSymbolTable();
-    ResetDrawingAttributes();
-    ResetMemoryBudget();
-    SizeObjectStore();
+    ResetStoreAndSymbols();
   }
 
   // A line, a text, a complex line and a circle: objects 1..4.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/object_geometry.h"
+#include "database/record_fixture.h"
 #include "graphics/raster_fixture.h"
 
 namespace {
@@ -40,23 +41,6 @@ class RenderTest : public RasterTest {
     return recorded;
   }
   static void MarksOff() { Config.toggles[TOGGLE_MARK] = 0; }
-  // Symbol `number` made of the given members (its entry owns copies of them).
-  static void DefineSymbol(int number, const std::vector<ObjectRecord>& members) {
-    SymbolEntry& entry = SymbolTable.entries[number];
-    entry.members.clear();
-    for (const ObjectRecord& m : members) entry.members.push_back(CloneRecord(m));
-    SymbolTable.count = std::max<int16_t>(SymbolTable.count, static_cast<int16_t>(number));
-  }
-  static ObjectRecord Member(ObjectType type, double xr, double yr, double dx, double dy) {
-    ObjectRecord r{};
-    r.type = type;
-    r.LAYER = 1;
-    r.Xr = xr;
-    r.Yr = yr;
-    r.DX = dx;
-    r.DY = dy;
-    return r;
-  }
 };
 
 // [SECTION] View
@@ -308,7 +292,7 @@ TEST_F(RenderTest, FilledCircleThroughTheRenderer) {
 // [SECTION] Symbols
 
 TEST_F(RenderTest, SymbolPlacesItsMembersAndLeavesThemUnchanged) {
-  ObjectRecord member = Member(OBJ_LINE, 0, 0, 10, 0);
+  ObjectRecord member = Record(OBJ_LINE, 0, 0, 10, 0);
   member.STYLE = STYLE_SOLID;
   DefineSymbol(1, {member});
   struct Case {
@@ -339,25 +323,25 @@ TEST_F(RenderTest, SymbolPlacesItsMembersAndLeavesThemUnchanged) {
 TEST_F(RenderTest, SymbolNumbersAndNesting) {
   MarksOff();
   // Symbol 2 holds a line and symbol 1, which holds a line: both levels draw.
-  DefineSymbol(1, {Member(OBJ_LINE, 0, 0, 5, 0)});
-  ObjectRecord nested = Member(OBJ_SYMBOL, 20, 0, 1, 1);
+  DefineSymbol(1, {Record(OBJ_LINE, 0, 0, 5, 0)});
+  ObjectRecord nested = Record(OBJ_SYMBOL, 20, 0, 1, 1);
   nested.PTS = 1;
-  DefineSymbol(2, {Member(OBJ_LINE, 0, 0, 0, 5), nested});
+  DefineSymbol(2, {Record(OBJ_LINE, 0, 0, 0, 5), nested});
   ObjectRecord* instance = Add(OBJ_SYMBOL, 100, RowY(100), 1, 1);
   instance->PTS = 2;
   EXPECT_EQ(Emitted(instance), (std::vector<Segment>{{100, 100, 100, 95}, {120, 100, 125, 100}}));
 
   // Only symbols 1..100 draw.
-  DefineSymbol(101, {Member(OBJ_LINE, 0, 0, 5, 0)});
+  DefineSymbol(101, {Record(OBJ_LINE, 0, 0, 5, 0)});
   instance->PTS = 101;
   EXPECT_TRUE(Emitted(instance).empty());
   instance->PTS = 0;
   EXPECT_TRUE(Emitted(instance).empty());
 
   // A symbol that holds itself stops at the nesting limit.
-  ObjectRecord self = Member(OBJ_SYMBOL, 1, 0, 1, 1);
+  ObjectRecord self = Record(OBJ_SYMBOL, 1, 0, 1, 1);
   self.PTS = 3;
-  DefineSymbol(3, {Member(OBJ_LINE, 0, 0, 5, 0), self});
+  DefineSymbol(3, {Record(OBJ_LINE, 0, 0, 5, 0), self});
   instance->PTS = 3;
   EXPECT_EQ(Emitted(instance).size(), static_cast<size_t>(kMaxSymbolNesting));
   EXPECT_EQ(Render.symbol_depth, 0);

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "commands/file/drawing_commands.h"
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/drawing_text.h"
 #include "database/error_flag.h"
@@ -14,6 +16,7 @@
 #include "database/number_format.h"
 #include "database/object_geometry.h"
 #include "database/object_store.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
@@ -23,10 +26,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "shell/configuration.h"
 #include "shell/startup.h"
 #include "shell/switches.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -75,7 +76,6 @@ void ResetDrawingState() {
   ResetConfig();
   ResetMemoryBudget();
   ResetInput();
-  ResetNumberFormat();
   ResetDrawingAttributes();
   ResetView();
   ResetObjectStore();
@@ -235,7 +235,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   DrawTextHook = StrokeText;
   ReadFont(FontSearchDirectories(CurrentStartDirectory()), Config.font_file);
   SizeObjectStore();
-  ClearStore();
+  ClearDrawing();
 
   LoadedDrawing drawing;
   bool damaged = false;
@@ -279,7 +279,7 @@ int InfoCommand(const std::vector<std::string>& args) {
 
   ResetDrawingState();
   SizeObjectStore();
-  ClearStore();
+  ClearDrawing();
   LoadedDrawing drawing;
   bool damaged = false;
   if (!LoadForTool("info", input, &drawing, &damaged)) return kExitFailure;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "database/config_block.h"
 #include "graphics/text_font.h"
 
 // [SECTION] Geometry and choice of the screen
@@ -238,7 +239,7 @@ bool SetupDisplay(int kind) {
   Display.geometry = *g;
   Display.area = DrawingAreaFor(*g);
   Display.clip = Display.area;
-  Display.shadow.bytes.assign(ShadowBitmapSize(Display.area.ymax), Display.background);
+  Display.shadow.bytes.assign(ShadowBitmapSize(Display.area.ymax), Config.background_byte);
   Display.colour = IsPlanar(kind) ? kEgaDefaultColour : kDefaultColour;
   Display.cursor = CursorState{};
   Display.text_column = 1;
@@ -407,7 +408,7 @@ void XorCrosshair(int x, int y, bool full_screen) {
   if (x > Display.area.xmax) return;
   const uint16_t saved_colour = Display.colour;
   const uint8_t saved_pattern = Display.pattern, saved_row_mask = Display.row_mask;
-  Display.colour = Display.cursor.colour;
+  Display.colour = Config.cursor_colour;
   const int row = c.ymin + y;
   if (full_screen) {
     Display.pattern = 0xEE;

@@ -111,11 +111,10 @@ void DrawDimension(const ObjectRecord& r) {
   Primitives.style = STYLE_SOLID;
   Primitives.width = WIDTH_SLIM;
   // The record's own unit (STYLE) and decimals (low four bits of WIDTH).
-  const NumberFormatState saved = NumberFormat;
-  NumberFormat.unit = r.STYLE;
-  NumberFormat.fix = r.WIDTH & 0x0F;
-  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY));
-  NumberFormat = saved;
+  NumberFormatState format = CurrentNumberFormat();
+  format.unit = r.STYLE;
+  format.fix = r.WIDTH & 0x0F;
+  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY), format);
   const double angle = VectorAngle(r.DX, r.DY);
   const int kind = r.WIDTH >> 4;
   // The arrow size is the dimension's own text height, so the record draws alike everywhere.
@@ -310,7 +309,7 @@ bool EscPressed() {
 }  // namespace
 
 bool RedrawAll(int first, int last) {
-  const double started = TimeOfDaySeconds();
+  const double started = Real48(platform::SecondsOfDay());
   if (View.ScaleX < 0.001 || View.ScaleY < 0.001) {
     View.ScaleX = 1.0;
     View.ScaleY = 1.0 / View.Aspect;
@@ -366,7 +365,7 @@ bool RedrawAll(int first, int last) {
   if (full && ShowStatusHook) ShowStatusHook();
   Render.redraw_stopped = stopped;
   if (full) {
-    double elapsed = TimeOfDaySeconds() - started;
+    double elapsed = Real48(platform::SecondsOfDay()) - started;
     if (elapsed < 0) elapsed += 86400.0;  // past midnight
     Render.redraw_seconds = elapsed;
   }

@@ -11,6 +11,7 @@
 
 #include "database/number_format.h"
 #include "database/object_geometry.h"
+#include "database/scoped_value.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/primitives.h"
@@ -85,7 +86,7 @@ void PointerToWorld(PixelXY p, const PointInputSettings& s, Real48* x, Real48* y
   *x = ToWorldX(p.x);
   *y = ToWorldY(p.y);
   *cross = ScreenPoint{p.x, p.y};
-  if (!Input.snap) return;
+  if (!Config.snap_on) return;
   *x = SnapValue(*x, s.snap_h);
   *y = SnapValue(*y, s.snap_v);
   *cross = ToScreen(*x, *y);
@@ -235,8 +236,8 @@ void XorFeedback(int mode, ScreenPoint anchor, ScreenPoint at, const PointInputS
 void TrackPoint(Real48* px, Real48* py) {
   const PointInputSettings settings = ReadPointInputSettings();
   // Feedback in one colour and with solid lines.
-  ScopedToggle bw(TOGGLE_BW, 1);
-  ScopedToggle style(TOGGLE_STYLE, 0);
+  ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
+  ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
   SolidLineGuard solid;
   const uint16_t colour = Display.colour;
   const uint16_t feedback_colour = static_cast<uint16_t>(colour | COLOUR_XOR);
@@ -269,7 +270,7 @@ void TrackPoint(Real48* px, Real48* py) {
       ScreenPoint cross;
       PointerToWorld(p, settings, &x, &y, &cross);
       if (crosshair) MoveCursor(cross.x, cross.y);
-      if (PointInput.ReferenceActive && Input.ortho && mode != RUBBER_BOX &&
+      if (PointInput.ReferenceActive && Config.ortho_on && mode != RUBBER_BOX &&
           mode != RUBBER_LEADER) {
         Constrain(x0, y0, &x, &y);
       }
@@ -362,7 +363,7 @@ void TrackCorner(Real48* px, Real48* py) {
 
 void GetPoint(Real48* x, Real48* y) {
   LastKey = 0;
-  ScopedToggle mark(TOGGLE_MARK, 0);
+  ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
   PointInput.TypedCoordinate.clear();
   TrackPoint(x, y);
   PointInput.LastPoint = WorldPoint{*x, *y};
@@ -370,7 +371,7 @@ void GetPoint(Real48* x, Real48* y) {
 }
 
 void GetVector(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
-  ScopedToggle drag(TOGGLE_DRAG, Config.toggles[TOGGLE_DRAG]);
+  ScopedValue<uint8_t> drag(Config.toggles[TOGGLE_DRAG]);
   bool cancelled = false;
   if (!PointInput.FirstPointGiven) {
     GetPoint(x1, y1);
@@ -468,7 +469,7 @@ ScreenPoint ImageOffset(ScreenPoint at, ScreenPoint from) {
 
 void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bool shown) {
   const PointInputSettings settings = ReadPointInputSettings();
-  ScopedToggle bw(TOGGLE_BW, 1);
+  ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   // The shadow bitmap holds the image now, not the screen: nothing may restore from it.
   const bool shadow_in_use = Display.shadow_in_use;
   Display.shadow_in_use = false;
@@ -507,7 +508,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
       AcceptTypedCoordinate(&x, &y);
     } else {
       PointerToWorld(p, settings, &x, &y, &cross);
-      if (Input.ortho) Constrain(from_x, from_y, &x, &y);
+      if (Config.ortho_on) Constrain(from_x, from_y, &x, &y);
     }
     const ScreenPoint at = ToScreen(x, y);
     if (first_pass || at != at_before) ShowReadout(READOUT_POINT, x, y);

@@ -15,7 +15,7 @@
 
 #include "database/object_store.h"
 #include "database/real48.h"
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 // [SECTION] Rubber-band modes
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "database/config_block.h"
 #include "database/object_geometry.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/render_settings.h"
@@ -15,7 +17,6 @@
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
-#include "shell/configuration.h"
 
 void ResetSelection() {
   Selection = SelectionState{};
@@ -125,7 +126,7 @@ void MarkObject(ObjectRecord* object) {
 namespace {
 
 bool Protected(const ObjectRecord& r) {
-  return (r.LAYER & DrawingAttributes.protect_layers) != 0;
+  return (r.LAYER & Config.protect_layers) != 0;
 }
 
 bool InWindow(double x, double y, double xmin, double ymin, double xmax, double ymax) {
@@ -139,7 +140,7 @@ void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count) {
   OrderPair(x1, x2);
   OrderPair(y1, y2);
   // Marking draws outlines only, and a filled candidate of the pick search must not paint.
-  ScopedToggle fill_off(TOGGLE_FILL, 0);
+  ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   int i = 1;
   while (i <= ObjectStore.boundary) {
     ObjectRecord* r = ObjectAt(i);
@@ -167,7 +168,7 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
   Selection.hit = false;
   pick_box = PickBox{px, py, Config.pick_half, Config.pick_half_less_one};
   // Marking draws outlines only, and a filled candidate of the pick search must not paint.
-  ScopedToggle fill_off(TOGGLE_FILL, 0);
+  ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   int found = 0;
   {
     SegmentSinkGuard sink(PickSink);
@@ -247,15 +248,15 @@ void SelectByPick(int16_t* count) {
 
 void SelectObjects(const std::string& prompt, int16_t* count) {
   // Marking draws outlines only, and a filled candidate of the pick search must not paint.
-  ScopedToggle fill_off(TOGGLE_FILL, 0);
+  ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   HideCursor();
-  const bool snap = Input.snap;
-  Input.snap = false;
+  const bool snap = Config.snap_on;
+  Config.snap_on = false;
   Selection.prompt = prompt;
   BeginSelection(&Selection.count);
 
   for (;;) {
-    const bool window_mode = Input.pick_mode;
+    const bool window_mode = Config.pick_window;
     const std::string found = FoundText(Selection.count);
     if (window_mode) {
       ShowPrompt(prompt + ": WINDOW, ENTER for Corner .. ESC to exit" + found);
@@ -265,7 +266,7 @@ void SelectObjects(const std::string& prompt, int16_t* count) {
       SelectByPick(&Selection.count);
     }
     // F4 ended the request and switched the mode: go on in the other mode.
-    if (Input.pick_mode != window_mode) {
+    if (Config.pick_window != window_mode) {
       LastKey = 0;
       continue;
     }
@@ -273,7 +274,7 @@ void SelectObjects(const std::string& prompt, int16_t* count) {
   }
 
   if (!Selection.SingleSelect) LastKey = 0;
-  Input.snap = snap;
+  Config.snap_on = snap;
   Selection.SingleSelect = false;
   HideCursor();
   *count = Selection.count;

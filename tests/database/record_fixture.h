@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/memory_budget.h"
 #include "database/object_store.h"
 #include "database/symbol_table.h"
@@ -43,9 +44,10 @@ inline void DefineSymbol(int number, const std::vector<ObjectRecord>& members) {
   SymbolTable.count = std::max<int16_t>(SymbolTable.count, static_cast<int16_t>(number));
 }
 
-// The store (sized), the symbol table, the current attributes and the budget as a start leaves
-// them.
+// The store (sized), the symbol table, the settings (the current attributes among them) and the
+// budget as a start leaves them.
 inline void ResetStoreAndSymbols() {
+  ResetConfig();
   ResetObjectStore();
   ResetSymbolTable();
   ResetDrawingAttributes();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
 #include "graphics/glyphs8x8.h"
 #include "graphics/text_font.h"
 #include "platform/platform.h"
@@ -16,6 +17,7 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetPlatformState();
+    ResetConfig();
     ResetDisplay();
   }
   void TearDown() override { ResetDisplay(); }
@@ -92,7 +94,7 @@ TEST_F(DisplayTest, DefaultColourPerMode) {
   EXPECT_EQ(Display.colour, 1);
   Use(SCREEN_EGA);
   EXPECT_EQ(Display.colour, 7);
-  EXPECT_EQ(Display.cursor.colour, 7);
+  EXPECT_EQ(Config.cursor_colour, 7);
   EXPECT_EQ(Display.shadow_plane_colour, 2);
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "commands/file/drawing_commands.h"
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/memory_budget.h"
 #include "database/object_geometry.h"
@@ -19,7 +21,6 @@
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
 #include "platform/files.h"
-#include "shell/configuration.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ class EveryTypeTest : public ::testing::TestWithParam<int> {
     BuildEveryType();
   }
   void TearDown() override {
-    FreeAll();
+    FreeDrawing();
     ResetSymbolTable();
     DrawTextHook = nullptr;
   }

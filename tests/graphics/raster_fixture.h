@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -21,7 +22,6 @@
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
 
 struct Segment {
   int x1, y1, x2, y2;
@@ -68,7 +68,6 @@ class RasterTest : public ::testing::Test {
     ResetObjectStore();
     ResetSymbolTable();
     ResetDrawingAttributes();
-    ResetNumberFormat();
     ResetMemoryBudget();
     SizeObjectStore();
     ClearErrorFlag();

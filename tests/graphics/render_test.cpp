@@ -126,10 +126,10 @@ TEST_F(RenderTest, ReferenceMarkAndLayers) {
   // A layer that is not displayed shows nothing, not even the mark; protection does not matter.
   Config.toggles[TOGGLE_MARK] = 1;
   line->LAYER = 0x04;
-  DrawingAttributes.display_layers = 0xFB;
+  Config.display_layers = 0xFB;
   EXPECT_TRUE(Emitted(line).empty());
-  DrawingAttributes.display_layers = 0x04;
-  DrawingAttributes.protect_layers = 0x04;
+  Config.display_layers = 0x04;
+  Config.protect_layers = 0x04;
   EXPECT_EQ(Emitted(line).size(), 3u);
   EXPECT_TRUE(Emitted(nullptr).empty());
 }
@@ -192,8 +192,8 @@ TEST_F(RenderTest, Texts) {
   EXPECT_TRUE(Emitted(string).empty());
   EXPECT_TRUE(texts.empty());
 
-  NumberFormat.unit = UNIT_METER;
-  NumberFormat.fix = 1;
+  Config.unit_code = UNIT_METER;
+  Config.fix = 1;
   RenderObject(Add(OBJ_COORD, 1.5, -2, 10, 10, 1.0, 0.0));
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "(   1.5 M,  -2.0 M)");
@@ -201,8 +201,8 @@ TEST_F(RenderTest, Texts) {
 
 TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {
   MarksOff();
-  NumberFormat.unit = UNIT_FEET;
-  NumberFormat.fix = 3;
+  Config.unit_code = UNIT_FEET;
+  Config.fix = 3;
   ObjectRecord* dim = Add(OBJ_DIM, 10, 10, 30, 40, 20, 4);  // length 50, text height 20, width 4
   dim->STYLE = UNIT_MM;
   dim->WIDTH = 0x12;  // radius, 2 decimals
@@ -215,8 +215,8 @@ TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {
   EXPECT_NEAR(texts[0].y, 10 + (40 - length * 0.8) / 2, 1e-9);
   EXPECT_DOUBLE_EQ(texts[0].width, 4);
   EXPECT_DOUBLE_EQ(texts[0].height, 20);
-  EXPECT_EQ(NumberFormat.unit, UNIT_FEET);
-  EXPECT_EQ(NumberFormat.fix, 3);
+  EXPECT_EQ(Config.unit_code, UNIT_FEET);
+  EXPECT_EQ(Config.fix, 3);
   dim->WIDTH = 0x02;  // linear: a head at each end
   EXPECT_EQ(Emitted(dim).size(), 9u);
 }

@@ -26,13 +26,13 @@ void ExpectField(const std::string& text) {
 TEST_F(PointTest, CalculatorEvaluatesAndShowsTheResult) {
   PaintBackground();
   const std::vector<uint8_t> before = Frame();
-  NumberFormat.fix = 2;
+  Config.fix = 2;
   Check([] {
     const int left = FormDialog.panel.left;
     const std::string title =
         ScreenText(left, FormDialog.panel.top, FormDialog.panel.right - left + 1, true);
     EXPECT_NE(title.find(kCalculatorTitle), std::string::npos) << title;
-    EXPECT_EQ(NumberFormat.fix, 8);
+    EXPECT_EQ(Config.fix, 8);
   });
   Type("2+3*4");
   Keys({KEY_ENTER});
@@ -51,7 +51,7 @@ TEST_F(PointTest, CalculatorEvaluatesAndShowsTheResult) {
   CalculatorPopup();
   EXPECT_EQ(LastKey, 0);
   EXPECT_EQ(Frame(), before);
-  EXPECT_EQ(NumberFormat.fix, 2);
+  EXPECT_EQ(Config.fix, 2);
   EXPECT_FALSE(Calculator.open);
   EXPECT_FALSE(FormDialog.saved);
 }

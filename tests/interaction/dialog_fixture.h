@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -26,7 +27,6 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
 
 namespace dialog_test {
 
@@ -217,7 +217,6 @@ inline void ResetAll() {
   ResetMenuBar();
   ResetStatusLines();
   ResetView();
-  ResetNumberFormat();
   ResetMemoryBudget();
   ResetObjectStore();
   ClearErrorFlag();

@@ -35,7 +35,7 @@ class PointTest : public DialogTest {
     SizeObjectStore();
     View.ScaleX = 1.0;
     View.ScaleY = 1.0;
-    NumberFormat.unit = UNIT_METER;
+    Config.unit_code = UNIT_METER;
   }
   void TearDown() override {
     DialogTest::TearDown();

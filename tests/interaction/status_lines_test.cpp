@@ -34,9 +34,9 @@ TEST_F(DialogTest, FunctionKeyBarText) {
     SCOPED_TRACE(c.what);
     Macro.text = c.macro_text;
     Macro.label = c.macro_label;
-    Input.pick_mode = c.pick_mode;
-    Input.ortho = c.ortho;
-    Input.snap = c.snap;
+    Config.pick_window = c.pick_mode;
+    Config.ortho_on = c.ortho;
+    Config.snap_on = c.snap;
     ErrorFlag = c.error;
     EXPECT_EQ(FunctionKeyBarText(), c.expected);
   }

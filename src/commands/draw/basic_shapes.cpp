@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "database/config_block.h"
 #include "database/number_format.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
@@ -18,8 +19,6 @@
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
-#include "shell/menus.h"
 
 void ResetBasicShapes() {
   BasicShapes = BasicShapesState{};
@@ -152,7 +151,7 @@ void DrawBox() {
       // No room for the list: the untyped record goes as if cancelled.
       LastKey = KEY_ESC;
     } else {
-      box->FILL = DrawingAttributes.fill;
+      box->FILL = Config.fill_pattern;
       box->type = OBJ_COMPLX;
       const PixelXY p = ReadPointer();
       MoveCursor(p.x, p.y);
@@ -224,7 +223,7 @@ void DrawDraggedCircle(bool diameter) {
     }
     circle->DY = 0.0;
     DrawLastObject();
-    circle->FILL = DrawingAttributes.fill;  // shown from the next redraw on
+    circle->FILL = Config.fill_pattern;  // shown from the next redraw on
   }
   FinishDraw();
 }
@@ -254,7 +253,7 @@ void DrawCircleByPoints() {
   circle->DY = 0.0;
   circle->A = Config.circle_aspect;
   circle->B = 0.0;
-  circle->FILL = DrawingAttributes.fill;
+  circle->FILL = Config.fill_pattern;
   DrawLastObject();
 }
 
@@ -386,7 +385,7 @@ void DrawArc(ObjectType kind) {
     if (end < arc->A) end += kTwoPi;
     arc->B = end;
     // Fill and type change only for a kept arc: a cancelled one is erased as it was dragged.
-    arc->FILL = DrawingAttributes.fill;
+    arc->FILL = Config.fill_pattern;
     arc->type = kind;
     DrawLastObject();
     if (kind == OBJ_ANGLE) {
@@ -446,19 +445,11 @@ void DrawPolygon() {
     polygon->A = VectorAngle(dx, dy);
     polygon->DX = Hypot(dx, dy);
     polygon->DY = 1.0;
-    polygon->FILL = DrawingAttributes.fill;
+    polygon->FILL = Config.fill_pattern;
   }
   FinishDraw();
 }
 
-// [SECTION] Menu
-
-void RegisterDrawCommands() {
-  ResetBasicShapes();
-  MenuCommand(&draw)[kMenuCommandSlots] = Menus.commands[MENU_DRAW];
-  draw[0] = DrawLine;
-  draw[1] = DrawBox;
-  draw[2] = CircleCommand;
-  draw[4] = [] { DrawArc(OBJ_ARC); };
-  draw[5] = DrawPolygon;
+void ArcCommand() {
+  DrawArc(OBJ_ARC);
 }

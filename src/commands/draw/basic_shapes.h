@@ -26,10 +26,6 @@ struct BasicShapesState {
 inline BasicShapesState BasicShapes;
 void ResetBasicShapes();
 
-// Start-up: the circle method back to RADIUS, and LINE, BOX, CIRCLE, ARC and POLYGON put into the
-// DRAW menu's command table.
-void RegisterDrawCommands();
-
 // [SECTION] Commands
 
 // The common end of a drawing command: hides the crosshair, drops the unfinished record (the last
@@ -50,6 +46,8 @@ void CircleDefaultsDialog();
 // An arc (kind OBJ_ARC) or an angle dimension (kind OBJ_ANGLE, which also gets its two rays) by
 // centre, start point and end direction, clockwise.
 void DrawArc(ObjectType kind);
+// The DRAW menu's ARC item.
+void ArcCommand();
 // A regular polygon by the number of sides, the centre and the first vertex.
 void DrawPolygon();
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
@@ -23,8 +25,6 @@
 #include "interaction/status_lines.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
-#include "shell/menus.h"
 
 namespace {
 
@@ -47,13 +47,9 @@ void ResetFileCommands() {
   FileCommands = FileCommandsState{};
 }
 
-void RegisterFileCommands(const std::string& start_directory) {
+void SetDrawingDirectory(const std::string& start_directory) {
   FileBrowser.base = start_directory;
   ResetFileBrowser();
-  Menus.commands[MENU_FILE][0] = LoadDrawingCommand;
-  Menus.commands[MENU_FILE][1] = SaveDrawingCommand;
-  Menus.commands[MENU_FILE_XTRACT][0] = ExtractDrawingCommand;
-  Menus.commands[MENU_FILE_IMPORT][0] = ImportDrawingCommand;
 }
 
 // [SECTION] Settings
@@ -73,31 +69,31 @@ DrawingSettings CaptureDrawingSettings() {
   s.text_angle = Config.text_angle;
   s.arrow_size = Config.arrow_size;
   s.bscale = Config.bscale;
-  s.unit_code = static_cast<int16_t>(NumberFormat.unit);
-  s.decimals = static_cast<int16_t>(NumberFormat.fix);
+  s.unit_code = Config.unit_code;
+  s.decimals = Config.fix;
   std::copy(Config.toggles.begin(), Config.toggles.end(), s.toggles.begin());
-  s.snap = Input.snap;
+  s.snap = Config.snap_on;
   s.grid_shown = Config.grid_shown != 0;
-  s.ortho = Input.ortho;
+  s.ortho = Config.ortho_on;
   s.reserved = Config.reserved_263 != 0;
   s.plot_landscape = Config.plot_landscape != 0;
   s.plot_fit = Config.plot_fit != 0;
-  s.pick_window = Input.pick_mode;
-  s.display_layers = DrawingAttributes.display_layers;
-  s.active_layers = DrawingAttributes.active_layers;
+  s.pick_window = Config.pick_window;
+  s.display_layers = Config.display_layers;
+  s.active_layers = Config.active_layers;
   s.layer_colours = DrawingAttributes.layer_colours;
   return s;
 }
 
 void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
   std::copy(s.toggles.begin(), s.toggles.end(), Config.toggles.begin());
-  Input.snap = s.snap != 0;
+  Config.snap_on = s.snap != 0;
   Config.grid_shown = s.grid_shown != 0;
-  Input.ortho = s.ortho != 0;
+  Config.ortho_on = s.ortho != 0;
   Config.reserved_263 = s.reserved != 0;
   Config.plot_landscape = s.plot_landscape != 0;
   Config.plot_fit = s.plot_fit != 0;
-  Input.pick_mode = s.pick_window != 0;
+  Config.pick_window = s.pick_window != 0;
   if (import) return;
   View.OriginX = s.OriginX;
   View.OriginY = s.OriginY;
@@ -113,10 +109,10 @@ void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
   Config.text_angle = s.text_angle;
   Config.arrow_size = s.arrow_size;
   Config.bscale = s.bscale;
-  NumberFormat.unit = s.unit_code >= UNIT_MM && s.unit_code <= UNIT_NONE ? s.unit_code : UNIT_FEET;
-  NumberFormat.fix = std::clamp<int>(s.decimals, 0, kMaxDecimals);
-  DrawingAttributes.display_layers = s.display_layers;
-  DrawingAttributes.active_layers = s.active_layers;
+  Config.unit_code = s.unit_code >= UNIT_MM && s.unit_code <= UNIT_NONE ? s.unit_code : UNIT_FEET;
+  Config.fix = static_cast<int16_t>(std::clamp<int>(s.decimals, 0, kMaxDecimals));
+  Config.display_layers = s.display_layers;
+  Config.active_layers = s.active_layers;
   DrawingAttributes.layer_colours = s.layer_colours;
 }
 
@@ -146,7 +142,7 @@ void LoadDrawing(bool import) {
       HideCursor();
       go_on = LastKey != platform::KEY_ESC;  // Esc leaves the drawing as it was
     } else {
-      FreeAll();
+      FreeDrawing();
       if (SymbolTable.count > 0 && Ask(" DISCARD SYMBOL LIBRARY ? ", "YES") == 1) {
         ResetSymbolTable();
       }

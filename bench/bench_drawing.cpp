@@ -15,18 +15,14 @@
 #include "graphics/render.h"
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
+#include "shell/setup.h"
 
 void SetUpBenchDisplay() {
-  ResetConfig();
+  StartHeadless(SCREEN_VGA, "");
+  // Room for the largest drawings measured.
   SetMemoryBudget(64 * 1024 * 1024);
   ResetObjectStore();
   SizeObjectStore();
-  SetupDisplay(SCREEN_VGA);
-  InitMode();
-  InitView(1.1);
-  ResetRender();
-  DrawTextHook = StrokeText;
-  ReadFont(FontSearchDirectories(""), kDefaultFontFile);
 }
 
 namespace {

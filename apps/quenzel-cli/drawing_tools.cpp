@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
+#include "database/drawing_dump.h"
 #include "database/drawing_file.h"
-#include "database/drawing_text.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -26,7 +26,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "shell/startup.h"
+#include "shell/setup.h"
 #include "shell/switches.h"
 
 namespace {
@@ -68,22 +68,6 @@ int Usage(const std::string& message, const char* command) {
 
 bool IsHelp(const std::string& arg) {
   return arg == "-h" || arg == "--help";
-}
-
-// Headless state as the program has it after start-up, before any drawing is loaded.
-void ResetDrawingState() {
-  platform::ResetPlatformState();
-  ResetConfig();
-  ResetMemoryBudget();
-  ResetInput();
-  ResetDrawingAttributes();
-  ResetView();
-  ResetObjectStore();
-  ResetSymbolTable();
-  ResetSlideTable();
-  ResetStrokeFont();
-  ClearErrorFlag();
-  ApplyConfiguration();
 }
 
 struct LoadedDrawing {
@@ -227,15 +211,8 @@ int RenderCommand(const std::vector<std::string>& args) {
   int16_t kind = SCREEN_VGA;
   if (!ModeFromName(mode, &kind)) return Usage("render: unknown mode '" + mode + "'", "render");
 
-  ResetDrawingState();
-  InitView(Config.display_aspect[kind - 1]);
-  SetupDisplay(kind);
-  InitMode();
-  ResetRender();
-  DrawTextHook = StrokeText;
-  ReadFont(FontSearchDirectories(CurrentStartDirectory()), Config.font_file);
-  SizeObjectStore();
-  ClearDrawing();
+  platform::ResetPlatformState();
+  StartHeadless(kind, CurrentStartDirectory());
 
   LoadedDrawing drawing;
   bool damaged = false;
@@ -277,9 +254,9 @@ int InfoCommand(const std::vector<std::string>& args) {
   }
   if (input.empty()) return Usage("info: no drawing given", "info");
 
-  ResetDrawingState();
+  platform::ResetPlatformState();
+  ResetAllState();
   SizeObjectStore();
-  ClearDrawing();
   LoadedDrawing drawing;
   bool damaged = false;
   if (!LoadForTool("info", input, &drawing, &damaged)) return kExitFailure;

@@ -18,7 +18,7 @@
 #include "database/number_format.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 #include "interaction/input.h"
 #include "platform/platform.h"
 
@@ -75,6 +75,8 @@ void WriteClipped(int column, int line, const std::string& text, int raise) {
 
 void ResetFormDialog() {
   FormDialog = FormDialogState{};
+  EvaluateFieldFormula = ParsePlainNumber;
+  FieldCalculator = nullptr;
 }
 
 uint16_t DialogColour() {
@@ -307,7 +309,7 @@ enum class WaitEnd { KEY, LEFT_BUTTON, OTHER_BUTTON };
 // Until a key waits (or a macro plays) or a button is pressed, the highlight follows the pointer.
 WaitEnd WaitForChoice(std::vector<FormRow>& rows, int* selected) {
   for (;;) {
-    if (KeyWaiting()) return WaitEnd::KEY;
+    if (KeyOrMacroWaiting()) return WaitEnd::KEY;
     *selected = TrackPointer(rows, *selected);
     if (OtherButtons()) return WaitEnd::OTHER_BUTTON;
     if (LeftButton()) return WaitEnd::LEFT_BUTTON;
@@ -348,7 +350,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
       PanelExtent(rows, static_cast<int>(FormDialog.DialogTitle.size()), framed);
   FormDialog.panel = panel;
 
-  ShowMousePointer(false);
+  ShowPointer(false);
   if (framed && *first) {
     // One slot: a copy still held (a loop that repainted the screen and starts again) is dropped.
     FormDialog.background =
@@ -359,7 +361,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   if (*first) DrawPanel(panel);
   if (framed && !FormDialog.DialogTitle.empty()) DrawTitle(panel);
 
-  ShowMousePointer(true);
+  ShowPointer(true);
   for (const FormRow& row : rows) {
     DrawRow(row, false);
     if (*first) OutlineRow(row);
@@ -410,7 +412,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
     }
   }
 
-  ShowMousePointer(false);
+  ShowPointer(false);
   Config.toggles[TOGGLE_COORD] = coord;
   *first = 0;
   FormDialog.DialogTitle.clear();
@@ -460,7 +462,7 @@ uint16_t WaitKeyBlinking(const Field& f, int column, char under) {
   bool shown = false;
   bool by_button = false;
   for (;;) {
-    if (KeyWaiting()) break;  // idles a few milliseconds when nothing is pending
+    if (KeyOrMacroWaiting()) break;  // idles a few milliseconds when nothing is pending
     if (OtherButtons() || LeftButton()) {
       by_button = true;
       break;
@@ -711,7 +713,7 @@ void ShowNote(const std::string& text) {
   NestedDialogGuard guard;
   PromptBox(text, 20, 10);
   for (;;) {
-    if (KeyWaiting()) {
+    if (KeyOrMacroWaiting()) {
       LastKey = ReadKey();
       break;
     }

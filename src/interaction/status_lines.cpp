@@ -58,12 +58,12 @@ std::string FunctionKeyBarText() {
          (ErrorFlag ? "E" : " ");
 }
 
-void DrawFunctionKeyBar() {
-  WriteLine(Rows() - 2, FunctionKeyBarText(), true);
+void ShowPrompt(const std::string& text) {
+  ShowPromptLine(text, 1);
 }
 
-void InitFunctionKeyBar() {
-  Input.redraw_function_key_bar = DrawFunctionKeyBar;
+void DrawFunctionKeyBar() {
+  WriteLine(Rows() - 2, FunctionKeyBarText(), true);
 }
 
 // [SECTION] Status lines

@@ -6,14 +6,14 @@
 #include <span>
 
 #include "commands/draw/basic_shapes.h"
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
+#include "database/object_dump.h"
 #include "database/object_store.h"
-#include "database/object_text.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
@@ -32,6 +32,7 @@
 #include "platform/session_hooks.h"
 #include "shell/config_file.h"
 #include "shell/menus.h"
+#include "shell/setup.h"
 #include "shell/shell_state.h"
 #include "shell/startup_picture.h"
 #include "shell/switches.h"
@@ -75,31 +76,7 @@ bool AskFontFileName(std::string* name) {
   PromptBox(kFontSaveQuestion, 30, 12);
   EditLine(name, kFontSaveNameLength);
   RestoreDialogArea();
-  return LastKey != 27;
-}
-
-// Attach's choice of one object: a single pick or window, the count found.
-int SelectOne(const std::string& prompt) {
-  Selection.SingleSelect = true;
-  int16_t count = 0;
-  SelectObjects(prompt, &count);
-  return count;
-}
-
-void ShowStatus() {
-  StatusLines.update_seconds = Render.redraw_seconds;
-  DrawStatusLines();
-}
-
-void RedrawDrawing() {
-  RedrawAll(1, ObjectStore.count);
-}
-
-// The renderer's hooks to the units above it.
-void ConnectRenderer() {
-  DrawTextHook = StrokeText;
-  ShowStatusHook = ShowStatus;
-  Menus.redraw_all = RedrawDrawing;
+  return LastKey != platform::KEY_ESC;
 }
 
 }  // namespace
@@ -114,35 +91,8 @@ void CaptureConfiguration() {
 }
 
 int Start(const std::vector<std::string>& parameters) {
-  // Global defaults.
-  ResetShell();
-  ResetConfig();
-  ResetMemoryBudget();
-  ResetObjectStore();
-  ResetSymbolTable();
-  ResetSlideTable();
-  ResetMacro();
-  ResetInput();
-  InitFunctionKeyBar();
-  ResetStatusLines();
-  ResetFormDialog();
-  ResetMenus();
-  ResetPointInput();
-  ResetCalculatorPopup();
-  InitPointInput();
-  ResetBasicShapes();
-  Shell.cursor_key = MainLoopCursorKey;
-  Shell.refresh_readout = RefreshReadout;
-  Shell.calculator = CalculatorPopup;
-  ResetSelection();
-  Selection.get_window = GetWindow;
-  Selection.get_point = GetPickPoint;
-  PointInput.select_one = SelectOne;
-  ResetDrawingAttributes();
-  ResetDisplay();
-  ResetView();
-  ResetStrokeFont();
-  ClearErrorFlag();
+  ResetAllState();
+  ConnectSubsystems();
   Shell.CommandLine = BuildCommandLine(parameters);
 
   DetectMouse();
@@ -164,10 +114,7 @@ int Start(const std::vector<std::string>& parameters) {
     SetupDisplay(screen.kind);
     Display.colour = screen.colour;
     InitMode();
-    ResetRender();
-    ConnectRenderer();
     Input.KeyStep = PixelXY{1, 1};
-    ResetMenuBar();
 
     if (ReadConfiguration(Shell.StartDirectory)) ApplyConfiguration();
     // A /FNT= switch names the font for this run even when the configuration holds another.

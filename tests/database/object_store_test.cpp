@@ -9,8 +9,8 @@
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/memory_budget.h"
+#include "database/object_dump.h"
 #include "database/object_geometry.h"
-#include "database/object_text.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "database/memory_budget.h"
+#include "database/object_dump.h"
 #include "database/object_geometry.h"
-#include "database/object_text.h"
 #include "database/record_fixture.h"
 
 namespace {

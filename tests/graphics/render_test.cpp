@@ -9,6 +9,8 @@
 
 #include "database/object_geometry.h"
 #include "database/record_fixture.h"
+#include "database/scoped_value.h"
+#include "graphics/output_target.h"
 #include "graphics/raster_fixture.h"
 
 namespace {
@@ -36,7 +38,7 @@ class RenderTest : public RasterTest {
   // The segments one object sends to the sink.
   static std::vector<Segment> Emitted(ObjectRecord* r) {
     recorded.clear();
-    SegmentSinkGuard guard(RecordSink);
+    ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
     RenderObject(r);
     return recorded;
   }
@@ -275,7 +277,8 @@ TEST_F(RenderTest, PolylineWritesItsEndVertexCache) {
 }
 
 TEST_F(RenderTest, FilledCircleThroughTheRenderer) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   MarksOff();
   ObjectRecord* circle = Add(OBJ_CIRCLE, 100, RowY(100), 30, 0, 1.0);
   circle->FILL = FILL_SOLID;
@@ -400,6 +403,8 @@ TEST_F(RenderTest, EscStopsTheRedrawAndShowsWhatWasDrawn) {
 
 TEST_F(RenderTest, StoreHooksDrawAndErase) {
   MarksOff();
+  DrawObjectByIndex = DrawObjectAt;
+  EraseObjectHook = EraseObjectAt;
   Add(OBJ_LINE, 10, RowY(20), 40, 0);
   DrawObjectByIndex(1);
   EXPECT_NE(FramePixel(30, 20), 0);

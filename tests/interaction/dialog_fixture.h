@@ -19,7 +19,7 @@
 #include "database/number_format.h"
 #include "database/object_store.h"
 #include "graphics/display.h"
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
@@ -27,6 +27,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 
@@ -209,17 +210,7 @@ inline std::pair<int, int> RowPoint(int column, uint8_t line_byte) {
 
 inline void ResetAll() {
   platform::ResetPlatformState();
-  ResetDisplay();
-  ResetInput();
-  ResetMacro();
-  ResetConfig();
-  ResetFormDialog();
-  ResetMenuBar();
-  ResetStatusLines();
-  ResetView();
-  ResetMemoryBudget();
-  ResetObjectStore();
-  ClearErrorFlag();
+  ResetAllState();
 }
 
 class DialogTest : public ::testing::Test {
@@ -233,8 +224,6 @@ class DialogTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(script.starved, 0) << "the code under test waited for more input than given";
     EXPECT_TRUE(script.steps.empty()) << script.steps.size() << " steps were not taken";
-    EvaluateFieldFormula = ParsePlainNumber;
-    FieldCalculator = nullptr;
     platform::InstallBackend(nullptr);
     ResetAll();
   }

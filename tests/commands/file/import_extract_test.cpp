@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "database/drawing.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
@@ -26,10 +26,6 @@ class ImportExtractTest : public PointTest {
  protected:
   void SetUp() override {
     PointTest::SetUp();
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetDrawingAttributes();
-    ResetSelection();
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
     Config.pick_window = true;  // window selection
@@ -40,10 +36,6 @@ class ImportExtractTest : public PointTest {
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    FileBrowser = FileBrowserState{};
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetSelection();
     PointTest::TearDown();
   }
 

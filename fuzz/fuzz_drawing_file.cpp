@@ -9,6 +9,7 @@
 #include "database/drawing_file.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"

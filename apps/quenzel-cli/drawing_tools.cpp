@@ -14,6 +14,7 @@
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"

@@ -1,6 +1,6 @@
 // The drawing file codec.
 //
-// Index: [SECTION] Body rules, [SECTION] Reading, [SECTION] Writing.
+// Index: [SECTION] Limits, [SECTION] Reading, [SECTION] Writing.
 #include "database/drawing_file.h"
 
 #include <algorithm>
@@ -9,52 +9,13 @@
 
 #include "database/error_flag.h"
 #include "database/image_block.h"
+#include "database/object_geometry.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 
-// [SECTION] Body rules
+// [SECTION] Limits
 
 namespace {
-
-// What follows the object header, by type.
-enum BodyKind {
-  BODY_NONE,      // no record: ICON and codes no object uses
-  BODY_LINE,      // DX, DY
-  BODY_FOUR,      // DX, DY, A, B
-  BODY_STRING,    // DX, DY, A, B, the text
-  BODY_FOUR_PTS,  // DX, DY, A, B, PTS word
-  BODY_LIST,      // DX word, PTS word, PTS pairs
-  BODY_MARK,      // nothing
-};
-
-BodyKind BodyOf(int type) {
-  switch (type) {
-    case OBJ_LINE:
-      return BODY_LINE;
-    case OBJ_ARROW:
-    case OBJ_CIRCLE:
-    case OBJ_BOX:
-    case OBJ_BEZIER:
-    case OBJ_ARC:
-    case OBJ_POLY:
-    case OBJ_ANGLE:
-      return BODY_FOUR;
-    case OBJ_STRING:
-      return BODY_STRING;
-    case OBJ_SYMBOL:
-    case OBJ_DIM:
-    case OBJ_COORD:
-    case OBJ_LEADER:
-      return BODY_FOUR_PTS;
-    case OBJ_COMPLX:
-    case OBJ_SPLINE:
-      return BODY_LIST;
-    case OBJ_MARK:
-      return BODY_MARK;
-    default:
-      return BODY_NONE;
-  }
-}
 
 constexpr int kProgressEvery = 20;
 constexpr size_t kMaxSymbolName = 8;
@@ -129,7 +90,7 @@ uint8_t RenumberedSymbol(int file_number, int symbols_before) {
 // bytes ran out (error flag set), the type has no body rule (nothing is read), or the body
 // cannot be held (a point list of more than 255 entries or a negative count).
 bool ParseObject(ReadContext& c, int type, ObjectRecord* out) {
-  const BodyKind body = BodyOf(type);
+  const BodyKind body = TypeInfo(type).body;
   if (body == BODY_NONE) return false;
   ByteReader& in = c.in;
   ObjectRecord& r = *out;
@@ -239,7 +200,7 @@ void Progress(ReadContext& c) {
 void ReadObjectRecord(ReadContext& c, int type) {
   ObjectRecord parsed{};
   if (!ParseObject(c, type, &parsed)) {
-    if (BodyOf(type) != BODY_NONE) c.result->objects_dropped++;
+    if (TypeInfo(type).body != BODY_NONE) c.result->objects_dropped++;
     return;
   }
   if (c.options->import) {
@@ -526,7 +487,7 @@ int16_t CacheWord(double dx) {
 }
 
 void WriteObject(ByteWriter& w, const ObjectRecord& r, WorldPoint reference) {
-  const BodyKind body = BodyOf(r.type);
+  const BodyKind body = TypeInfo(r.type).body;
   if (body == BODY_NONE) return;
   const size_t at = w.Begin(r.type + kObjectTagBase);
   w.Word(r.STYLE);
@@ -655,7 +616,7 @@ std::vector<uint8_t> EncodeDrawing(const DrawingSettings& s, const DrawingWriteO
   for (int k = 1; k <= std::min<int>(SymbolTable.count, kMaxSymbols); ++k) {
     const SymbolEntry& entry = SymbolTable.entries[k];
     int members = 0;
-    for (const OwnedObject& m : entry.members) members += m && BodyOf(m->type) != BODY_NONE;
+    for (const OwnedObject& m : entry.members) members += m && TypeInfo(m->type).body != BODY_NONE;
     at = w.Begin(TAG_SYMBOL);
     w.Word(members);
     w.String(entry.name);
@@ -673,7 +634,7 @@ std::vector<uint8_t> EncodeDrawing(const DrawingSettings& s, const DrawingWriteO
       options.last < 0 ? ObjectStore.count : std::min<int>(options.last, ObjectStore.count);
   for (int i = std::max(options.first, 1); i <= last; ++i) {
     const ObjectRef object = ObjectAt(i);
-    if (object && BodyOf(object->type) != BODY_NONE) {
+    if (object && TypeInfo(object->type).body != BODY_NONE) {
       WriteObject(w, *object, options.reference);
       res.objects_written++;
     }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "database/object_geometry.h"
+
 namespace {
 
 void AppendNumber(std::string* out, double value) {

@@ -2,9 +2,11 @@
 #include "database/object_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "database/config_block.h"
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 
 namespace {
 
@@ -25,57 +27,6 @@ bool CanOwnData(ObjectRef record) {
 }
 
 }  // namespace
-
-// [SECTION] Object types
-
-const char* ObjectTypeName(int code) {
-  switch (code) {
-    case OBJ_LINE:
-      return "LINE";
-    case OBJ_ARROW:
-      return "ARROW";
-    case OBJ_CIRCLE:
-      return "CIRCLE";
-    case OBJ_STRING:
-      return "STRING";
-    case OBJ_BOX:
-      return "BOX";
-    case OBJ_BEZIER:
-      return "BEZIER";
-    case OBJ_ARC:
-      return "ARC";
-    case OBJ_POLY:
-      return "POLY";
-    case OBJ_SYMBOL:
-      return "SYMBOL";
-    case OBJ_DIM:
-      return "DIM";
-    case OBJ_COMPLX:
-      return "COMPLX";
-    case OBJ_MARK:
-      return "MARK";
-    case OBJ_ICON:
-      return "ICON";
-    case OBJ_SPLINE:
-      return "SPLINE";
-    case OBJ_COORD:
-      return "COORD";
-    case OBJ_ANGLE:
-      return "ANGLE";
-    case OBJ_LEADER:
-      return "LEADER";
-    default:
-      return "";
-  }
-}
-
-int RecordBytes(int code) {
-  return code == OBJ_LINE ? 30 : 46;
-}
-
-bool HasPointList(int code) {
-  return code == OBJ_COMPLX || code == OBJ_SPLINE;
-}
 
 // [SECTION] Records
 
@@ -113,17 +64,54 @@ bool SetPointList(ObjectRef record, std::span<const PointStep> steps) {
   return true;
 }
 
-bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices) {
-  if (vertices.empty()) return false;
+namespace {
+
+// Attaches the steps as the record's list with (Xr, Yr) := first.
+bool SetPolyline(ObjectRef record, WorldPoint first, std::span<const PointStep> steps) {
+  if (!SetPointList(record, steps)) return false;
+  record->Xr = first.X;
+  record->Yr = first.Y;
+  return true;
+}
+
+// The step from each vertex to the next.
+std::vector<PointStep> StepsBetween(std::span<const WorldPoint> vertices) {
   std::vector<PointStep> steps;
   steps.reserve(vertices.size() - 1);
   for (size_t i = 1; i < vertices.size(); ++i) {
     steps.push_back({vertices[i].X - vertices[i - 1].X, vertices[i].Y - vertices[i - 1].Y});
   }
-  if (!SetPointList(record, steps)) return false;
-  record->Xr = vertices[0].X;
-  record->Yr = vertices[0].Y;
-  return true;
+  return steps;
+}
+
+}  // namespace
+
+bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices) {
+  if (vertices.empty()) return false;
+  return SetPolyline(record, vertices[0], StepsBetween(vertices));
+}
+
+ObjectRef MakePolyline(std::span<const WorldPoint> points, int n, ObjectType type) {
+  const size_t count = static_cast<size_t>(std::abs(n));
+  if (!HasPointList(type) || count == 0 || count > points.size() ||
+      count - 1 > static_cast<size_t>(kMaxListEntries)) {
+    return nullptr;
+  }
+  const std::span<const WorldPoint> used = points.first(count);
+  ObjectRef record = NewObject(type);
+  if (!record) return nullptr;
+  std::vector<PointStep> steps;
+  if (n > 0) {
+    steps = StepsBetween(used);
+  } else {
+    for (const WorldPoint& step : used.subspan(1)) steps.push_back({step.X, step.Y});
+  }
+  if (!SetPolyline(record, used[0], steps)) {
+    // Never drawn, so it goes without being erased.
+    TakeLastObject();
+    return nullptr;
+  }
+  return record;
 }
 
 WorldPoint PolylineVertex(const ObjectRecord& record, int k) {
@@ -137,17 +125,29 @@ WorldPoint PolylineVertex(const ObjectRecord& record, int k) {
   return {x, y};
 }
 
+namespace {
+
+// copy := source, with its own charged text and point list; the record charge stays the copy's.
+// False when the owned data could not be charged.
+bool CopyRecord(ObjectRecord& copy, const ObjectRecord& source) {
+  copy = source;  // the charge figures stay the destination's
+  copy.text.clear();
+  copy.points.clear();
+  if (source.charge.text != 0 && !SetObjectText(&copy, source.text)) return false;
+  if (!source.points.empty() && !SetPointList(&copy, source.points)) return false;
+  return true;
+}
+
+}  // namespace
+
 OwnedObject CloneRecord(const ObjectRecord& source) {
   const int32_t record_bytes =
       source.charge.record != 0 ? source.charge.record : RecordBytes(source.type);
   if (!ChargeMemory(record_bytes)) return nullptr;
-  OwnedObject copy(new ObjectRecord(source));  // HeapCharge starts at zero in a copy
+  OwnedObject copy(new ObjectRecord{});
   copy->charge.record = record_bytes;
-  copy->text.clear();
-  copy->points.clear();
-  // The owned data is charged anew; if that fails, the copy and its charge go again.
-  if (source.charge.text != 0 && !SetObjectText(copy.get(), source.text)) return nullptr;
-  if (!source.points.empty() && !SetPointList(copy.get(), source.points)) return nullptr;
+  // If the owned data cannot be charged, the copy and its charge go again.
+  if (!CopyRecord(*copy, source)) return nullptr;
   return copy;
 }
 
@@ -217,6 +217,21 @@ OwnedObject TakeLastObject() {
   OwnedObject last = TakeObjectAt(ObjectStore.count);
   ObjectStore.count--;
   return last;
+}
+
+bool AppendObject(OwnedObject record) {
+  if (ObjectStore.count >= ObjectStore.limit) return false;
+  ObjectStore.count++;
+  ObjectStore.table[ObjectStore.count] = std::move(record);
+  return true;
+}
+
+ObjectRef CloneObject(const ObjectRecord& source) {
+  ObjectRef copy = NewObject(source.type);
+  const bool made = copy != nullptr && CopyRecord(*copy, source);
+  if (copy != nullptr && !made) TakeLastObject();  // never drawn, so not erased
+  ObjectStore.clone_refused = !made;
+  return made ? copy : nullptr;
 }
 
 void DeleteLastObject() {

@@ -39,12 +39,7 @@ constexpr ObjectType OBJ_COORD = 18;
 constexpr ObjectType OBJ_ANGLE = 19;
 constexpr ObjectType OBJ_LEADER = 22;
 
-// The name the system shows for a type ("LINE", "COMPLX", ...); "" for codes no object uses.
-const char* ObjectTypeName(int code);
-// Heap size of a record: 30 bytes for LINE (no slots A and B), 46 for every other type.
-int RecordBytes(int code);
-// COMPLX and SPLINE carry a point list instead of slot A.
-bool HasPointList(int code);
+// The facts about each type (name, record size, ...) are in database/object_geometry.h.
 
 // [SECTION] Records
 
@@ -114,11 +109,21 @@ bool SetPointList(ObjectRef record, std::span<const PointStep> steps);
 // The list form of a polyline: (Xr, Yr) := the first vertex and one step per further vertex.
 // Same refusals as SetPointList; at least one vertex is needed.
 bool SetPolylineVertices(ObjectRef record, std::span<const WorldPoint> vertices);
+// Appends a record of `type` (OBJ_COMPLX or OBJ_SPLINE) made from the first abs(n) points:
+// (Xr, Yr) := points[0], PTS := abs(n) - 1. With n > 0 the points are absolute and each list
+// entry is a point minus the one before it (as SetPolylineVertices makes them); with n < 0 the
+// points after the first are steps already and are copied as they are. DX and DY are left to the
+// renderer's end-vertex cache. Returns the record, or nil with nothing made: the store refused
+// it, the list could not be charged, n is 0, abs(n) exceeds the points given or 256, or the type
+// owns no point list. The complex line, the spline, the function generator, JOIN and the imports
+// make their COMPLX and SPLINE records here.
+ObjectRef MakePolyline(std::span<const WorldPoint> points, int n, ObjectType type);
 // Absolute vertex k (0 = (Xr, Yr), k = 1..PTS after the steps 1..k) of a COMPLX or SPLINE.
 WorldPoint PolylineVertex(const ObjectRecord& record, int k);
 
 // A charged copy of a record with its own copy of the text or point list, not placed in the
-// store; nil when the budget refuses it (nothing stays charged then).
+// store and not bound by its limits (CloneObject is); nil when the budget refuses it (nothing
+// stays charged then).
 OwnedObject CloneRecord(const ObjectRecord& source);
 // Frees the record with its text or list and sets the reference to nil; nil does nothing.
 void FreeObject(OwnedObject& ref);
@@ -129,8 +134,9 @@ struct ObjectStoreState {
   std::vector<OwnedObject> table;  // index 1..limit; index 0 unused
   int16_t count = 0;               // entries 1..count are meaningful
   int16_t limit = 0;
-  int16_t boundary = 0;     // during a selection: boundary+1..count are selected
-  int64_t table_bytes = 0;  // what the table itself is charged
+  int16_t boundary = 0;        // during a selection: boundary+1..count are selected
+  int64_t table_bytes = 0;     // what the table itself is charged
+  bool clone_refused = false;  // the last CloneObject found no room
 };
 inline ObjectStoreState ObjectStore;
 
@@ -152,6 +158,14 @@ OwnedObject TakeObjectAt(int index);
 void SwapObjects(int a, int b);
 // Takes the last object out of the store (count - 1) without freeing it; nil for an empty store.
 OwnedObject TakeLastObject();
+// Puts a record after the last object (count + 1); false, with the record freed, when every
+// entry up to the limit is taken.
+bool AppendObject(OwnedObject record);
+// Appends a copy of the record made through NewObject, so under the same count limit and memory
+// reserve, with its own charged copy of the text or point list. Nil, with nothing of the copy
+// left and clone_refused set, when the store or the budget refuses it; clone_refused is cleared
+// by a copy that succeeds.
+ObjectRef CloneObject(const ObjectRecord& source);
 // Erases the last object from the screen (through EraseObjectHook), frees it, count - 1.
 void DeleteLastObject();
 

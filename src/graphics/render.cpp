@@ -1,7 +1,6 @@
 // The object renderer.
 //
-// Index: [SECTION] Symbol transforms, [SECTION] Per-type geometry, [SECTION] RenderObject,
-// [SECTION] Redraw, [SECTION] Extents.
+// Index: [SECTION] Per-type geometry, [SECTION] RenderObject, [SECTION] Redraw.
 #include "graphics/render.h"
 #include "database/scoped_value.h"
 #include "graphics/output_target.h"
@@ -14,8 +13,8 @@
 #include <string>
 
 #include "database/number_format.h"
+#include "database/object_geometry.h"
 #include "database/real48.h"
-#include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
@@ -45,139 +44,13 @@ void EraseObjectAt(int index) {
   EraseObject(ObjectAt(index));
 }
 
-// [SECTION] Symbol transforms
+// [SECTION] Per-type geometry
 
 namespace {
 
 // Working copies of symbol members, one per nesting level, so that drawing an instance never
 // changes the definition; their text and list capacity is reused from draw to draw.
 std::array<ObjectRecord, kMaxSymbolNesting> render_copies;
-std::array<ObjectRecord, kMaxSymbolNesting> extent_copies;
-
-void RotatePair(Real48& u, Real48& v, double c, double s) {
-  const double nu = u * c - v * s, nv = v * c + u * s;
-  u = nu;
-  v = nv;
-}
-
-// Scaling about the drawing origin by (sx, sy), by type.
-void ScaleMember(ObjectRecord& r, double sx, double sy) {
-  r.Xr = r.Xr * sx;
-  r.Yr = r.Yr * sy;
-  switch (r.type) {
-    case OBJ_LINE:
-    case OBJ_STRING:
-    case OBJ_BOX:
-    case OBJ_LEADER:
-      r.DX = r.DX * sx;
-      r.DY = r.DY * sy;
-      break;
-    case OBJ_ARROW:
-    case OBJ_SYMBOL: {
-      const double sa = std::abs(std::sin(r.A)), ca = std::abs(std::cos(r.A));
-      r.DX = r.DX * (sa * sy + ca * sx);
-      r.DY = r.DY * (ca * sy + sa * sx);
-      break;
-    }
-    case OBJ_CIRCLE:
-      r.DX = r.DX * sx;
-      if (sy != 0) r.A = r.A * sx / sy;
-      break;
-    case OBJ_BEZIER:
-      r.DX = r.DX * sx;
-      r.DY = r.DY * sy;
-      r.A = r.A * sx;
-      r.B = r.B * sy;
-      break;
-    case OBJ_ARC:
-    case OBJ_POLY:
-      r.DX = r.DX * sx;
-      if (sy != 0) r.DY = r.DY * (sx / sy);
-      break;
-    case OBJ_DIM: {
-      const double theta = VectorAngle(r.DX, r.DY);
-      const double st = std::abs(std::sin(theta)), ct = std::abs(std::cos(theta));
-      r.A = r.A * (st * sy + ct * sx);
-      r.B = r.B * (ct * sy + st * sx);
-      r.DX = r.DX * sx;
-      r.DY = r.DY * sy;
-      break;
-    }
-    case OBJ_COMPLX:
-    case OBJ_SPLINE:
-      for (PointStep& p : r.points) {
-        p.dX = p.dX * sx;
-        p.dY = p.dY * sy;
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-// Anticlockwise rotation by `angle` about the drawing origin, by type.
-void RotateMember(ObjectRecord& r, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  RotatePair(r.Xr, r.Yr, c, s);
-  switch (r.type) {
-    case OBJ_LINE:
-    case OBJ_DIM:
-    case OBJ_LEADER:
-      RotatePair(r.DX, r.DY, c, s);
-      break;
-    case OBJ_ARROW:
-    case OBJ_SYMBOL:
-      r.A = r.A + angle;
-      break;
-    case OBJ_CIRCLE:
-      r.B = r.B - angle;
-      break;
-    case OBJ_STRING: {
-      const double direction = VectorAngle(r.A, r.B) + angle;
-      r.A = std::cos(direction);
-      r.B = std::sin(direction);
-      break;
-    }
-    case OBJ_BOX:
-    case OBJ_POLY:
-      r.A = r.A - angle;
-      break;
-    case OBJ_BEZIER:
-      RotatePair(r.DX, r.DY, c, s);
-      RotatePair(r.A, r.B, c, s);
-      break;
-    case OBJ_ARC:
-      r.A = r.A - angle;
-      r.B = r.B - angle;
-      break;
-    case OBJ_COMPLX:
-    case OBJ_SPLINE:
-      for (PointStep& p : r.points) RotatePair(p.dX, p.dY, c, s);
-      break;
-    default:
-      break;
-  }
-}
-
-// The members of the instance's symbol, or nullptr when it draws nothing (number outside 1..100
-// or beyond the table, or nested too deep).
-const std::vector<OwnedObject>* SymbolMembers(const ObjectRecord& instance, int depth) {
-  const int number = instance.PTS;
-  if (number < 1 || number > kMaxDrawnSymbol || number > SymbolTable.count) return nullptr;
-  if (depth >= kMaxSymbolNesting) return nullptr;
-  return &SymbolTable.entries[number].members;
-}
-
-// `copy` := the member placed by the instance: scaled by (DX, DY), turned by A, moved to (Xr, Yr).
-void PlaceMember(const ObjectRecord& instance, const ObjectRecord& member, ObjectRecord& copy) {
-  copy = member;
-  if (instance.DX != 1.0 || instance.DY != 1.0) ScaleMember(copy, instance.DX, instance.DY);
-  if (instance.A != 0.0) RotateMember(copy, instance.A);
-  copy.Xr = copy.Xr + instance.Xr;
-  copy.Yr = copy.Yr + instance.Yr;
-}
-
-// [SECTION] Per-type geometry
 
 void DrawText(std::string_view text, double x, double y, double width, double height, double c,
               double s) {
@@ -285,7 +158,7 @@ void DrawLeader(const ObjectRecord& r) {
 
 void DrawSymbol(const ObjectRecord& instance) {
   const int depth = Render.symbol_depth;
-  const std::vector<OwnedObject>* members = SymbolMembers(instance, depth);
+  const std::vector<OwnedObject>* members = ShownSymbolMembers(instance, depth);
   if (!members) return;
   const bool saved_mark = Render.settings.mark;
   Render.settings.mark = false;
@@ -293,27 +166,11 @@ void DrawSymbol(const ObjectRecord& instance) {
   for (const OwnedObject& member : *members) {
     if (!member) continue;
     ObjectRecord& copy = render_copies[depth];
-    PlaceMember(instance, *member, copy);
+    PlaceSymbolMember(instance, *member, copy);
     RenderObject(&copy);
   }
   --Render.symbol_depth;
   Render.settings.mark = saved_mark;
-}
-
-bool IsFillable(int type) {
-  switch (type) {
-    case OBJ_ARROW:
-    case OBJ_CIRCLE:
-    case OBJ_BOX:
-    case OBJ_BEZIER:
-    case OBJ_ARC:
-    case OBJ_POLY:
-    case OBJ_COMPLX:
-    case OBJ_SPLINE:
-      return true;
-    default:
-      return false;
-  }
 }
 
 void DrawGeometry(ObjectRecord& r) {
@@ -413,7 +270,7 @@ void RenderObject(ObjectRecord* object) {
   Primitives.style = settings.style ? object->STYLE : STYLE_SOLID;
   Primitives.width = settings.style ? object->WIDTH : WIDTH_SLIM;
 
-  if (object->FILL != 0 && IsFillable(object->type)) {
+  if (object->FILL != 0 && TypeInfo(object->type).fillable) {
     BeginOutlineCollection();
     DrawGeometry(*object);
     EndOutlineCollection();
@@ -511,114 +368,4 @@ bool RedrawAll(int first, int last) {
     Render.redraw_seconds = elapsed;
   }
   return !stopped;
-}
-
-// [SECTION] Extents
-
-namespace {
-
-struct Box {
-  bool started = false;
-  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-
-  void Add(double x, double y) {
-    if (!started) {
-      min_x = max_x = x;
-      min_y = max_y = y;
-      started = true;
-      return;
-    }
-    min_x = std::min(min_x, x);
-    max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y);
-    max_y = std::max(max_y, y);
-  }
-};
-
-void ExtendBy(const ObjectRecord& r, Box& box, int depth) {
-  const double x = r.Xr, y = r.Yr;
-  if (r.type < 16) box.Add(x, y);
-  switch (r.type) {
-    case OBJ_LINE:
-    case OBJ_DIM:
-      box.Add(x + r.DX, y + r.DY);
-      break;
-    case OBJ_ARROW:
-    case OBJ_BOX:
-    case OBJ_POLY:
-      box.Add(x + r.DX, y + r.DY);
-      box.Add(x - r.DX, y - r.DY);
-      break;
-    case OBJ_STRING: {
-      const double along = static_cast<double>(r.text.size()) * r.DX;
-      const double ax = along * r.A, ay = along * r.B;  // along the direction
-      const double cx = -r.DY * r.B, cy = r.DY * r.A;   // across it
-      box.Add(x + ax, y + ay);
-      box.Add(x + cx, y + cy);
-      box.Add(x + ax + cx, y + ay + cy);
-      break;
-    }
-    case OBJ_BEZIER:
-      box.Add(x + r.DX, y + r.DY);
-      box.Add(x + r.A, y + r.B);
-      break;
-    case OBJ_CIRCLE:
-    case OBJ_ARC: {
-      const double aspect = r.type == OBJ_CIRCLE ? r.A : r.DY;
-      const double rx = std::abs(r.DX), ry = aspect != 0 ? std::abs(r.DX / aspect) : rx;
-      box.Add(x - rx, y - ry);
-      box.Add(x + rx, y + ry);
-      break;
-    }
-    case OBJ_SYMBOL: {
-      const std::vector<OwnedObject>* members = SymbolMembers(r, depth);
-      if (!members) break;
-      for (const OwnedObject& member : *members) {
-        if (!member) continue;
-        ObjectRecord& copy = extent_copies[depth];
-        PlaceMember(r, *member, copy);
-        ExtendBy(copy, box, depth + 1);
-      }
-      break;
-    }
-    case OBJ_COMPLX:
-    case OBJ_SPLINE: {
-      double px = x, py = y;
-      box.Add(px, py);
-      const size_t count = std::min<size_t>(r.PTS, r.points.size());
-      for (size_t k = 0; k < count; ++k) {
-        px += r.points[k].dX;
-        py += r.points[k].dY;
-        box.Add(px, py);
-      }
-      break;
-    }
-    case OBJ_LEADER:
-      box.Add(x, y);
-      box.Add(x + r.DX, y + r.DY);
-      break;
-    default:
-      break;
-  }
-}
-
-}  // namespace
-
-bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& max_x,
-                   double& max_y) {
-  Box box;
-  first = std::max(first, 1);
-  last = std::min<int>(last, ObjectStore.count);
-  for (int i = first; i <= last; ++i) {
-    const ObjectRecord* r = ObjectAt(i);
-    if (!r) continue;
-    if (!box.started) box.Add(r->Xr, r->Yr);  // the box starts at the first object's base point
-    ExtendBy(*r, box, 0);
-  }
-  if (!box.started) return false;
-  min_x = box.min_x;
-  min_y = box.min_y;
-  max_x = box.max_x;
-  max_y = box.max_y;
-  return true;
 }

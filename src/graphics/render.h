@@ -1,11 +1,11 @@
-// The object renderer: draws one ObjectRecord by its type through the segment sink, redraws a
-// range of the store with progress and Esc abort, and measures the extents of objects.
+// The object renderer: draws one ObjectRecord by its type through the segment sink, and redraws a
+// range of the store with progress and Esc abort.
 //
 // Everything an object shows leaves as pixel segments through the current segment sink, so the
 // same code serves the screen, the shadow bitmap, the printer bands, the plotter, the pick test
 // and the fill's outline collector. Text goes through DrawTextHook (the stroke font installs it).
-// Calls the view, the primitives, the fill, the display driver, the object store and the symbol
-// table; reaches upward only through the hooks below.
+// Calls the view, the primitives, the fill, the display driver, the object store and the object
+// geometry (symbol placement); reaches upward only through the hooks below.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,6 @@ inline void (*PaintGridHook)() = nullptr;
 inline void (*ShowStatusHook)() = nullptr;
 
 // [SECTION] State
-
-constexpr int kMaxDrawnSymbol = 100;  // instances of symbols 101..200 draw nothing
-constexpr int kMaxSymbolNesting =
-    8;  // symbols nested deeper draw nothing (a symbol may hold itself)
 
 struct RenderState {
   RenderSettings settings;         // read at the start of every object drawn from outside a symbol
@@ -63,7 +59,3 @@ void EraseObject(ObjectRecord* object);
 // B&W is on. A full redraw (first = 1) clears the window, shows the status lines and the grid and
 // records its duration. False when Esc stopped it.
 bool RedrawAll(int first, int last);
-
-// The bounding box in drawing units of objects first..last (nil entries skipped); false, with the
-// outputs unchanged, when the range holds no object.
-bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& max_x, double& max_y);

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "database/number_format.h"
+#include "database/object_geometry.h"
 #include "database/scoped_value.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"

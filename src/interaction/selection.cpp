@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "database/config_block.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "database/scoped_value.h"
 #include "graphics/display.h"
@@ -134,10 +135,6 @@ bool Protected(const ObjectRecord& r) {
   return (r.LAYER & Config.protect_layers) != 0;
 }
 
-bool HasFarPoint(int type) {
-  return type == OBJ_LINE || type == OBJ_BEZIER || type == OBJ_DIM || type == OBJ_LEADER;
-}
-
 bool InWindow(double x, double y, double xmin, double ymin, double xmax, double ymax) {
   return xmin <= x && x <= xmax && ymin <= y && y <= ymax;
 }
@@ -156,7 +153,7 @@ void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count) {
     bool inside = false;
     if (r && !Protected(*r)) {
       inside = InWindow(r->Xr, r->Yr, x1, y1, x2, y2);
-      if (!inside && HasFarPoint(r->type)) {
+      if (!inside && TypeInfo(r->type).far_point) {
         // The far point as the record would hold it: the sums in the 6-byte form.
         const Real48 fx = r->Xr + r->DX, fy = r->Yr + r->DY;
         inside = InWindow(fx, fy, x1, y1, x2, y2);

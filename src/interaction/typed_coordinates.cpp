@@ -103,30 +103,6 @@ void EnterTypedCoordinate(char first) {
 
 // [SECTION] Attach
 
-void AttachPoint(const ObjectRecord& r, int mode, Real48* x, Real48* y) {
-  const double xr = r.Xr, yr = r.Yr, dx = r.DX, dy = r.DY;
-  if (r.type == OBJ_ARC) {
-    // Arc angles run clockwise with Y up.
-    double angle = r.A;
-    if (mode == ATTACH_CENTER) angle = (r.A + r.B) / 2.0;
-    if (mode == ATTACH_END) angle = r.B;
-    *x = xr + dx * std::cos(angle);
-    *y = yr - dx * std::sin(angle);
-    return;
-  }
-  const bool line = r.type == OBJ_LINE || r.type == OBJ_DIM;
-  if (mode == ATTACH_END) {
-    *x = xr + dx;
-    *y = yr + dy;
-  } else if (mode == ATTACH_CENTER && line) {
-    *x = xr + dx / 2.0;
-    *y = yr + dy / 2.0;
-  } else {
-    *x = xr;
-    *y = yr;
-  }
-}
-
 std::string AttachCoordinateText(double x, double y) {
   return ExponentText(x, 17) + "," + ExponentText(y, 17);
 }
@@ -165,10 +141,9 @@ void AttachToObject() {
     PointInput.CurrentObject = current;
     const ObjectRecord* object = count >= 1 ? ObjectAt(ObjectStore.count) : nullptr;
     if (object) {
-      Real48 x, y;
-      AttachPoint(*object, Config.attach_mode, &x, &y);
+      const WorldPoint at = AttachPoint(*object, Config.attach_mode);
       const double factor = UnitFactor(Config.unit_code);
-      PointInput.TypedCoordinate = AttachCoordinateText(x * factor, y * factor);
+      PointInput.TypedCoordinate = AttachCoordinateText(at.X * factor, at.Y * factor);
       attached = true;
     }
   }

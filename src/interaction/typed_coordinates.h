@@ -9,13 +9,8 @@
 
 #include <string>
 
-#include "database/object_store.h"
+#include "database/object_geometry.h"
 #include "database/real48.h"
-
-// AttachMode values (kept in the configuration block).
-constexpr int ATTACH_START = 1;
-constexpr int ATTACH_CENTER = 2;
-constexpr int ATTACH_END = 3;
 
 // Parses a typed coordinate. On entry (*x, *y) is the reference point of the request; on return
 // the typed point, or unchanged when the text has no comma after its first character. A value
@@ -26,15 +21,13 @@ bool ParseTypedCoordinate(const std::string& text, Real48* x, Real48* y);
 // the rest. LastKey := 1 when a coordinate was entered, 0 when the editor ended with Esc.
 void EnterTypedCoordinate(char first);
 
-// The attach point of an object in drawing units: START, CENTER or END (another mode reads as
-// START).
-void AttachPoint(const ObjectRecord& object, int mode, Real48* x, Real48* y);
 // "X,Y" with each number in 17-character scientific notation (" 1.2345678900E+02").
 std::string AttachCoordinateText(double x, double y);
 // The SELECT ATTACH POINT dialog: START, CENTER and END set the attach mode and show the dialog
 // again; true when it ended with ACCEPT.
 bool ChooseAttachMode();
-// F10 inside a point request: choose the mode, select one object and put its attach point (in
-// the current unit) into TypedCoordinate with LastKey := 1; LastKey := 0 when nothing was
-// attached. The prompt, the pointer and the crosshair are as before; ReferenceActive is off.
+// F10 inside a point request: choose the mode, select one object and put its attach point
+// (AttachPoint, in the current unit) into TypedCoordinate with LastKey := 1; LastKey := 0 when
+// nothing was attached. The prompt, the pointer and the crosshair are as before; ReferenceActive is
+// off.
 void AttachToObject();

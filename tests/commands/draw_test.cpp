@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "commands/draw/basic_shapes.h"
-#include "commands/draw/polyline.h"
 #include "interaction/point_fixture.h"
 
 namespace draw_test {
@@ -105,58 +104,6 @@ TEST(PolygonNameTest, NamesUpToTenThenTheNumber) {
       {9, "NONAGON"},  {10, "DECAGON"},  {11, "11 SIDES"}, {12, "12 SIDES"},
   };
   for (const auto& [sides, name] : cases) EXPECT_EQ(PolygonName(sides), name) << sides;
-}
-
-// [SECTION] MakePolyline
-
-TEST_F(DrawTest, MakePolylineFromPointsOrSteps) {
-  struct Case {
-    const char* what;
-    std::vector<WorldPoint> points;
-    int n;
-    ObjectType type;
-    double xr, yr;
-    std::vector<PointStep> list;
-  };
-  const Case cases[] = {
-      {"absolute points", {{0, 0}, {10, 0}, {10, 5}}, 3, OBJ_COMPLX, 0, 0, {{10, 0}, {0, 5}}},
-      {"steps", {{5, 5}, {1, 0}, {0, 1}}, -3, OBJ_COMPLX, 5, 5, {{1, 0}, {0, 1}}},
-      {"a spline", {{1, 2}, {4, 6}, {4, 0}}, 3, OBJ_SPLINE, 1, 2, {{3, 4}, {0, -6}}},
-      {"fewer points than given", {{1, 2}, {4, 6}, {9, 9}}, 2, OBJ_COMPLX, 1, 2, {{3, 4}}},
-      {"a single point", {{7, 8}}, 1, OBJ_COMPLX, 7, 8, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const int count = ObjectStore.count;
-    const ObjectRef r = MakePolyline(c.points, c.n, c.type);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(ObjectStore.count, count + 1);
-    EXPECT_EQ(ObjectAt(ObjectStore.count), r);
-    EXPECT_EQ(r->type, c.type);
-    EXPECT_EQ(r->Xr, c.xr);
-    EXPECT_EQ(r->Yr, c.yr);
-    EXPECT_EQ(r->PTS, c.list.size());
-    ASSERT_EQ(r->points.size(), c.list.size());
-    for (size_t i = 0; i < c.list.size(); ++i) {
-      EXPECT_EQ(r->points[i].dX, c.list[i].dX) << i;
-      EXPECT_EQ(r->points[i].dY, c.list[i].dY) << i;
-    }
-  }
-}
-
-TEST_F(DrawTest, MakePolylineRefusesWithoutMakingAnything) {
-  const std::vector<WorldPoint> points = {{0, 0}, {1, 1}, {2, 0}};
-  const std::vector<WorldPoint> too_many(257, WorldPoint{1, 1});
-  EXPECT_EQ(MakePolyline(points, 0, OBJ_COMPLX), nullptr);
-  EXPECT_EQ(MakePolyline(points, 4, OBJ_COMPLX), nullptr);
-  EXPECT_EQ(MakePolyline(points, -4, OBJ_COMPLX), nullptr);
-  EXPECT_EQ(MakePolyline(points, 3, OBJ_LINE), nullptr);
-  EXPECT_EQ(MakePolyline(too_many, 257, OBJ_COMPLX), nullptr);
-  EXPECT_NE(MakePolyline(too_many, 256, OBJ_COMPLX), nullptr);
-  EXPECT_EQ(ObjectStore.count, 1);
-  FillStore();
-  EXPECT_EQ(MakePolyline(points, 3, OBJ_COMPLX), nullptr);
-  EXPECT_EQ(ObjectStore.count, 1);
 }
 
 // [SECTION] A refused record

@@ -9,6 +9,8 @@
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/memory_budget.h"
+#include "database/object_dump.h"
+#include "database/object_geometry.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 
@@ -235,6 +237,58 @@ TEST_F(ObjectStoreTest, PolylineIsStoredAsStepsFromTheFirstVertex) {
   EXPECT_EQ(last.Y, 5.0);
 }
 
+TEST_F(ObjectStoreTest, MakePolylineFromPointsOrSteps) {
+  SizeObjectStore();
+  struct Case {
+    const char* what;
+    std::vector<WorldPoint> points;
+    int n;
+    ObjectType type;
+    double xr, yr;
+    std::vector<PointStep> list;
+  };
+  const Case cases[] = {
+      {"absolute points", {{0, 0}, {10, 0}, {10, 5}}, 3, OBJ_COMPLX, 0, 0, {{10, 0}, {0, 5}}},
+      {"steps", {{5, 5}, {1, 0}, {0, 1}}, -3, OBJ_COMPLX, 5, 5, {{1, 0}, {0, 1}}},
+      {"a spline", {{1, 2}, {4, 6}, {4, 0}}, 3, OBJ_SPLINE, 1, 2, {{3, 4}, {0, -6}}},
+      {"fewer points than given", {{1, 2}, {4, 6}, {9, 9}}, 2, OBJ_COMPLX, 1, 2, {{3, 4}}},
+      {"a single point", {{7, 8}}, 1, OBJ_COMPLX, 7, 8, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = ObjectStore.count;
+    const ObjectRef r = MakePolyline(c.points, c.n, c.type);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ObjectStore.count, count + 1);
+    EXPECT_EQ(ObjectAt(ObjectStore.count), r);
+    EXPECT_EQ(r->type, c.type);
+    EXPECT_EQ(r->Xr, c.xr);
+    EXPECT_EQ(r->Yr, c.yr);
+    EXPECT_EQ(r->PTS, c.list.size());
+    ASSERT_EQ(r->points.size(), c.list.size());
+    for (size_t i = 0; i < c.list.size(); ++i) {
+      EXPECT_EQ(r->points[i].dX, c.list[i].dX) << i;
+      EXPECT_EQ(r->points[i].dY, c.list[i].dY) << i;
+    }
+  }
+}
+
+TEST_F(ObjectStoreTest, MakePolylineRefusesWithoutMakingAnything) {
+  SizeObjectStore();
+  const std::vector<WorldPoint> points = {{0, 0}, {1, 1}, {2, 0}};
+  const std::vector<WorldPoint> too_many(257, WorldPoint{1, 1});
+  EXPECT_EQ(MakePolyline(points, 0, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(MakePolyline(points, 4, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(MakePolyline(points, -4, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(MakePolyline(points, 3, OBJ_LINE), nullptr);
+  EXPECT_EQ(MakePolyline(too_many, 257, OBJ_COMPLX), nullptr);
+  EXPECT_NE(MakePolyline(too_many, 256, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(ObjectStore.count, 1);
+  ObjectStore.limit = static_cast<int16_t>(ObjectStore.count + 9);  // no room for another
+  EXPECT_EQ(MakePolyline(points, 3, OBJ_COMPLX), nullptr);
+  EXPECT_EQ(ObjectStore.count, 1);
+}
+
 TEST_F(ObjectStoreTest, PointListRefusalsLeaveTheRecordAsItWasAndReplacingReleases) {
   SizeObjectStore();
   ObjectRef rec = NewObject(OBJ_SPLINE);
@@ -328,6 +382,95 @@ TEST_F(ObjectStoreTest, CloneRecordCopiesOwnedDataOrNothing) {
   ASSERT_TRUE(ChargeMemory(FreeMemory() - 50));
   EXPECT_EQ(CloneRecord(*source), nullptr);
   EXPECT_EQ(FreeMemory(), 50);
+}
+
+TEST_F(ObjectStoreTest, CloneObjectAppendsAChargedCopyWithItsOwnData) {
+  SizeObjectStore();
+  Config.active_layers = 4;
+  Config.style_attribute = 2;
+  struct Case {
+    const char* name;
+    ObjectType type;
+    int32_t charged;  // record and owned data
+  };
+  const Case cases[] = {
+      {"LINE", OBJ_LINE, 30},
+      {"STRING", OBJ_STRING, 46 + 5},
+      {"COMPLX", OBJ_COMPLX, 46 + 2 * 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectRef source = NewObject(c.type);
+    source->LAYER = 2;
+    source->STYLE = 1;
+    source->Xr = 7;
+    source->DY = -3;
+    if (c.type == OBJ_STRING) {
+      ASSERT_TRUE(SetObjectText(source, "ABCD"));
+    }
+    if (c.type == OBJ_COMPLX) {
+      ASSERT_TRUE(SetPolylineVertices(source, std::vector<WorldPoint>{{7, 0}, {9, 1}, {9, 4}}));
+    }
+    const int count = ObjectStore.count;
+    const int64_t free = FreeMemory();
+    ObjectStore.clone_refused = true;
+    const ObjectRef copy = CloneObject(*source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(ObjectStore.clone_refused);
+    EXPECT_EQ(ObjectStore.count, count + 1);
+    EXPECT_EQ(ObjectAt(count + 1), copy);
+    EXPECT_EQ(FreeMemory(), free - c.charged);
+    // The source's attributes, not the current ones.
+    EXPECT_EQ(ObjectAsText(*copy), ObjectAsText(*source));
+    // Its own data: changing the copy leaves the source alone.
+    if (c.type == OBJ_STRING) {
+      ASSERT_TRUE(SetObjectText(copy, "X"));
+      EXPECT_EQ(source->text, "ABCD");
+    }
+    if (c.type == OBJ_COMPLX) {
+      copy->points[0].dX = 100;
+      EXPECT_EQ(source->points[0].dX, 2.0);
+    }
+  }
+}
+
+TEST_F(ObjectStoreTest, CloneObjectObeysTheStoreLimits) {
+  SizeObjectStore();
+  ObjectRef source = NewObject(OBJ_STRING);
+  ASSERT_TRUE(SetObjectText(source, "ABCD"));
+  const auto expect_refused = [&](const char* why) {
+    SCOPED_TRACE(why);
+    const int count = ObjectStore.count;
+    const int64_t free = FreeMemory();
+    EXPECT_EQ(CloneObject(*source), nullptr);
+    EXPECT_TRUE(ObjectStore.clone_refused);
+    EXPECT_EQ(ObjectStore.count, count);
+    EXPECT_EQ(ObjectAt(count + 1), nullptr);
+    EXPECT_EQ(FreeMemory(), free);
+  };
+  // Ten entries stay in reserve below the limit.
+  const int16_t limit = ObjectStore.limit;
+  ObjectStore.limit = static_cast<int16_t>(ObjectStore.count + 9);
+  expect_refused("count limit");
+  ObjectStore.limit = limit;
+  // No more than 8192 bytes free.
+  ASSERT_TRUE(ChargeMemory(FreeMemory() - 8192));
+  expect_refused("memory reserve");
+  ReleaseMemory(46 + 5);
+  EXPECT_NE(CloneObject(*source), nullptr);
+  EXPECT_FALSE(ObjectStore.clone_refused);
+}
+
+TEST_F(ObjectStoreTest, AppendObjectUpToTheLimit) {
+  SizeObjectStore();
+  ASSERT_NE(NewObject(OBJ_LINE), nullptr);
+  ObjectStore.limit = 2;  // past NewObject's reserve: room for one more
+  EXPECT_TRUE(AppendObject(CloneRecord(*ObjectAt(1))));
+  EXPECT_EQ(ObjectStore.count, 2);
+  const int64_t free = FreeMemory();
+  EXPECT_FALSE(AppendObject(CloneRecord(*ObjectAt(1))));
+  EXPECT_EQ(ObjectStore.count, 2);
+  EXPECT_EQ(FreeMemory(), free);  // the refused record was freed
 }
 
 TEST_F(ObjectStoreTest, ClearStoreEmptiesTableAndSymbolMembers) {

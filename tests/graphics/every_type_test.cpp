@@ -13,6 +13,7 @@
 #include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"

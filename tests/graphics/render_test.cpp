@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "database/object_geometry.h"
+#include "database/record_fixture.h"
 #include "database/scoped_value.h"
 #include "graphics/output_target.h"
 #include "graphics/raster_fixture.h"
@@ -41,23 +43,6 @@ class RenderTest : public RasterTest {
     return recorded;
   }
   static void MarksOff() { Config.toggles[TOGGLE_MARK] = 0; }
-  // Symbol `number` made of the given members (its entry owns copies of them).
-  static void DefineSymbol(int number, const std::vector<ObjectRecord>& members) {
-    SymbolEntry& entry = SymbolTable.entries[number];
-    entry.members.clear();
-    for (const ObjectRecord& m : members) entry.members.push_back(CloneRecord(m));
-    SymbolTable.count = std::max<int16_t>(SymbolTable.count, static_cast<int16_t>(number));
-  }
-  static ObjectRecord Member(ObjectType type, double xr, double yr, double dx, double dy) {
-    ObjectRecord r{};
-    r.type = type;
-    r.LAYER = 1;
-    r.Xr = xr;
-    r.Yr = yr;
-    r.DX = dx;
-    r.DY = dy;
-    return r;
-  }
 };
 
 // [SECTION] View
@@ -310,7 +295,7 @@ TEST_F(RenderTest, FilledCircleThroughTheRenderer) {
 // [SECTION] Symbols
 
 TEST_F(RenderTest, SymbolPlacesItsMembersAndLeavesThemUnchanged) {
-  ObjectRecord member = Member(OBJ_LINE, 0, 0, 10, 0);
+  ObjectRecord member = Record(OBJ_LINE, 0, 0, 10, 0);
   member.STYLE = STYLE_SOLID;
   DefineSymbol(1, {member});
   struct Case {
@@ -341,81 +326,28 @@ TEST_F(RenderTest, SymbolPlacesItsMembersAndLeavesThemUnchanged) {
 TEST_F(RenderTest, SymbolNumbersAndNesting) {
   MarksOff();
   // Symbol 2 holds a line and symbol 1, which holds a line: both levels draw.
-  DefineSymbol(1, {Member(OBJ_LINE, 0, 0, 5, 0)});
-  ObjectRecord nested = Member(OBJ_SYMBOL, 20, 0, 1, 1);
+  DefineSymbol(1, {Record(OBJ_LINE, 0, 0, 5, 0)});
+  ObjectRecord nested = Record(OBJ_SYMBOL, 20, 0, 1, 1);
   nested.PTS = 1;
-  DefineSymbol(2, {Member(OBJ_LINE, 0, 0, 0, 5), nested});
+  DefineSymbol(2, {Record(OBJ_LINE, 0, 0, 0, 5), nested});
   ObjectRecord* instance = Add(OBJ_SYMBOL, 100, RowY(100), 1, 1);
   instance->PTS = 2;
   EXPECT_EQ(Emitted(instance), (std::vector<Segment>{{100, 100, 100, 95}, {120, 100, 125, 100}}));
 
   // Only symbols 1..100 draw.
-  DefineSymbol(101, {Member(OBJ_LINE, 0, 0, 5, 0)});
+  DefineSymbol(101, {Record(OBJ_LINE, 0, 0, 5, 0)});
   instance->PTS = 101;
   EXPECT_TRUE(Emitted(instance).empty());
   instance->PTS = 0;
   EXPECT_TRUE(Emitted(instance).empty());
 
   // A symbol that holds itself stops at the nesting limit.
-  ObjectRecord self = Member(OBJ_SYMBOL, 1, 0, 1, 1);
+  ObjectRecord self = Record(OBJ_SYMBOL, 1, 0, 1, 1);
   self.PTS = 3;
-  DefineSymbol(3, {Member(OBJ_LINE, 0, 0, 5, 0), self});
+  DefineSymbol(3, {Record(OBJ_LINE, 0, 0, 5, 0), self});
   instance->PTS = 3;
   EXPECT_EQ(Emitted(instance).size(), static_cast<size_t>(kMaxSymbolNesting));
   EXPECT_EQ(Render.symbol_depth, 0);
-}
-
-// [SECTION] Extents
-
-TEST_F(RenderTest, ObjectExtentsCoverEveryType) {
-  struct Case {
-    const char* name;
-    ObjectType type;
-    double xr, yr, dx, dy, a, b;
-    double min_x, min_y, max_x, max_y;
-  };
-  const Case cases[] = {
-      {"LINE", OBJ_LINE, 1, 2, 3, -4, 0, 0, 1, -2, 4, 2},
-      {"ARROW both ways", OBJ_ARROW, 10, 10, 3, 2, 0, 0, 7, 8, 13, 12},
-      {"CIRCLE with aspect 2", OBJ_CIRCLE, 0, 0, 4, 0, 2, 0, -4, -2, 4, 2},
-      {"ARC with aspect 0.5", OBJ_ARC, 0, 0, 4, 0.5, 0, 1, -4, -8, 4, 8},
-      {"BEZIER end and control", OBJ_BEZIER, 0, 0, 10, 0, 5, 7, 0, 0, 10, 7},
-      {"STRING text box", OBJ_STRING, 0, 0, 2, 3, 0, 1, -3, 0, 0, 4},  // 2 characters upward
-      {"LEADER", OBJ_LEADER, 5, 5, -2, 3, 1, 1, 3, 5, 5, 8},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetObjectStore();
-    SizeObjectStore();
-    ObjectRecord* r = Add(c.type, c.xr, c.yr, c.dx, c.dy, c.a, c.b);
-    if (c.type == OBJ_STRING) {
-      ASSERT_TRUE(SetObjectText(r, "AB"));
-    }
-    double x0, y0, x1, y1;
-    ASSERT_TRUE(ObjectExtents(1, 1, x0, y0, x1, y1));
-    EXPECT_DOUBLE_EQ(x0, c.min_x);
-    EXPECT_DOUBLE_EQ(y0, c.min_y);
-    EXPECT_DOUBLE_EQ(x1, c.max_x);
-    EXPECT_DOUBLE_EQ(y1, c.max_y);
-  }
-}
-
-TEST_F(RenderTest, ObjectExtentsOfRangesPolylinesAndSymbols) {
-  double x0 = 7, y0 = 7, x1 = 7, y1 = 7;
-  EXPECT_FALSE(ObjectExtents(1, 5, x0, y0, x1, y1));
-  EXPECT_EQ(x0, 7);
-
-  ObjectRecord* complx = Add(OBJ_COMPLX, 0, 0);
-  ASSERT_TRUE(SetPointList(complx, std::vector<PointStep>{{10, -3}}));  // two vertices
-  DefineSymbol(1, {Member(OBJ_LINE, 0, 0, 10, 0)});
-  ObjectRecord* instance = Add(OBJ_SYMBOL, 50, 50, 2, 2, kPi / 2);
-  instance->PTS = 1;
-  Add(OBJ_LINE, -100, -100, 1, 1);
-  ASSERT_TRUE(ObjectExtents(1, 2, x0, y0, x1, y1));
-  EXPECT_DOUBLE_EQ(x0, 0);
-  EXPECT_DOUBLE_EQ(y0, -3);
-  EXPECT_NEAR(x1, 50, 1e-9);
-  EXPECT_NEAR(y1, 70, 1e-9);  // the member turned up and doubled
 }
 
 // [SECTION] Redraw

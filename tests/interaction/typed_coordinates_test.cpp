@@ -152,48 +152,6 @@ TEST_F(PointTest, APlayingMacroTypesTheCoordinateWithoutTheBox) {
 
 // [SECTION] Attach
 
-struct AttachCase {
-  const char* what;
-  ObjectType type;
-  double xr, yr, dx, dy, a, b;
-  double start_x, start_y, center_x, center_y, end_x, end_y;
-};
-
-TEST(AttachPointTest, StartCentreAndEndOfEveryKind) {
-  const double r2 = std::sqrt(0.5) * 10;
-  const AttachCase cases[] = {
-      {"LINE", OBJ_LINE, 1, 2, 10, 20, 0, 0, 1, 2, 6, 12, 11, 22},
-      {"DIM", OBJ_DIM, 1, 2, -10, 4, 7, 7, 1, 2, -4, 4, -9, 6},
-      // Arc angles run clockwise: A = 0 starts at the right, B = pi/2 ends below the centre.
-      {"ARC", OBJ_ARC, 5, 5, 10, 1, 0, kPi / 2, 15, 5, 5 + r2, 5 - r2, 5, -5},
-      {"CIRCLE", OBJ_CIRCLE, 5, 6, 3, 0, 1, 0, 5, 6, 5, 6, 8, 6},
-      {"POLY", OBJ_POLY, 5, 6, 3, 1, 0.5, 6, 5, 6, 5, 6, 8, 7},
-      {"BEZIER", OBJ_BEZIER, 0, 0, 8, 2, 3, 4, 0, 0, 0, 0, 8, 2},
-      {"BOX", OBJ_BOX, 1, 1, 4, 5, 0, 0, 1, 1, 1, 1, 5, 6},
-      {"STRING", OBJ_STRING, 2, 3, 4, 5, 1, 0, 2, 3, 2, 3, 6, 8},
-      {"COMPLX", OBJ_COMPLX, 1, 1, 9, -1, 0, 0, 1, 1, 1, 1, 10, 0},
-  };
-  for (const AttachCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ObjectRecord r;
-    r.type = c.type;
-    r.Xr = c.xr;
-    r.Yr = c.yr;
-    r.DX = c.dx;
-    r.DY = c.dy;
-    r.A = c.a;
-    r.B = c.b;
-    const double expected[3][2] = {
-        {c.start_x, c.start_y}, {c.center_x, c.center_y}, {c.end_x, c.end_y}};
-    for (int mode = ATTACH_START; mode <= ATTACH_END; ++mode) {
-      Real48 x, y;
-      AttachPoint(r, mode, &x, &y);
-      EXPECT_NEAR(x, expected[mode - 1][0], 1e-9) << "mode " << mode;
-      EXPECT_NEAR(y, expected[mode - 1][1], 1e-9) << "mode " << mode;
-    }
-  }
-}
-
 TEST_F(PointTest, AttachCoordinateTextIsSeventeenCharactersAPart) {
   struct Case {
     double x, y;

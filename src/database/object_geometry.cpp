@@ -1,0 +1,346 @@
+// Per-type object geometry.
+//
+// Index: [SECTION] Transforms, [SECTION] Symbol placement, [SECTION] Extents,
+// [SECTION] End and attach points.
+#include "database/object_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "database/real48.h"
+#include "database/symbol_table.h"
+
+// [SECTION] Transforms
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// (u, v) := (u, v) turned anticlockwise by the angle whose cosine and sine are c and s.
+void RotatePair(Real48& u, Real48& v, double c, double s) {
+  const double nu = u * c - v * s, nv = v * c + u * s;
+  u = nu;
+  v = nv;
+}
+
+// The factors for a size measured along and across the direction `angle`: (along X, along Y).
+void DirectionalScale(Real48& x_size, Real48& y_size, double angle, double sx, double sy) {
+  const double sa = std::abs(std::sin(angle)), ca = std::abs(std::cos(angle));
+  x_size = x_size * (sa * sy + ca * sx);
+  y_size = y_size * (ca * sy + sa * sx);
+}
+
+}  // namespace
+
+void MoveObject(ObjectRecord& r, double dx, double dy) {
+  r.Xr = r.Xr + dx;
+  r.Yr = r.Yr + dy;
+}
+
+void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0) {
+  r.Xr = (r.Xr - x0) * sx + x0;
+  r.Yr = (r.Yr - y0) * sy + y0;
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_STRING:
+    case OBJ_BOX:
+    case OBJ_LEADER:
+      r.DX = r.DX * sx;
+      r.DY = r.DY * sy;
+      break;
+    case OBJ_ARROW:
+    case OBJ_SYMBOL:
+      DirectionalScale(r.DX, r.DY, r.A, sx, sy);
+      break;
+    case OBJ_CIRCLE:
+      r.DX = r.DX * sx;
+      if (sy != 0) r.A = r.A * sx / sy;
+      break;
+    case OBJ_BEZIER:
+      r.DX = r.DX * sx;
+      r.DY = r.DY * sy;
+      r.A = r.A * sx;
+      r.B = r.B * sy;
+      break;
+    case OBJ_ARC:
+    case OBJ_POLY:
+      r.DX = r.DX * sx;
+      if (sy != 0) r.DY = r.DY * (sx / sy);
+      break;
+    case OBJ_DIM:
+      // The text height and width follow the line's direction before the line itself changes.
+      DirectionalScale(r.A, r.B, VectorAngle(r.DX, r.DY), sx, sy);
+      r.DX = r.DX * sx;
+      r.DY = r.DY * sy;
+      break;
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      for (PointStep& p : r.points) {
+        p.dX = p.dX * sx;
+        p.dY = p.dY * sy;
+      }
+      break;
+    default:
+      break;  // MARK, ICON, COORD, ANGLE: the reference point only
+  }
+}
+
+void RotateObject(ObjectRecord& r, double cx, double cy, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double x = r.Xr - cx, y = r.Yr - cy;
+  r.Xr = x * c - y * s + cx;
+  r.Yr = y * c + x * s + cy;
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_DIM:
+    case OBJ_LEADER:
+      RotatePair(r.DX, r.DY, c, s);
+      break;
+    case OBJ_ARROW:
+    case OBJ_SYMBOL:
+      r.A = r.A + angle;
+      break;
+    case OBJ_CIRCLE:
+      r.B = r.B - angle;
+      break;
+    case OBJ_STRING: {
+      const double direction = VectorAngle(r.A, r.B) + angle;
+      r.A = std::cos(direction);
+      r.B = std::sin(direction);
+      break;
+    }
+    case OBJ_BOX:
+    case OBJ_POLY:
+      r.A = r.A - angle;
+      break;
+    case OBJ_BEZIER:
+      RotatePair(r.DX, r.DY, c, s);
+      RotatePair(r.A, r.B, c, s);
+      break;
+    case OBJ_ARC:
+      r.A = r.A - angle;
+      r.B = r.B - angle;
+      break;
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      for (PointStep& p : r.points) RotatePair(p.dX, p.dY, c, s);
+      break;
+    default:
+      break;  // MARK, ICON, COORD, ANGLE: the reference point only
+  }
+}
+
+void MirrorObject(ObjectRecord& r, double c) {
+  r.Xr = c - (r.Xr - c);
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_ARROW:
+    case OBJ_DIM:
+    case OBJ_LEADER:
+      r.DX = -r.DX;
+      break;
+    case OBJ_STRING:
+    case OBJ_BEZIER:
+      r.DX = -r.DX;
+      r.A = -r.A;
+      break;
+    case OBJ_BOX:
+      r.A = kPi - r.A;
+      r.B = -r.B;
+      break;
+    case OBJ_ARC: {
+      const double start = r.A;
+      r.A = kPi - r.B;
+      r.B = kPi - start;
+      break;
+    }
+    case OBJ_POLY:
+      r.A = kPi - r.A;
+      break;
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      for (PointStep& p : r.points) p.dX = -p.dX;
+      break;
+    default:
+      break;  // CIRCLE, SYMBOL, MARK, ICON, COORD, ANGLE: the reference point only
+  }
+}
+
+// [SECTION] Symbol placement
+
+const std::vector<OwnedObject>* ShownSymbolMembers(const ObjectRecord& instance, int depth) {
+  const int number = instance.PTS;
+  if (number < 1 || number > kMaxDrawnSymbol || number > SymbolTable.count) return nullptr;
+  if (depth >= kMaxSymbolNesting) return nullptr;
+  return &SymbolTable.entries[number].members;
+}
+
+void PlaceSymbolMember(const ObjectRecord& instance, const ObjectRecord& member,
+                       ObjectRecord& placed) {
+  placed = member;
+  if (instance.DX != 1.0 || instance.DY != 1.0) ScaleObject(placed, instance.DX, instance.DY, 0, 0);
+  if (instance.A != 0.0) RotateObject(placed, 0, 0, instance.A);
+  MoveObject(placed, instance.Xr, instance.Yr);
+}
+
+// [SECTION] Extents
+
+void Extents::Add(double x, double y) {
+  if (empty) {
+    min_x = max_x = x;
+    min_y = max_y = y;
+    empty = false;
+    return;
+  }
+  min_x = std::min(min_x, x);
+  max_x = std::max(max_x, x);
+  min_y = std::min(min_y, y);
+  max_y = std::max(max_y, y);
+}
+
+namespace {
+
+void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
+  const double x = r.Xr, y = r.Yr;
+  if (r.type < 16) box.Add(x, y);
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_DIM:
+      box.Add(x + r.DX, y + r.DY);
+      break;
+    case OBJ_ARROW:
+    case OBJ_BOX:
+    case OBJ_POLY:
+      box.Add(x + r.DX, y + r.DY);
+      box.Add(x - r.DX, y - r.DY);
+      break;
+    case OBJ_STRING: {
+      const double along = static_cast<double>(r.text.size()) * r.DX;
+      const double ax = along * r.A, ay = along * r.B;  // along the direction
+      const double cx = -r.DY * r.B, cy = r.DY * r.A;   // across it
+      box.Add(x + ax, y + ay);
+      box.Add(x + cx, y + cy);
+      box.Add(x + ax + cx, y + ay + cy);
+      break;
+    }
+    case OBJ_BEZIER:
+      box.Add(x + r.DX, y + r.DY);
+      box.Add(x + r.A, y + r.B);
+      break;
+    case OBJ_CIRCLE:
+    case OBJ_ARC: {
+      const double aspect = r.type == OBJ_CIRCLE ? r.A : r.DY;
+      const double rx = std::abs(r.DX), ry = aspect != 0 ? std::abs(r.DX / aspect) : rx;
+      box.Add(x - rx, y - ry);
+      box.Add(x + rx, y + ry);
+      break;
+    }
+    case OBJ_SYMBOL: {
+      const std::vector<OwnedObject>* members = ShownSymbolMembers(r, depth);
+      if (!members) break;
+      ObjectRecord placed;  // one per level, reused for the level's members
+      for (const OwnedObject& member : *members) {
+        if (!member) continue;
+        PlaceSymbolMember(r, *member, placed);
+        ExtendBy(placed, box, depth + 1);
+      }
+      break;
+    }
+    case OBJ_COMPLX:
+    case OBJ_SPLINE: {
+      double px = x, py = y;
+      box.Add(px, py);
+      const size_t count = std::min<size_t>(r.PTS, r.points.size());
+      for (size_t k = 0; k < count; ++k) {
+        px += r.points[k].dX;
+        py += r.points[k].dY;
+        box.Add(px, py);
+      }
+      break;
+    }
+    case OBJ_LEADER:
+      box.Add(x, y);
+      box.Add(x + r.DX, y + r.DY);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void ExtendByObject(const ObjectRecord& r, Extents& box) {
+  ExtendBy(r, box, 0);
+}
+
+bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& max_x,
+                   double& max_y) {
+  Extents box;
+  first = std::max(first, 1);
+  last = std::min<int>(last, ObjectStore.count);
+  for (int i = first; i <= last; ++i) {
+    const ObjectRecord* r = ObjectAt(i);
+    if (!r) continue;
+    if (box.empty) box.Add(r->Xr, r->Yr);  // the box starts at the first object's base point
+    ExtendBy(*r, box, 0);
+  }
+  if (box.empty) return false;
+  min_x = box.min_x;
+  min_y = box.min_y;
+  max_x = box.max_x;
+  max_y = box.max_y;
+  return true;
+}
+
+// [SECTION] End and attach points
+
+namespace {
+
+// The point at the clockwise angle on the ellipse of X radius rx and Y radius ry about (x, y).
+WorldPoint ClockwisePoint(double x, double y, double rx, double ry, double angle) {
+  return {x + rx * std::cos(angle), y - ry * std::sin(angle)};
+}
+
+}  // namespace
+
+bool ObjectEndPoints(const ObjectRecord& r, WorldPoint& start, WorldPoint& end) {
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_BEZIER:
+    case OBJ_DIM:
+    case OBJ_LEADER:
+      start = {r.Xr, r.Yr};
+      end = {r.Xr + r.DX, r.Yr + r.DY};
+      return true;
+    case OBJ_ARC: {
+      const double rx = r.DX, ry = r.DY != 0 ? r.DX / r.DY : rx;
+      start = ClockwisePoint(r.Xr, r.Yr, rx, ry, r.A);
+      end = ClockwisePoint(r.Xr, r.Yr, rx, ry, r.B);
+      return true;
+    }
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      start = {r.Xr, r.Yr};
+      end = PolylineVertex(r, r.PTS);
+      return true;
+    default:
+      return false;
+  }
+}
+
+WorldPoint AttachPoint(const ObjectRecord& r, int mode) {
+  const double xr = r.Xr, yr = r.Yr, dx = r.DX, dy = r.DY;
+  if (r.type == OBJ_ARC) {
+    // At radius DX whatever the aspect.
+    double angle = r.A;
+    if (mode == ATTACH_CENTER) angle = (r.A + r.B) / 2.0;
+    if (mode == ATTACH_END) angle = r.B;
+    return ClockwisePoint(xr, yr, dx, dx, angle);
+  }
+  if (mode == ATTACH_END) return {xr + dx, yr + dy};
+  if (mode == ATTACH_CENTER && (r.type == OBJ_LINE || r.type == OBJ_DIM)) {
+    return {xr + dx / 2.0, yr + dy / 2.0};
+  }
+  return {xr, yr};
+}

@@ -11,6 +11,7 @@
 #include "database/object_store.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
+#include "database/undo_buffer.h"
 #include "graphics/display.h"
 #include "graphics/fill.h"
 #include "graphics/image.h"
@@ -61,6 +62,7 @@ void ResetAllState() {
   EraseObjectHook = NoObjectHook;
   ResetSymbolTable();
   ResetSlideTable();
+  ResetUndoBuffer();
   ResetDrawingAttributes();
   ResetFormula();
   ClearErrorFlag();

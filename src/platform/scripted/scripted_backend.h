@@ -48,7 +48,8 @@ constexpr uint64_t kScriptStartTicks = 10ull * 3600 * 1000;
 // reads, so that loops waiting for the release end.
 constexpr int kClickReads = 8;
 
-// Installs the backend with a fresh clock and record, ready to take the script's first step.
+// Installs the backend with a fresh clock and record, ready to take the script's first step. The
+// current directory is the start directory in which the expect-file steps look.
 void InstallScriptedBackend(const SessionScript& script);
 
 // For a program that ended by itself: takes the steps left over. Checks, snapshots and waits still

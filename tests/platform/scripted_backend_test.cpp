@@ -92,8 +92,9 @@ TEST_F(ScriptedBackend, ClickIsSeenByTheNextButtonReadsThenReleased) {
   EXPECT_FALSE(platform::KeyWaiting());
   EXPECT_EQ(platform::ReadMouse().buttons, platform::BUTTON_LEFT);
   EXPECT_EQ(platform::ReadMouse().buttons, platform::BUTTON_LEFT);
-  EXPECT_TRUE(platform::KeyWaiting());  // the next input poll releases it and goes on
+  EXPECT_FALSE(platform::KeyWaiting());  // the next input poll releases it
   EXPECT_EQ(platform::ReadMouse().buttons, 0);
+  EXPECT_TRUE(platform::KeyWaiting());  // and the one after goes on
   EXPECT_EQ(platform::ReadRawKey(), 'x');
 }
 

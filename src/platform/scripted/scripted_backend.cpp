@@ -289,7 +289,10 @@ void Pump(int, bool for_input) {
       ++s.click_input_polls;
       return;
     } else {
+      // A poll right after the program saw the click: it has yet to act on it, as a person's
+      // next move comes later. The next step waits for the poll after.
       ReleaseClick();
+      return;
     }
   }
   if (!for_input) return;

@@ -26,19 +26,27 @@ constexpr double kPi = 3.14159265358979323846;
 // Toggle positions in DrawingSettings::toggles.
 constexpr int kMark = 2, kText = 3, kBlackWhite = 5, kFill = 7, kStyle = 8;
 
+// A record on layer 1 (a LINE has no A and B).
+ObjectRecord Record(ObjectType type, double xr, double yr, double dx, double dy, double a = 0,
+                    double b = 0) {
+  ObjectRecord r{};
+  r.type = type;
+  r.LAYER = 1;
+  r.Xr = xr;
+  r.Yr = yr;
+  r.DX = dx;
+  r.DY = dy;
+  if (type != OBJ_LINE) {
+    r.A = a;
+    r.B = b;
+  }
+  return r;
+}
+
 ObjectRef Add(ObjectType type, double xr, double yr, double dx, double dy, double a = 0,
               double b = 0) {
   ObjectRef r = NewObject(type);
-  r->type = type;
-  r->LAYER = 1;
-  r->Xr = xr;
-  r->Yr = yr;
-  r->DX = dx;
-  r->DY = dy;
-  if (type != OBJ_LINE) {
-    r->A = a;
-    r->B = b;
-  }
+  *r = Record(type, xr, yr, dx, dy, a, b);
   return r;
 }
 
@@ -155,25 +163,9 @@ DrawingSettings ArcsAndCircles() {
 DrawingSettings Symbols() {
   SymbolEntry& door = SymbolTable.entries[1];
   door.name = "DOOR";
-  ObjectRecord leaf{};
-  leaf.type = OBJ_LINE;
-  leaf.LAYER = 1;
-  leaf.DX = 40;
-  door.members.push_back(CloneRecord(leaf));
-  ObjectRecord swing{};
-  swing.type = OBJ_ARC;
-  swing.LAYER = 1;
-  swing.DX = 40;
-  swing.DY = 1;
-  swing.A = 1.5 * kPi;
-  swing.B = 2 * kPi;
-  door.members.push_back(CloneRecord(swing));
-  ObjectRecord frame{};
-  frame.type = OBJ_BOX;
-  frame.LAYER = 1;
-  frame.Xr = -6;
-  frame.DX = 6;
-  frame.DY = 40;
+  door.members.push_back(CloneRecord(Record(OBJ_LINE, 0, 0, 40, 0)));
+  door.members.push_back(CloneRecord(Record(OBJ_ARC, 0, 0, 40, 1, 1.5 * kPi, 2 * kPi)));
+  ObjectRecord frame = Record(OBJ_BOX, -6, 0, 6, 40);  // hangs down from its top left corner
   frame.FILL = 5;
   door.members.push_back(CloneRecord(frame));
   SymbolTable.count = 1;

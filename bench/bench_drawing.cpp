@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/memory_budget.h"
 #include "database/object_store.h"
 #include "graphics/display.h"
@@ -13,19 +15,14 @@
 #include "graphics/render.h"
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
-#include "shell/configuration.h"
+#include "shell/setup.h"
 
 void SetUpBenchDisplay() {
-  ResetConfig();
+  StartHeadless(SCREEN_VGA, "");
+  // Room for the largest drawings measured.
   SetMemoryBudget(64 * 1024 * 1024);
   ResetObjectStore();
   SizeObjectStore();
-  SetupDisplay(SCREEN_VGA);
-  InitMode();
-  InitView(1.1);
-  ResetRender();
-  DrawTextHook = StrokeText;
-  ReadFont(FontSearchDirectories(""), kDefaultFontFile);
 }
 
 namespace {
@@ -38,7 +35,7 @@ void Place(ObjectRecord* r, double x, double y) {
 }  // namespace
 
 void BuildMixedDrawing(int count) {
-  FreeAll();
+  FreeDrawing();
   std::mt19937 random(1234);
   const double width = Display.area.width - 40, height = (Display.area.height - 40) * 1.1;
   std::uniform_real_distribution<double> x_of(20, width), y_of(20, height), size(5, 40),
@@ -110,7 +107,7 @@ void BuildMixedDrawing(int count) {
 }
 
 void BuildFillDrawing() {
-  FreeAll();
+  FreeDrawing();
   ObjectRecord* r = NewObject(OBJ_COMPLX);
   r->type = OBJ_COMPLX;
   const double cx = Display.area.width / 2.0, cy = Display.area.height * 1.1 / 2;

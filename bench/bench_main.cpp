@@ -13,6 +13,7 @@
 #include "bench/bench_drawing.h"
 #include "calc/formula.h"
 #include "commands/file/drawing_commands.h"
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/object_store.h"
 #include "graphics/display.h"
@@ -111,7 +112,7 @@ void BM_Load(benchmark::State& state) {
   platform::WriteFileReplacing(kBenchFile, file);
   for (auto _ : state) {
     state.PauseTiming();
-    FreeAll();
+    FreeDrawing();
     state.ResumeTiming();
     std::vector<uint8_t> bytes;
     platform::ReadWholeFile(kBenchFile, &bytes);

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <span>
 
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/object_store.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrawingReadResult result;
   ReadDrawing(std::span(data, size), &settings, DrawingReadOptions{}, &result);
   CheckConsistent();
-  FreeAll();
+  FreeDrawing();
   ResetSymbolTable();
   if (FreeMemory() != baseline) __builtin_trap();  // nothing read is left charged
   return 0;

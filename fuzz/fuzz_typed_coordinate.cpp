@@ -11,9 +11,9 @@
 #include "interaction/typed_coordinates.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetNumberFormat();
+  ResetConfig();
   ResetPointInput();
-  if (size > 0) NumberFormat.unit = 1 + data[0] % 9;  // every unit, FT.IN among them
+  if (size > 0) Config.unit_code = 1 + data[0] % 9;  // every unit, FT.IN among them
   Real48 x = 1.5, y = -2.5;
   LastKey = 0;
   ParseTypedCoordinate(std::string(reinterpret_cast<const char*>(data), size), &x, &y);

@@ -7,12 +7,15 @@
 #include <filesystem>
 
 #include "commands/file/drawing_commands.h"
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/drawing_text.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
@@ -22,10 +25,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "shell/configuration.h"
-#include "shell/startup.h"
+#include "shell/setup.h"
 #include "shell/switches.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -66,23 +67,6 @@ int Usage(const std::string& message, const char* command) {
 
 bool IsHelp(const std::string& arg) {
   return arg == "-h" || arg == "--help";
-}
-
-// Headless state as the program has it after start-up, before any drawing is loaded.
-void ResetDrawingState() {
-  platform::ResetPlatformState();
-  ResetConfig();
-  ResetMemoryBudget();
-  ResetInput();
-  ResetNumberFormat();
-  ResetDrawingAttributes();
-  ResetView();
-  ResetObjectStore();
-  ResetSymbolTable();
-  ResetSlideTable();
-  ResetStrokeFont();
-  ClearErrorFlag();
-  ApplyConfiguration();
 }
 
 struct LoadedDrawing {
@@ -226,15 +210,8 @@ int RenderCommand(const std::vector<std::string>& args) {
   int16_t kind = SCREEN_VGA;
   if (!ModeFromName(mode, &kind)) return Usage("render: unknown mode '" + mode + "'", "render");
 
-  ResetDrawingState();
-  InitView(Config.display_aspect[kind - 1]);
-  SetupDisplay(kind);
-  InitMode();
-  ResetRender();
-  DrawTextHook = StrokeText;
-  ReadFont(FontSearchDirectories(CurrentStartDirectory()), Config.font_file);
-  SizeObjectStore();
-  ClearStore();
+  platform::ResetPlatformState();
+  StartHeadless(kind, CurrentStartDirectory());
 
   LoadedDrawing drawing;
   bool damaged = false;
@@ -276,9 +253,9 @@ int InfoCommand(const std::vector<std::string>& args) {
   }
   if (input.empty()) return Usage("info: no drawing given", "info");
 
-  ResetDrawingState();
+  platform::ResetPlatformState();
+  ResetAllState();
   SizeObjectStore();
-  ClearStore();
   LoadedDrawing drawing;
   bool damaged = false;
   if (!LoadForTool("info", input, &drawing, &damaged)) return kExitFailure;

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "database/error_flag.h"
+#include "database/image_block.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
-#include "graphics/image.h"
-#include "slides/slide_table.h"
 
 // [SECTION] Body rules
 

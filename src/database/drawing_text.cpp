@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "database/image_block.h"
 #include "database/number_format.h"
 #include "database/object_text.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
-#include "graphics/image.h"
-#include "slides/slide_table.h"
 
 namespace {
 

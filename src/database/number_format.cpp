@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "database/config_block.h"
 #include "database/text_utils.h"
 
 const UnitInfo& UnitEntry(UnitCode unit) {
@@ -22,16 +23,15 @@ Real48 UnitFactor(UnitCode unit) {
   return UnitEntry(unit).factor;
 }
 
-void ResetNumberFormat() {
-  NumberFormat = NumberFormatState{};
+NumberFormatState CurrentNumberFormat() {
+  return {Config.unit_code, Config.fix, Config.coord_width};
 }
 
 namespace {
 
 // Feet, inches and 32nds of an inch. The added 1/64 inch keeps whole inches that arrive as
 // x.99999 from showing one inch less with a fraction of 32/32.
-std::string FeetInchesText(double v) {
-  const int w = NumberFormat.width;
+std::string FeetInchesText(double v, int w) {
   v += Real48(0.001302);
   const double feet = std::trunc(v);
   const std::string feet_text = RemoveBlanks(FixedText(feet, w, 0));
@@ -53,22 +53,34 @@ std::string FeetInchesText(double v) {
 
 }  // namespace
 
-std::string FormatCoordinate(double x) {
-  const UnitInfo& unit = UnitEntry(NumberFormat.unit);
+std::string FormatCoordinate(double x, const NumberFormatState& format) {
+  const UnitInfo& unit = UnitEntry(format.unit);
   const double v = x * unit.factor;
-  if (NumberFormat.unit == UNIT_FTIN) return FeetInchesText(v);
-  return FixedText(v, NumberFormat.width, NumberFormat.fix) + unit.suffix;
+  if (format.unit == UNIT_FTIN) return FeetInchesText(v, format.width);
+  return FixedText(v, format.width, format.fix) + unit.suffix;
 }
 
-std::string FormatLength(double x) {
-  const double v = x * UnitFactor(NumberFormat.unit);
-  std::string text = FixedText(v, 10, NumberFormat.fix);
+std::string FormatCoordinate(double x) {
+  return FormatCoordinate(x, CurrentNumberFormat());
+}
+
+std::string FormatLength(double x, const NumberFormatState& format) {
+  const double v = x * UnitFactor(format.unit);
+  std::string text = FixedText(v, 10, format.fix);
   if (text.size() > 10) text = ExponentText(v, 10);
   return RemoveBlanks(text);
 }
 
+std::string FormatLength(double x) {
+  return FormatLength(x, CurrentNumberFormat());
+}
+
+std::string FormatFactor(double x, int fix) {
+  return RemoveBlanks(FixedText(x, 7, fix));
+}
+
 std::string FormatFactor(double x) {
-  return RemoveBlanks(FixedText(x, 7, NumberFormat.fix));
+  return FormatFactor(x, Config.fix);
 }
 
 std::string FormatGeneral(double x) {

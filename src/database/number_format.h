@@ -1,6 +1,6 @@
 // Number and unit formatting: turns drawing-unit values (metres) into the texts that the screen,
-// dialogs, dimensions and the coordinate readout show. Owns the unit table and the formatting
-// settings (unit, FIX decimals, field width W); uses the Real48 text forms and the text utilities.
+// dialogs, dimensions and the coordinate readout show. Owns the unit table; the unit, FIX decimals
+// and field width W in force are settings of the configuration block.
 #pragma once
 
 #include <cstdint>
@@ -31,21 +31,27 @@ struct UnitInfo {
 const UnitInfo& UnitEntry(UnitCode unit);
 Real48 UnitFactor(UnitCode unit);
 
+// How numbers are shown: a dimension keeps its own unit and decimals, everything else uses the
+// settings in force.
 struct NumberFormatState {
   UnitCode unit = UNIT_FEET;
   int fix = 3;    // decimals
   int width = 6;  // field width W of numbers in coordinate texts
 };
-inline NumberFormatState NumberFormat;
-void ResetNumberFormat();
+// The unit, FIX and W of the configuration block.
+NumberFormatState CurrentNumberFormat();
 
-// Coordinate readout, measure results, dimension texts: the value in the current unit with field
+// Coordinate readout, measure results, dimension texts: the value in the format's unit with field
 // width W, FIX decimals and the unit suffix; FT.IN as feet, inches and a fraction in 32nds.
-std::string FormatCoordinate(double x);
-// A length in the current unit for dialog fields, no suffix: FIX decimals, exponential when the
+std::string FormatCoordinate(double x, const NumberFormatState& format);
+std::string FormatCoordinate(double x);  // in the current format
+// A length in the format's unit for dialog fields, no suffix: FIX decimals, exponential when the
 // fixed form needs more than 10 characters; blanks removed.
-std::string FormatLength(double x);
-// A plain value (factor, angle, aspect) with FIX decimals, no unit conversion; blanks removed.
+std::string FormatLength(double x, const NumberFormatState& format);
+std::string FormatLength(double x);  // in the current format
+// A plain value (factor, angle, aspect) with `fix` decimals (FIX when not given), no unit
+// conversion; blanks removed.
+std::string FormatFactor(double x, int fix);
 std::string FormatFactor(double x);
 // Up to 11 decimals without trailing zeros; exponential outside 10^-6 .. 10^6 (zoom factors).
 std::string FormatGeneral(double x);

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
+#include "database/config_block.h"
 #include "database/memory_budget.h"
-#include "database/symbol_table.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -184,10 +183,10 @@ ObjectRef NewObject(ObjectType type) {
   OwnedObject record(new ObjectRecord{});
   record->charge.record = bytes;
   record->type = type;
-  record->LAYER = DrawingAttributes.active_layers;
-  record->FILL = DrawingAttributes.fill;
-  record->STYLE = DrawingAttributes.style;
-  record->WIDTH = DrawingAttributes.width;
+  record->LAYER = Config.active_layers;
+  record->FILL = Config.fill_pattern;
+  record->STYLE = Config.style_attribute;
+  record->WIDTH = Config.width_attribute;
   ObjectRef ref = record.get();
   ObjectStore.count++;
   ObjectStore.table[ObjectStore.count] = std::move(record);
@@ -245,18 +244,16 @@ void CompactStore() {
   ObjectStore.count = static_cast<int16_t>(kept);
 }
 
-void ClearStore() {
+void ClearStoreEntries() {
   for (auto& entry : ObjectStore.table) entry.reset();
-  ClearSymbolMembers();
   ObjectStore.count = 0;
   ObjectStore.boundary = 0;
 }
 
-void FreeAll() {
+void FreeStoreObjects() {
   for (int i = 1; i <= ObjectStore.count; ++i) FreeObject(ObjectStore.table[i]);
   ObjectStore.count = 0;
   ObjectStore.boundary = 0;
-  FreeAllSlides();
 }
 
 // [SECTION] Current attributes and layers

@@ -4,7 +4,7 @@
 // Owns: every record in the store and, through each record, its text (STRING) or point list
 // (COMPLX, SPLINE). Every record and its data are charged to the memory budget; a record's owning
 // pointer returns the charge when it lets the record go, so nothing can be freed uncounted.
-// Calls: the memory budget, the symbol table (ClearStore) and the slide table (FreeAll).
+// Calls: the memory budget.
 #pragma once
 
 #include <array>
@@ -159,13 +159,13 @@ void DeleteLastObject();
 void MarkSelected(int index, int16_t& boundary, int16_t& selected);
 // Removes nil entries, keeping the order of the others; count becomes the number left.
 void CompactStore();
-// Sets entries 1..limit to nil, empties every symbol's member list and sets count to 0.
-void ClearStore();
-// Frees objects 1..count and every slide image; count becomes 0.
-void FreeAll();
+// Sets entries 1..limit to nil and count to 0 (database/drawing clears a whole drawing).
+void ClearStoreEntries();
+// Frees objects 1..count; count becomes 0.
+void FreeStoreObjects();
 
-// Filled in by the renderer: draws object `index` through the current view, and erases it
-// (draws it again in exclusive-or mode) before DeleteLastObject frees it. No-ops until then.
+// The renderer's, connected at start-up: draws object `index` through the current view, and erases
+// it (draws it again in exclusive-or mode) before DeleteLastObject frees it. No-ops until then.
 void NoObjectHook(int index);
 inline void (*DrawObjectByIndex)(int index) = NoObjectHook;
 inline void (*EraseObjectHook)(int index) = NoObjectHook;
@@ -173,12 +173,6 @@ inline void (*EraseObjectHook)(int index) = NoObjectHook;
 // [SECTION] Current attributes and layers
 
 struct DrawingAttributesState {
-  uint8_t active_layers = 1;  // LAYER of new records: layer 1
-  uint8_t fill = 0;
-  uint8_t style = 0;  // SOLID
-  uint8_t width = 0;  // SLIM
-  uint8_t display_layers = 255;
-  uint8_t protect_layers = 0;
   std::array<uint8_t, 8> layer_colours{2, 3, 4, 9, 6, 10, 11, 12};
 };
 inline DrawingAttributesState DrawingAttributes;

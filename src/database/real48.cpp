@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "database/error_flag.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -203,11 +202,6 @@ Real48 VectorAngle(double dx, double dy) {
   if (dy > 0.0) return Real48(kPi - t);
   if (dy < 0.0) return Real48(kPi + t);
   return Real48(kPi);
-}
-
-Real48 TimeOfDaySeconds() {
-  const platform::TimeOfDay t = platform::ReadTimeOfDay();
-  return Real48(t.hours * 3600.0 + t.minutes * 60.0 + t.seconds + t.hundredths / 100.0);
 }
 
 namespace {

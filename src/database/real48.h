@@ -64,8 +64,6 @@ void SwapPair(int16_t& a, int16_t& b);
 Real48 Hypot(double dx, double dy);
 // Direction of (dx, dy) anticlockwise from +X, in [0, 2*pi); the zero vector gives 3*pi/2.
 Real48 VectorAngle(double dx, double dy);
-// Hours * 3600 + minutes * 60 + seconds + hundredths / 100, from the platform clock.
-Real48 TimeOfDaySeconds();
 
 // Fixed-point text: `decimals` digits after the point, rounded, right-aligned in `width`
 // characters (longer if needed). Exponential: sign position, one digit, point, width - 7 digits,

@@ -96,7 +96,6 @@ constexpr uint16_t COLOUR_OR = 0x100;
 constexpr uint16_t COLOUR_OR_ROTATE = 0x200;
 constexpr uint16_t kDefaultColour = 1;
 constexpr uint16_t kEgaDefaultColour = 7;
-constexpr uint16_t kCursorColour = 7;
 constexpr uint16_t kShadowPlaneColour = 2;
 
 // [SECTION] State
@@ -109,7 +108,6 @@ struct CursorState {
   bool full_screen = true;        // dotted lines across the whole window, else a small cross
   bool drawn_full_screen = true;  // the shape last drawn, so that erasing matches it
   int16_t x = 0, y = 0;           // relative position last drawn
-  uint16_t colour = kCursorColour;
 };
 
 struct DisplayState {
@@ -121,7 +119,6 @@ struct DisplayState {
   // Charged to the memory budget with the other start-up work areas once start-up owns the budget.
   ShadowBitmap shadow;
   bool shadow_in_use = true;  // off while transient pictures must not be captured by save/restore
-  uint8_t background = 0;     // byte that clears screen and shadow
   uint16_t colour = kDefaultColour;
   uint16_t shadow_plane_colour = kShadowPlaneColour;  // EGA/VGA: which plane the shadow holds
   uint16_t memory_ink = 1;  // memory line: set pixels, or clear them when bit 7 is set
@@ -154,21 +151,6 @@ void InitMode();
 
 // Installs the pixel writer of the current kind; call after every change of Display.kind.
 void SelectPixelWriter();
-
-// Switches the target kind (and pixel writer) for a scope and restores both afterwards. Only
-// PutPixel and DrawScreenLine follow the kind; spans, frames, the cursor, text and the drawing
-// window copies always work on the screen.
-class ScreenKindGuard {
- public:
-  explicit ScreenKindGuard(int16_t kind);
-  ~ScreenKindGuard();
-  ScreenKindGuard(const ScreenKindGuard&) = delete;
-  ScreenKindGuard& operator=(const ScreenKindGuard&) = delete;
-
- private:
-  int16_t saved_kind_;
-  PixelWriter saved_writer_;
-};
 
 // The clip window back to the drawing window.
 void ResetClipWindow();

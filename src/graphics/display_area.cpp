@@ -4,6 +4,8 @@
 
 #include "graphics/display.h"
 
+#include "database/config_block.h"
+
 namespace {
 
 // Rows and byte columns of the drawing window that save, restore, clear and scroll cover.
@@ -61,13 +63,13 @@ void ClearDrawingArea() {
   const WindowBytes w = DrawingWindowBytes();
   for (int row = w.first_row; row <= w.last_row; ++row) {
     for (int i = 0; i < w.columns; ++i) {
-      ReplaceScreenByte(row, w.first_column + i, Display.background);
+      ReplaceScreenByte(row, w.first_column + i, Config.background_byte);
     }
   }
 }
 
 void ClearShadowBitmap() {
-  std::fill(Display.shadow.bytes.begin(), Display.shadow.bytes.end(), Display.background);
+  std::fill(Display.shadow.bytes.begin(), Display.shadow.bytes.end(), Config.background_byte);
 }
 
 void ScrollDrawingArea(int dx, int dy) {
@@ -77,7 +79,7 @@ void ScrollDrawingArea(int dx, int dy) {
     const bool inside = source >= w.first_row && source <= w.last_row;
     for (int i = 0; i < w.columns; ++i) {
       const int from = i - dx;
-      uint8_t bits = Display.background;
+      uint8_t bits = Config.background_byte;
       if (inside && from >= 0 && from < w.columns) bits = ShadowByte(source, w.first_column + from);
       ReplaceScreenByte(row, w.first_column + i, bits);
     }

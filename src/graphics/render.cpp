@@ -3,6 +3,8 @@
 // Index: [SECTION] Symbol transforms, [SECTION] Per-type geometry, [SECTION] RenderObject,
 // [SECTION] Redraw, [SECTION] Extents.
 #include "graphics/render.h"
+#include "database/scoped_value.h"
+#include "graphics/output_target.h"
 
 #include <algorithm>
 #include <array>
@@ -25,21 +27,22 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+}  // namespace
+
+void ResetRender() {
+  Render = RenderState{};
+  CurrentSegmentSink = DrawStyledSegment;
+  DrawTextHook = nullptr;
+  PaintGridHook = nullptr;
+  ShowStatusHook = nullptr;
+}
+
 void DrawObjectAt(int index) {
   RenderObject(ObjectAt(index));
 }
 
 void EraseObjectAt(int index) {
   EraseObject(ObjectAt(index));
-}
-
-}  // namespace
-
-void ResetRender() {
-  Render = RenderState{};
-  CurrentSegmentSink = DrawStyledSegment;
-  DrawObjectByIndex = DrawObjectAt;
-  EraseObjectHook = EraseObjectAt;
 }
 
 // [SECTION] Symbol transforms
@@ -238,11 +241,10 @@ void DrawDimension(const ObjectRecord& r) {
   Primitives.style = STYLE_SOLID;
   Primitives.width = WIDTH_SLIM;
   // The record's own unit (STYLE) and decimals (low four bits of WIDTH).
-  const NumberFormatState saved = NumberFormat;
-  NumberFormat.unit = r.STYLE;
-  NumberFormat.fix = r.WIDTH & 0x0F;
-  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY));
-  NumberFormat = saved;
+  NumberFormatState format = CurrentNumberFormat();
+  format.unit = r.STYLE;
+  format.fix = r.WIDTH & 0x0F;
+  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY), format);
   const double angle = VectorAngle(r.DX, r.DY);
   const int kind = r.WIDTH >> 4;
   // The arrow size is the dimension's own text height, so the record draws alike everywhere.
@@ -422,12 +424,10 @@ void RenderObject(ObjectRecord* object) {
 }
 
 void EraseObject(ObjectRecord* object) {
-  const uint16_t saved_colour = Display.colour, saved_ink = Display.memory_ink;
+  ScopedValue colour(Display.colour);
+  ScopedValue ink(Display.memory_ink, static_cast<uint16_t>(Display.memory_ink | COLOUR_XOR));
   SetInverse();
-  Display.memory_ink = static_cast<uint16_t>(saved_ink | COLOUR_XOR);
   RenderObject(object);
-  Display.colour = saved_colour;
-  Display.memory_ink = saved_ink;
 }
 
 // [SECTION] Redraw
@@ -436,10 +436,6 @@ namespace {
 
 // Milliseconds between two copies of a redraw's progress to the screen.
 constexpr uint64_t kProgressCopyMs = 40;
-
-bool ScreenIsOutput() {
-  return Primitives.plotter == nullptr && Display.kind >= SCREEN_CGA && Display.kind <= SCREEN_VGA;
-}
 
 // Reads a waiting key: true for Esc; any other key is put back for whoever reads keys next.
 bool EscPressed() {
@@ -453,7 +449,7 @@ bool EscPressed() {
 }  // namespace
 
 bool RedrawAll(int first, int last) {
-  const double started = TimeOfDaySeconds();
+  const double started = Real48(platform::SecondsOfDay());
   if (View.ScaleX < 0.001 || View.ScaleY < 0.001) {
     View.ScaleX = 1.0;
     View.ScaleY = 1.0 / View.Aspect;
@@ -461,14 +457,15 @@ bool RedrawAll(int first, int last) {
   first = std::max(first, 1);
   last = std::min<int>(last, ObjectStore.count);
   const bool full = first == 1;
-  const bool screen = ScreenIsOutput();
+  const bool screen = OutputIsScreen();
   const RenderSettings settings = ReadRenderSettings();
   if (first <= last && screen) ShowPromptLine("Updating....     ", 1);
 
   const bool to_memory = settings.bw && screen;
   bool stopped = false;
   {
-    ScreenKindGuard guard(to_memory ? SCREEN_MEMORY : Display.kind);
+    OutputTargetGuard guard;
+    SetScreenKind(to_memory ? SCREEN_MEMORY : Display.kind);
     if (full) {
       // Both copies are cleared, so that whatever paints next (the grid) starts from an empty
       // window.
@@ -509,7 +506,7 @@ bool RedrawAll(int first, int last) {
   if (full && ShowStatusHook) ShowStatusHook();
   Render.redraw_stopped = stopped;
   if (full) {
-    double elapsed = TimeOfDaySeconds() - started;
+    double elapsed = Real48(platform::SecondsOfDay()) - started;
     if (elapsed < 0) elapsed += 86400.0;  // past midnight
     Render.redraw_seconds = elapsed;
   }

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "database/config_block.h"
 #include "database/object_store.h"
-#include "shell/configuration.h"
 
 struct RenderSettings {
   bool mark = true;              // reference marks at base points
@@ -36,7 +36,7 @@ inline RenderSettings ReadRenderSettings() {
   s.dash_length = Config.dash_length;
   s.text_height = Config.text_height;
   s.text_width = Config.text_width;
-  s.display_layers = DrawingAttributes.display_layers;
+  s.display_layers = Config.display_layers;
   s.layer_colours = DrawingAttributes.layer_colours;
   s.grid_shown = Config.grid_shown != 0;
   return s;

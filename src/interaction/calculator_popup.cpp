@@ -1,7 +1,10 @@
 // The F3 calculator pop-up and the formula hook of the value fields.
 #include "interaction/calculator_popup.h"
 
+#include "database/scoped_value.h"
+
 #include "calc/formula.h"
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "interaction/input.h"
@@ -23,9 +26,8 @@ void ResetCalculatorPopup() {
 void CalculatorPopup() {
   if (Calculator.open) return;
   Calculator.open = true;
-  const int decimals = NumberFormat.fix;
-  NumberFormat.fix = kCalculatorDecimals;
   {
+    ScopedValue<int16_t> fix(Config.fix, kCalculatorDecimals);
     NestedDialogGuard guard;
     PromptBox(kCalculatorTitle, kCalculatorColumn, kCalculatorLine);
     std::string text;
@@ -38,7 +40,6 @@ void CalculatorPopup() {
       if (!ErrorFlag) text = FormulaResultText(value);
     }
   }
-  NumberFormat.fix = decimals;
   Calculator.open = false;
   LastKey = 0;
 }
@@ -48,9 +49,4 @@ bool EvaluateFieldText(const std::string& text, double* value) {
   if (ErrorFlag) return false;
   *value = result;
   return true;
-}
-
-void InitCalculatorPopup() {
-  EvaluateFieldFormula = EvaluateFieldText;
-  FieldCalculator = CalculatorPopup;
 }

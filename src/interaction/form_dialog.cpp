@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/text_utils.h"
@@ -20,7 +21,6 @@
 #include "graphics/glyphs8x8.h"
 #include "interaction/input.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
 
 namespace {
 
@@ -75,6 +75,8 @@ void WriteClipped(int column, int line, const std::string& text, int raise) {
 
 void ResetFormDialog() {
   FormDialog = FormDialogState{};
+  EvaluateFieldFormula = ParsePlainNumber;
+  FieldCalculator = nullptr;
 }
 
 uint16_t DialogColour() {
@@ -624,7 +626,7 @@ void EditRealField(Real48* value) {
 }
 
 void EditUnitField(Real48* value) {
-  const double factor = UnitFactor(NumberFormat.unit);
+  const double factor = UnitFactor(Config.unit_code);
   Real48 shown(*value * factor);
   if (EditValue(&shown) && factor != 0.0) *value = Real48(shown / factor);
 }

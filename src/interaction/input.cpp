@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "database/config_block.h"
 #include "interaction/key_macros.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,7 @@ int16_t ClampTo(int value, int16_t high) {
 
 // Speeds grow by SPDUP on every repeat; a key held for minutes must not wrap them negative.
 int16_t SpeedUp(int16_t speed) {
-  return static_cast<int16_t>(std::clamp(speed + Input.SPDUP, -INT16_MAX, +INT16_MAX));
+  return static_cast<int16_t>(std::clamp(speed + Config.spdup, -INT16_MAX, +INT16_MAX));
 }
 
 void ApplyArrowHandler() {
@@ -61,16 +62,16 @@ uint16_t ReadKey() {
       if (Macro.playing) NextPlaybackKey(&key);
       return key;
     case platform::KEY_F4:
-      Input.pick_mode = !Input.pick_mode;
+      Config.pick_window = !Config.pick_window;
       RedrawFunctionKeyBar();
       Beep();
       return key;
     case platform::KEY_F9:
-      Input.snap = !Input.snap;
+      Config.snap_on = !Config.snap_on;
       RedrawFunctionKeyBar();
       return 0;
     case platform::KEY_F8:
-      Input.ortho = !Input.ortho;
+      Config.ortho_on = !Config.ortho_on;
       RedrawFunctionKeyBar();
       return 0;
     default:
@@ -188,7 +189,7 @@ void SetupMouse(int xmin, int ymin, int xmax, int ymax) {
   DetectMouse();
   platform::SetMouseLimits(0, 0, Input.area_width, Input.area_height);
   SetPointer(xmax / 2, ymax / 2);
-  platform::SetMouseSensitivity(Input.MOUSE / 2, Input.MOUSE);
+  platform::SetMouseSensitivity(Config.mouse_sensitivity / 2, Config.mouse_sensitivity);
 }
 
 // [SECTION] Arrow-key acceleration

@@ -28,11 +28,6 @@ struct InputState {
   PixelXY KeySpeed{1, 1};  // pixels moved by the next arrow make code
   PixelXY KeyStep{1, 1};   // what KeySpeed returns to when the arrow key is released
   bool acceleration_enabled = true;
-  bool pick_mode = true;  // true = WIND (window selection), false = PICK
-  bool ortho = false;
-  bool snap = false;
-  int16_t MOUSE = 12;  // mouse sensitivity setting
-  int16_t SPDUP = 2;   // added to KeySpeed on every arrow repeat
 
   // The drawing area's size in pixels: the pointer's range. Start-up sets it (SetupMouse or
   // SetPointerArea); until then it is the VGA drawing area.
@@ -47,6 +42,7 @@ struct InputState {
   // Hooks to the layers above; nullptr does nothing.
   void (*redraw_function_key_bar)() = nullptr;  // after F4, F8, F9
   void (*reapply_draw_colour)() = nullptr;      // after ShowMousePointer
+  void (*help)() = nullptr;                     // F1, in the main loop and in point input
 };
 
 extern InputState Input;

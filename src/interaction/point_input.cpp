@@ -4,12 +4,14 @@
 // Index: [SECTION] Helpers, [SECTION] Rubber bands, [SECTION] Tracking, [SECTION] Requests,
 // [SECTION] Dragging, [SECTION] Keys, [SECTION] Readout.
 #include "interaction/point_input.h"
+#include "graphics/output_target.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "database/number_format.h"
+#include "database/scoped_value.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/primitives.h"
@@ -27,11 +29,6 @@ void ResetPointInput() {
   PointInput = PointInputState{};
 }
 
-void InitPointInput() {
-  PaintGridHook = PaintGrid;
-  InitCalculatorPopup();
-}
-
 // [SECTION] Helpers
 
 namespace {
@@ -44,25 +41,6 @@ constexpr int kPageIncrement = 10;  // PgUp from a larger step
 constexpr int kLargestStep = 100;
 constexpr int kDragMargin = 8;  // pixels around the dragged image's box: marks and arrowheads
 constexpr int kReadoutLength = 35;
-
-// Solid lines for feedback, whatever pattern the command left set.
-class SolidLineGuard {
- public:
-  SolidLineGuard() : pattern_(Display.pattern), solid_(Display.solid) {
-    Display.pattern = 0xFF;
-    Display.solid = true;
-  }
-  ~SolidLineGuard() {
-    Display.pattern = pattern_;
-    Display.solid = solid_;
-  }
-  SolidLineGuard(const SolidLineGuard&) = delete;
-  SolidLineGuard& operator=(const SolidLineGuard&) = delete;
-
- private:
-  uint8_t pattern_;
-  bool solid_;
-};
 
 struct ScreenPoint {
   int32_t x = 0, y = 0;
@@ -84,7 +62,7 @@ void PointerToWorld(PixelXY p, const PointInputSettings& s, Real48* x, Real48* y
   *x = ToWorldX(p.x);
   *y = ToWorldY(p.y);
   *cross = ScreenPoint{p.x, p.y};
-  if (!Input.snap) return;
+  if (!Config.snap_on) return;
   *x = SnapValue(*x, s.snap_h);
   *y = SnapValue(*y, s.snap_v);
   *cross = ToScreen(*x, *y);
@@ -204,10 +182,8 @@ void UpdateObject(int mode, double x, double y, double x0, double y0) {
 void XorFeedback(int mode, ScreenPoint anchor, ScreenPoint at, const PointInputSettings& s) {
   switch (mode) {
     case RUBBER_LINE: {
-      const uint16_t saved = Primitives.colour;
-      Primitives.colour = Display.colour;
+      ScopedValue colour(Primitives.colour, Display.colour);
       ClipAndOutput(anchor.x, anchor.y, at.x, at.y);
-      Primitives.colour = saved;
       break;
     }
     case RUBBER_BLOCK:
@@ -234,9 +210,11 @@ void XorFeedback(int mode, ScreenPoint anchor, ScreenPoint at, const PointInputS
 void TrackPoint(Real48* px, Real48* py) {
   const PointInputSettings settings = ReadPointInputSettings();
   // Feedback in one colour and with solid lines.
-  ScopedToggle bw(TOGGLE_BW, 1);
-  ScopedToggle style(TOGGLE_STYLE, 0);
-  SolidLineGuard solid;
+  ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
+  ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
+  // Solid lines for feedback, whatever pattern the command left set.
+  ScopedValue pattern(Display.pattern, uint8_t{0xFF});
+  ScopedValue solid(Display.solid, true);
   const uint16_t colour = Display.colour;
   const uint16_t feedback_colour = static_cast<uint16_t>(colour | COLOUR_XOR);
 
@@ -268,7 +246,7 @@ void TrackPoint(Real48* px, Real48* py) {
       ScreenPoint cross;
       PointerToWorld(p, settings, &x, &y, &cross);
       if (crosshair) MoveCursor(cross.x, cross.y);
-      if (PointInput.ReferenceActive && Input.ortho && mode != RUBBER_BOX &&
+      if (PointInput.ReferenceActive && Config.ortho_on && mode != RUBBER_BOX &&
           mode != RUBBER_LEADER) {
         Constrain(x0, y0, &x, &y);
       }
@@ -361,7 +339,7 @@ void TrackCorner(Real48* px, Real48* py) {
 
 void GetPoint(Real48* x, Real48* y) {
   LastKey = 0;
-  ScopedToggle mark(TOGGLE_MARK, 0);
+  ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
   PointInput.TypedCoordinate.clear();
   TrackPoint(x, y);
   PointInput.LastPoint = WorldPoint{*x, *y};
@@ -369,7 +347,7 @@ void GetPoint(Real48* x, Real48* y) {
 }
 
 void GetVector(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
-  ScopedToggle drag(TOGGLE_DRAG, Config.toggles[TOGGLE_DRAG]);
+  ScopedValue<uint8_t> drag(Config.toggles[TOGGLE_DRAG]);
   bool cancelled = false;
   if (!PointInput.FirstPointGiven) {
     GetPoint(x1, y1);
@@ -382,16 +360,31 @@ void GetVector(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
     return;
   }
   // The first point's mark: the shape of the renderer's reference marks.
-  const uint16_t saved = Primitives.colour;
-  Primitives.colour = static_cast<uint16_t>(Display.colour & ~COLOUR_XOR);
-  MarkX(ToScreenX(*x1), ToScreenY(*y1));
-  Primitives.colour = saved;
+  MarkPoint(*x1, *y1);
   *dx = *x1;
   *dy = *y1;
   ShowPrompt(" Press ENTER to define Pt, (Or Type Coordinate), ESC to exit");
   GetPoint(dx, dy);
   *dx = *dx - *x1;
   *dy = *dy - *y1;
+}
+
+void SetPointRequest(const PointRequest& request) {
+  PointInput.RubberMode = request.rubber;
+  PointInput.CurrentObject = request.object;
+  PointInput.ReferenceActive = request.reference_active;
+  PointInput.FirstPointGiven = request.first_point_given;
+}
+
+PointRequestScope::~PointRequestScope() {
+  PointInput.RubberMode = RUBBER_LINE;
+  PointInput.CurrentObject = nullptr;
+  PointInput.FirstPointGiven = false;
+}
+
+void MarkPoint(double x, double y) {
+  ScopedValue colour(Primitives.colour, static_cast<uint16_t>(Display.colour & ~COLOUR_XOR));
+  MarkX(ToScreenX(x), ToScreenY(y));
 }
 
 void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
@@ -427,7 +420,8 @@ struct ImageBox {
 // The selected objects drawn alone into the shadow bitmap, and the pixel box around them.
 ImageBox RenderSelectionImage(int first) {
   {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     const uint16_t colour = Display.colour, ink = Display.memory_ink;
     SetNormal();
     Display.memory_ink = static_cast<uint16_t>(ink & ~COLOUR_XOR);
@@ -467,10 +461,9 @@ ScreenPoint ImageOffset(ScreenPoint at, ScreenPoint from) {
 
 void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bool shown) {
   const PointInputSettings settings = ReadPointInputSettings();
-  ScopedToggle bw(TOGGLE_BW, 1);
+  ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   // The shadow bitmap holds the image now, not the screen: nothing may restore from it.
-  const bool shadow_in_use = Display.shadow_in_use;
-  Display.shadow_in_use = false;
+  ScopedValue shadow_in_use(Display.shadow_in_use, false);
   const ImageBox box = RenderSelectionImage(first);
 
   if (PointInput.drag_from_asked) {
@@ -481,7 +474,6 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
       *cy = *fy;
       *fx = 0.0;
       *fy = 0.0;
-      Display.shadow_in_use = shadow_in_use;
       return;
     }
     ShowPrompt("TO  :Indicate point, Press ENTER");
@@ -506,7 +498,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
       AcceptTypedCoordinate(&x, &y);
     } else {
       PointerToWorld(p, settings, &x, &y, &cross);
-      if (Input.ortho) Constrain(from_x, from_y, &x, &y);
+      if (Config.ortho_on) Constrain(from_x, from_y, &x, &y);
     }
     const ScreenPoint at = ToScreen(x, y);
     if (first_pass || at != at_before) ShowReadout(READOUT_POINT, x, y);
@@ -537,7 +529,6 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   SetPointer(cross.x, cross.y);
   WaitButtonsReleased();
   ResetClipWindow();
-  Display.shadow_in_use = shadow_in_use;
 }
 
 // [SECTION] Keys
@@ -564,7 +555,7 @@ void CursorKey(uint16_t* key) {
   } else {
     switch (k) {
       case platform::KEY_F1:
-        if (PointInput.help) PointInput.help();
+        if (Input.help) Input.help();
         break;
       case platform::KEY_F3:
         CalculatorPopup();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "database/config_block.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/render_settings.h"
@@ -14,7 +16,7 @@
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
-#include "shell/configuration.h"
+#include "platform/platform.h"
 
 void ResetSelection() {
   Selection = SelectionState{};
@@ -109,14 +111,14 @@ bool SegmentHitsPickBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 // [SECTION] Marking
 
 void MarkObject(ObjectRecord* object) {
-  const uint16_t saved_colour = Display.colour;
-  const bool saved_solid = Display.solid;
-  SetInverse();
-  Display.solid = false;
-  Display.dot_counter = 0;
-  RenderObject(object);
-  Display.solid = saved_solid;
-  SetColour(saved_colour);
+  const uint16_t colour = Display.colour;
+  {
+    ScopedValue solid(Display.solid, false);
+    SetInverse();
+    Display.dot_counter = 0;
+    RenderObject(object);
+  }
+  SetColour(colour);
 }
 
 // [SECTION] Searches
@@ -124,7 +126,7 @@ void MarkObject(ObjectRecord* object) {
 namespace {
 
 bool Protected(const ObjectRecord& r) {
-  return (r.LAYER & DrawingAttributes.protect_layers) != 0;
+  return (r.LAYER & Config.protect_layers) != 0;
 }
 
 bool HasFarPoint(int type) {
@@ -142,7 +144,7 @@ void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count) {
   OrderPair(x1, x2);
   OrderPair(y1, y2);
   // Marking draws outlines only, and a filled candidate of the pick search must not paint.
-  ScopedToggle fill_off(TOGGLE_FILL, 0);
+  ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   int i = 1;
   while (i <= ObjectStore.boundary) {
     ObjectRecord* r = ObjectAt(i);
@@ -170,12 +172,12 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
   Selection.hit = false;
   pick_box = PickBox{px, py, Config.pick_half, Config.pick_half_less_one};
   // Marking draws outlines only, and a filled candidate of the pick search must not paint.
-  ScopedToggle fill_off(TOGGLE_FILL, 0);
+  ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   int found = 0;
   {
-    SegmentSinkGuard sink(PickSink);
+    ScopedValue<SegmentSink> sink(CurrentSegmentSink, PickSink);
     outer_text_hook = DrawTextHook;
-    DrawTextHook = PickText;
+    ScopedValue<DrawTextFunction> text(DrawTextHook, PickText);
     for (int i = ObjectStore.boundary; i >= 1; --i) {
       ObjectRecord* r = ObjectAt(i);
       if (!r || Protected(*r)) continue;
@@ -185,7 +187,6 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
         break;
       }
     }
-    DrawTextHook = outer_text_hook;
   }
   if (!found) return;
   Beep();
@@ -202,7 +203,7 @@ void BeginSelection(int16_t* count) {
 
 namespace {
 
-constexpr uint16_t kEnter = 13, kEsc = 27;
+using platform::KEY_ENTER, platform::KEY_ESC;
 
 std::string FoundText(int count) {
   if (count == 0) return "";
@@ -219,46 +220,43 @@ void CursorWorld(Real48* x, Real48* y) {
 void SelectByWindow(int16_t* count) {
   Real48 x1, y1, dx, dy;
   CursorWorld(&x1, &y1);
-  const bool full_screen = Display.cursor.full_screen;
-  Display.cursor.full_screen = false;
-  if (Selection.get_window) {
-    Selection.get_window(&x1, &y1, &dx, &dy);
-  } else {
-    LastKey = kEsc;
+  {
+    ScopedValue small_cursor(Display.cursor.full_screen, false);
+    if (Selection.get_window) {
+      Selection.get_window(&x1, &y1, &dx, &dy);
+    } else {
+      LastKey = KEY_ESC;
+    }
+    HideCursor();
   }
-  HideCursor();
-  Display.cursor.full_screen = full_screen;
-  if (LastKey == kEnter) WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
+  if (LastKey == KEY_ENTER) WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
 }
 
 // One pick. Reference marks are left out of the test and of the marking.
 void SelectByPick(int16_t* count) {
-  const uint8_t mark = Config.toggles[TOGGLE_MARK];
-  Config.toggles[TOGGLE_MARK] = 0;
+  ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
   Real48 x, y;
   CursorWorld(&x, &y);
   if (Selection.get_point) {
     Selection.get_point(&x, &y);
   } else {
-    LastKey = kEsc;
+    LastKey = KEY_ESC;
   }
-  if (LastKey == kEnter) PickSearch(ToScreenX(x), ToScreenY(y), count);
-  Config.toggles[TOGGLE_MARK] = mark;
+  if (LastKey == KEY_ENTER) PickSearch(ToScreenX(x), ToScreenY(y), count);
 }
 
 }  // namespace
 
 void SelectObjects(const std::string& prompt, int16_t* count) {
   // Marking draws outlines only, and a filled candidate of the pick search must not paint.
-  ScopedToggle fill_off(TOGGLE_FILL, 0);
+  ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   HideCursor();
-  const bool snap = Input.snap;
-  Input.snap = false;
+  ScopedValue<uint8_t> snap_off(Config.snap_on, 0);
   Selection.prompt = prompt;
   BeginSelection(&Selection.count);
 
   for (;;) {
-    const bool window_mode = Input.pick_mode;
+    const bool window_mode = Config.pick_window;
     const std::string found = FoundText(Selection.count);
     if (window_mode) {
       ShowPrompt(prompt + ": WINDOW, ENTER for Corner .. ESC to exit" + found);
@@ -268,15 +266,14 @@ void SelectObjects(const std::string& prompt, int16_t* count) {
       SelectByPick(&Selection.count);
     }
     // F4 ended the request and switched the mode: go on in the other mode.
-    if (Input.pick_mode != window_mode) {
+    if (Config.pick_window != window_mode) {
       LastKey = 0;
       continue;
     }
-    if (LastKey == kEsc || Selection.SingleSelect) break;
+    if (LastKey == KEY_ESC || Selection.SingleSelect) break;
   }
 
   if (!Selection.SingleSelect) LastKey = 0;
-  Input.snap = snap;
   Selection.SingleSelect = false;
   HideCursor();
   *count = Selection.count;

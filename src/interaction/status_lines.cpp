@@ -1,6 +1,7 @@
 // The function-key bar, the status lines and the frame.
 #include "interaction/status_lines.h"
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -12,7 +13,6 @@
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
-#include "shell/configuration.h"
 
 namespace {
 
@@ -49,10 +49,10 @@ void RecordFreeReference() {
 
 std::string FunctionKeyBarText() {
   const std::string label = Macro.text.empty() ? "MACRO " : Macro.label;
-  const char* ortho = Input.ortho ? "~" : " ";
-  const char* snap = Input.snap ? "~" : " ";
+  const char* ortho = Config.ortho_on ? "~" : " ";
+  const char* snap = Config.snap_on ? "~" : " ";
   return " " + PadText("F1 HELP", 11) + PadText("F2 " + label, 12) + PadText("F3 CALC", 11) +
-         (Input.pick_mode ? "F4 WIND  " : "F4 PICK  ") + RepeatChar(' ', Columns() - 80) +
+         (Config.pick_window ? "F4 WIND  " : "F4 PICK  ") + RepeatChar(' ', Columns() - 80) +
          PadText(std::string("F8 ORTH.") + ortho, -11) +
          PadText(std::string("F9 SNAP.") + snap, -11) + PadText("F10 ATTACH ", -13) +
          (ErrorFlag ? "E" : " ");
@@ -60,10 +60,6 @@ std::string FunctionKeyBarText() {
 
 void DrawFunctionKeyBar() {
   WriteLine(Rows() - 2, FunctionKeyBarText(), true);
-}
-
-void InitFunctionKeyBar() {
-  Input.redraw_function_key_bar = DrawFunctionKeyBar;
 }
 
 // [SECTION] Status lines

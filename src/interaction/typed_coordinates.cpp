@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "calc/formula.h"
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/text_utils.h"
@@ -17,7 +18,6 @@
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
 
 // [SECTION] Parsing
 
@@ -44,7 +44,7 @@ bool ParseTypedCoordinate(const std::string& source, Real48* x, Real48* y) {
     LastKey = platform::KEY_ESC;
     return false;
   }
-  const double factor = UnitFactor(NumberFormat.unit);
+  const double factor = UnitFactor(Config.unit_code);
   const double d1 = p / factor, d2 = q / factor;
   const double a = q * std::numbers::pi / 180.0;
   switch (form) {
@@ -166,7 +166,7 @@ void AttachToObject() {
     if (object) {
       Real48 x, y;
       AttachPoint(*object, Config.attach_mode, &x, &y);
-      const double factor = UnitFactor(NumberFormat.unit);
+      const double factor = UnitFactor(Config.unit_code);
       PointInput.TypedCoordinate = AttachCoordinateText(x * factor, y * factor);
       attached = true;
     }

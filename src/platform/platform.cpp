@@ -348,6 +348,11 @@ TimeOfDay ReadTimeOfDay() {
   return TimeOfDay{0, 0, 0, 0};
 }
 
+double SecondsOfDay() {
+  const TimeOfDay t = ReadTimeOfDay();
+  return t.hours * 3600.0 + t.minutes * 60.0 + t.seconds + t.hundredths / 100.0;
+}
+
 uint64_t TicksMs() {
   return State().backend ? State().backend->ticks_ms() : 0;
 }

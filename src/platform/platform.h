@@ -150,6 +150,8 @@ struct TimeOfDay {
   int hours, minutes, seconds, hundredths;
 };
 TimeOfDay ReadTimeOfDay();
+// Hours * 3600 + minutes * 60 + seconds + hundredths / 100.
+double SecondsOfDay();
 uint64_t TicksMs();  // monotonic milliseconds (virtual under the scripted backend)
 
 // [SECTION] Adapter

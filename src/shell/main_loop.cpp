@@ -1,5 +1,6 @@
 // The main loop, the menu-bar mode and the dispatch of the eleven main choices.
 #include <cctype>
+#include <string_view>
 
 #include "graphics/display.h"
 #include "interaction/form_dialog.h"
@@ -20,7 +21,7 @@ constexpr int kQuitChoice = 11;
 int HotKeyChoice(uint16_t key) {
   const char c = static_cast<char>(std::toupper(key & 0xFF));
   if (c == 0) return 0;
-  const size_t k = Shell.HotKeys.find(c);
+  const size_t k = std::string_view(kMainHotKeys).find(c);
   return k == std::string::npos ? 0 : static_cast<int>(k) + 1;
 }
 
@@ -95,7 +96,7 @@ void RunMenuBarMode() {
         if (highlighted > 1) MovePointerToItem(highlighted - 1, p.y);
       } else if (key == platform::KEY_F1) {
         ShowMousePointer(false);
-        if (Shell.help) Shell.help();
+        if (Input.help) Input.help();
         ShowMousePointer(true);
       } else if (key == platform::KEY_F3) {
         if (Shell.calculator) Shell.calculator();
@@ -128,7 +129,6 @@ void RunMenuBarMode() {
 
 void RunMainLoop() {
   SetMainMenu(kMainMenuString);
-  Shell.HotKeys = kMainHotKeys;
   HideCursor();
   if (Menus.redraw_all) Menus.redraw_all();
   DrawStatusLines();

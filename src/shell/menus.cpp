@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "commands/draw/basic_shapes.h"
+#include "commands/file/drawing_commands.h"
+#include "commands/symbol/font_commands.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
@@ -113,21 +116,57 @@ const MenuDefinition& MenuDefinitionOf(int menu) {
   return kMenus[menu >= 0 && menu < kMenuCount ? menu : 0];
 }
 
+// [SECTION] The commands of the menu items
+
+namespace {
+
+struct CommandBinding {
+  int menu;
+  int item;  // counted from 1, as the user counts the items
+  MenuCommand run;
+};
+
+// Every menu item that runs something. Items not listed (separators, commands still to come) do
+// nothing and the menu goes on by its rule; IMAGE item 9 (OTHER) is handled by the IMAGE rule.
+constexpr CommandBinding kCommandBindings[] = {
+    {MENU_DRAW, 1, DrawLine},
+    {MENU_DRAW, 2, DrawBox},
+    {MENU_DRAW, 3, CircleCommand},
+    {MENU_DRAW, 5, ArcCommand},
+    {MENU_DRAW, 6, DrawPolygon},
+    {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
+    {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
+    {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
+    {MENU_OPTION, 8, DefineMacro},
+    {MENU_PLOT, 4, [] { RunMenu(MENU_PLOT_SETUP); }},
+    {MENU_FILE, 1, LoadDrawingCommand},
+    {MENU_FILE, 2, SaveDrawingCommand},
+    {MENU_FILE, 3, [] { RunMenu(MENU_FILE_XTRACT); }},
+    {MENU_FILE, 4, [] { RunMenu(MENU_FILE_IMPORT); }},
+    {MENU_FILE, 8, SaveConfigurationCommand},
+    {MENU_FILE, 9, DosShellCommand},
+    {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},
+    {MENU_FILE_IMPORT, 1, ImportDrawingCommand},
+    {MENU_SYMBOL, 6, [] { RunMenu(MENU_SYMBOL_FONT); }},
+    {MENU_SYMBOL_FONT, 1, DefineLetter},
+    {MENU_SYMBOL_FONT, 2, ReadFontCommand},
+    {MENU_SYMBOL_FONT, 3, WriteFontCommand},
+    {MENU_MEASURE, 8, [] { RunMenu(MENU_MEASURE_OTHER); }},
+};
+
+constexpr bool BindingsFitTheTable() {
+  for (const CommandBinding& b : kCommandBindings)
+    if (b.menu < 0 || b.menu >= kMenuCount || b.item < 1 || b.item > kMenuCommandSlots)
+      return false;
+  return true;
+}
+static_assert(BindingsFitTheTable(), "a binding names an item outside the command table");
+
+}  // namespace
+
 MenusState BuiltInMenus() {
   MenusState menus;
-  MenuCommand(&c)[kMenuCount][kMenuCommandSlots] = menus.commands;
-  c[MENU_DRAW][7] = [] { RunMenu(MENU_DRAW_OTHER); };
-  c[MENU_DRAW_OTHER][3] = [] { RunMenu(MENU_COMPLEX_LINE); };
-  c[MENU_EDIT][8] = [] { RunMenu(MENU_EDIT_OTHER); };
-  // IMAGE item 9 (OTHER) is handled by the IMAGE rule itself.
-  c[MENU_OPTION][7] = DefineMacro;
-  c[MENU_PLOT][3] = [] { RunMenu(MENU_PLOT_SETUP); };
-  c[MENU_FILE][2] = [] { RunMenu(MENU_FILE_XTRACT); };
-  c[MENU_FILE][3] = [] { RunMenu(MENU_FILE_IMPORT); };
-  c[MENU_FILE][7] = SaveConfigurationCommand;
-  c[MENU_FILE][8] = DosShellCommand;
-  c[MENU_SYMBOL][5] = [] { RunMenu(MENU_SYMBOL_FONT); };
-  c[MENU_MEASURE][7] = [] { RunMenu(MENU_MEASURE_OTHER); };
+  for (const CommandBinding& b : kCommandBindings) menus.commands[b.menu][b.item - 1] = b.run;
   return menus;
 }
 

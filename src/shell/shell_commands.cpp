@@ -10,7 +10,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "shell/config_file.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 

@@ -11,12 +11,10 @@ struct ShellState {
   bool InMainLoop = false;     // the main loop hands a non-command key to the cursor-key handling
   std::string CommandLine;     // all parameters, each after one blank, upper case
   std::string StartDirectory;  // with a trailing "/", or empty
-  std::string HotKeys = "DEAIOPFSMCQ";
 
   // Features the main loop reaches that arrive with their own units; nullptr does nothing.
   void (*cursor_key)(uint16_t* key) = nullptr;      // keys that are not menu letters
   void (*calculator)() = nullptr;                   // F3
-  void (*help)() = nullptr;                         // F1 on the menu row
   void (*refresh_readout)(int x, int y) = nullptr;  // coordinate readout while the pointer rests
 };
 inline ShellState Shell;

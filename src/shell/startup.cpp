@@ -8,11 +8,13 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_commands.h"
 #include "commands/symbol/font_commands.h"
+#include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
 #include "database/object_text.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
@@ -28,12 +30,12 @@
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
 #include "platform/session_hooks.h"
-#include "shell/configuration.h"
+#include "shell/config_file.h"
 #include "shell/menus.h"
+#include "shell/setup.h"
 #include "shell/shell_state.h"
 #include "shell/startup_picture.h"
 #include "shell/switches.h"
-#include "slides/slide_table.h"
 
 void ResetShell() {
   Shell = ShellState{};
@@ -63,7 +65,7 @@ void RegisterSessionHooks() {
 
 void ShowStartupPicture() {
   ReadStartupPicture(FindDataFile(kStartupPictureFileName), std::span(Display.shadow.bytes),
-                     Display.mode, Display.background);
+                     Display.mode, Config.background_byte);
   SetColour(static_cast<uint16_t>(Config.menu_colour));
   CopyShadowToScreen();
   DrawFrame();
@@ -77,101 +79,20 @@ bool AskFontFileName(std::string* name) {
   return LastKey != 27;
 }
 
-// Attach's choice of one object: a single pick or window, the count found.
-int SelectOne(const std::string& prompt) {
-  Selection.SingleSelect = true;
-  int16_t count = 0;
-  SelectObjects(prompt, &count);
-  return count;
-}
-
-void ShowStatus() {
-  StatusLines.update_seconds = Render.redraw_seconds;
-  DrawStatusLines();
-}
-
-void RedrawDrawing() {
-  RedrawAll(1, ObjectStore.count);
-}
-
-// The renderer's hooks to the units above it.
-void ConnectRenderer() {
-  DrawTextHook = StrokeText;
-  ShowStatusHook = ShowStatus;
-  Menus.redraw_all = RedrawDrawing;
-}
-
 }  // namespace
 
 void ApplyConfiguration() {
-  NumberFormat.unit = Config.unit_code >= 1 && Config.unit_code <= 9 ? Config.unit_code : UNIT_FEET;
-  NumberFormat.fix = Config.fix;
-  NumberFormat.width = Config.coord_width;
-  DrawingAttributes.fill = static_cast<uint8_t>(Config.fill_pattern);
-  DrawingAttributes.width = static_cast<uint8_t>(Config.width_attribute);
-  DrawingAttributes.style = static_cast<uint8_t>(Config.style_attribute);
-  DrawingAttributes.active_layers = static_cast<uint8_t>(Config.active_layers);
-  DrawingAttributes.display_layers = static_cast<uint8_t>(Config.display_layers);
-  DrawingAttributes.protect_layers = Config.protect_layers;
-  Input.snap = Config.snap_on != 0;
-  Input.ortho = Config.ortho_on != 0;
-  Input.pick_mode = Config.pick_window != 0;
-  Input.SPDUP = Config.spdup;
-  Input.MOUSE = Config.mouse_sensitivity;
-  Display.cursor.colour = static_cast<uint16_t>(Config.cursor_colour);
-  Display.background = Config.background_byte;
+  // A damaged unit code reads as FEET, and is written back so.
+  if (Config.unit_code < UNIT_MM || Config.unit_code > UNIT_NONE) Config.unit_code = UNIT_FEET;
 }
 
 void CaptureConfiguration() {
-  Config.unit_code = static_cast<int16_t>(NumberFormat.unit);
-  Config.fix = static_cast<int16_t>(NumberFormat.fix);
-  Config.coord_width = static_cast<int16_t>(NumberFormat.width);
-  Config.fill_pattern = DrawingAttributes.fill;
-  Config.width_attribute = DrawingAttributes.width;
-  Config.style_attribute = DrawingAttributes.style;
-  Config.active_layers = DrawingAttributes.active_layers;
-  Config.display_layers = DrawingAttributes.display_layers;
-  Config.protect_layers = DrawingAttributes.protect_layers;
-  Config.snap_on = Input.snap;
-  Config.ortho_on = Input.ortho;
-  Config.pick_window = Input.pick_mode;
-  Config.spdup = Input.SPDUP;
-  Config.mouse_sensitivity = Input.MOUSE;
   Config.draw_colour = static_cast<int16_t>(Display.colour & 0x7F);
 }
 
 int Start(const std::vector<std::string>& parameters) {
-  // Global defaults.
-  ResetShell();
-  ResetConfig();
-  ResetMemoryBudget();
-  ResetObjectStore();
-  ResetSymbolTable();
-  ResetSlideTable();
-  ResetMacro();
-  ResetInput();
-  InitFunctionKeyBar();
-  ResetStatusLines();
-  ResetFormDialog();
-  ResetMenus();
-  ResetPointInput();
-  ResetCalculatorPopup();
-  InitPointInput();
-  RegisterDrawCommands();
-  RegisterSymbolCommands();
-  Shell.cursor_key = MainLoopCursorKey;
-  Shell.refresh_readout = RefreshReadout;
-  Shell.calculator = CalculatorPopup;
-  ResetSelection();
-  Selection.get_window = GetWindow;
-  Selection.get_point = GetPickPoint;
-  PointInput.select_one = SelectOne;
-  ResetNumberFormat();
-  ResetDrawingAttributes();
-  ResetDisplay();
-  ResetView();
-  ResetStrokeFont();
-  ClearErrorFlag();
+  ResetAllState();
+  ConnectSubsystems();
   Shell.CommandLine = BuildCommandLine(parameters);
 
   DetectMouse();
@@ -184,7 +105,7 @@ int Start(const std::vector<std::string>& parameters) {
                        static_cast<uint16_t>(Config.color));
   Shell.GraphicsAvailable = screen.has_graphics;
   Shell.StartDirectory = CurrentStartDirectory();
-  RegisterFileCommands(Shell.StartDirectory);
+  SetDrawingDirectory(Shell.StartDirectory);
   Config.color = static_cast<int16_t>(screen.colour);
 
   if (Shell.GraphicsAvailable) {
@@ -193,10 +114,7 @@ int Start(const std::vector<std::string>& parameters) {
     SetupDisplay(screen.kind);
     Display.colour = screen.colour;
     InitMode();
-    ResetRender();
-    ConnectRenderer();
     Input.KeyStep = PixelXY{1, 1};
-    ResetMenuBar();
 
     if (ReadConfiguration(Shell.StartDirectory)) ApplyConfiguration();
     // A /FNT= switch names the font for this run even when the configuration holds another.
@@ -210,7 +128,7 @@ int Start(const std::vector<std::string>& parameters) {
 
     SetupMouse(Display.area.xmin, Display.area.ymin, Display.area.xmax, Display.area.ymax);
     RegisterSessionHooks();
-    ClearStore();
+    ClearDrawing();
     ClearShadowBitmap();
 
     RunMainLoop();

@@ -290,7 +290,7 @@ TEST_F(DrawTest, EscAtTheFirstPointAddsNoLine) {
 // [SECTION] Box
 
 TEST_F(DrawTest, BoxIsAClosedComplexAndFilledOnlyWhenDone) {
-  DrawingAttributes.fill = 3;
+  Config.fill_pattern = 3;
   Point("2,3");
   Check([] {
     const ObjectRecord& b = Last();
@@ -336,7 +336,7 @@ TEST_F(DrawTest, CircleByEachMethod) {
       {"three points", CIRCLE_POINT, {"0,0", "2,2", "4,0"}, 2, 0, 2},
       {"three points on a level", CIRCLE_POINT, {"0,0", "4,0", "2,2"}, 2, 0, 2},
   };
-  DrawingAttributes.fill = 5;
+  Config.fill_pattern = 5;
   Config.circle_aspect = 1.5;
   WithDragOnAndOff([&] {
     for (const Case& c : cases) {
@@ -385,7 +385,7 @@ TEST_F(DrawTest, CircleCancelledOrWithoutACentreAddsNothing) {
 }
 
 TEST_F(DrawTest, DraggedCircleHasNoFillWhileDragged) {
-  DrawingAttributes.fill = 4;
+  Config.fill_pattern = 4;
   Point("0,0");
   Check([] {
     EXPECT_EQ(Last().FILL, 0);
@@ -452,7 +452,7 @@ TEST_F(DrawTest, ArcAnglesRunClockwiseAndEndNeverBeforeStart) {
        std::atan2(10, 1e-3) + 2 * kPi},
       {"aspect", 2, "0,-10", "-1,0", 20, kPi / 2, kPi},
   };
-  DrawingAttributes.fill = 2;
+  Config.fill_pattern = 2;
   WithDragOnAndOff([&] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -538,7 +538,7 @@ TEST_F(DrawTest, PolygonFirstVertexGivesAngleAndRadius) {
       {"R3,-4", std::atan2(4, 3), 5},
       {"R-3,4", std::atan2(-4, -3) + 2 * kPi, 5},
   };
-  DrawingAttributes.fill = 6;
+  Config.fill_pattern = 6;
   WithDragOnAndOff([&] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.vertex);

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/object_text.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/image.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -193,6 +195,7 @@ class DrawingFileTest : public ::testing::Test {
     ResetSymbolTable();
     ResetSlideTable();
     ResetDrawingAttributes();
+    ResetConfig();
     ResetMemoryBudget();
     SizeObjectStore();
     ClearErrorFlag();
@@ -200,7 +203,7 @@ class DrawingFileTest : public ::testing::Test {
 
   // Everything a LOAD replaces goes, as FreeAll and a discarded library leave it.
   static void ClearDrawing() {
-    FreeAll();
+    FreeDrawing();
     ResetSymbolTable();
   }
 
@@ -579,7 +582,7 @@ TEST_F(DrawingFileTest, SymbolsOfAFileAreNumberedAfterTheKeptOnes) {
   const std::vector<uint8_t> bytes = EncodeDrawing(DrawingSettings{}, DrawingWriteOptions{});
 
   // LOAD keeping a library of 2: the file's 1..3 become 3..5.
-  FreeAll();
+  FreeDrawing();
   ResetSymbolTable();
   DefineSymbol("X", {});
   DefineSymbol("Y", {});

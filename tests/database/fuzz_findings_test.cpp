@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
@@ -37,7 +38,7 @@ TEST(FuzzFindings, SymbolInstanceOfAnUndefinedSymbolNamesNone) {
     EXPECT_LE(r->PTS, SymbolTable.count) << "object " << i;
   }
   EXPECT_GT(symbols, 0);  // the file does hold the instance
-  FreeAll();
+  FreeDrawing();
   ResetSymbolTable();
   ClearErrorFlag();
 }

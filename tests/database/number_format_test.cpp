@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 
 namespace {
@@ -11,10 +12,10 @@ namespace {
 class NumberFormatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetNumberFormat();
+    ResetConfig();
     ClearErrorFlag();
   }
-  void TearDown() override { ResetNumberFormat(); }
+  void TearDown() override { ResetConfig(); }
 };
 
 // A length in metres given in feet and inches, through the stored FEET factor.
@@ -23,12 +24,12 @@ double FeetInches(double feet, double inches) {
 }
 
 TEST_F(NumberFormatTest, Defaults) {
-  EXPECT_EQ(NumberFormat.unit, UNIT_FEET);
-  EXPECT_EQ(NumberFormat.fix, 3);
-  EXPECT_EQ(NumberFormat.width, 6);
-  NumberFormat.unit = UNIT_MM;
-  NumberFormat.fix = 1;
-  ResetNumberFormat();
+  EXPECT_EQ(Config.unit_code, UNIT_FEET);
+  EXPECT_EQ(Config.fix, 3);
+  EXPECT_EQ(Config.coord_width, 6);
+  Config.unit_code = UNIT_MM;
+  Config.fix = 1;
+  ResetConfig();
   EXPECT_EQ(FormatCoordinate(1.0), " 3.281 FT");
 }
 
@@ -87,9 +88,9 @@ TEST_F(NumberFormatTest, FormatCoordinate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    NumberFormat.unit = c.unit;
-    NumberFormat.fix = c.fix;
-    NumberFormat.width = c.width;
+    Config.unit_code = c.unit;
+    Config.fix = c.fix;
+    Config.coord_width = c.width;
     EXPECT_EQ(FormatCoordinate(c.x), c.expected);
   }
   EXPECT_FALSE(ErrorFlag);
@@ -98,7 +99,7 @@ TEST_F(NumberFormatTest, FormatCoordinate) {
 TEST_F(NumberFormatTest, FeetInchesWholeFeet) {
   // When the biased value is a whole number of feet there are no inches at all: foot mark and
   // a blank. Look for an x that lands there exactly in double arithmetic.
-  NumberFormat.unit = UNIT_FTIN;
+  Config.unit_code = UNIT_FTIN;
   const double factor = UnitFactor(UNIT_FTIN).value;
   const double bias = Real48(0.001302).value;
   double x = (2.0 - bias) / factor;
@@ -130,17 +131,17 @@ TEST_F(NumberFormatTest, FormatLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    NumberFormat.unit = c.unit;
-    NumberFormat.fix = c.fix;
+    Config.unit_code = c.unit;
+    Config.fix = c.fix;
     EXPECT_EQ(FormatLength(c.x), c.expected);
   }
 }
 
 TEST_F(NumberFormatTest, FormatFactor) {
-  NumberFormat.unit = UNIT_MM;  // no unit conversion
+  Config.unit_code = UNIT_MM;  // no unit conversion
   EXPECT_EQ(FormatFactor(0.5), "0.500");
   EXPECT_EQ(FormatFactor(-1234567.0), "-1234567.000");
-  NumberFormat.fix = 1;
+  Config.fix = 1;
   EXPECT_EQ(FormatFactor(1.26), "1.3");
 }
 

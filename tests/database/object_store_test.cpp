@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/memory_budget.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
-#include "slides/slide_table.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ class ObjectStoreTest : public ::testing::Test {
   void TearDown() override { ResetAll(kDefaultMemoryBudget); }
 
   static void ResetAll(int64_t budget) {
+    ResetConfig();
     ResetObjectStore();
     ResetSymbolTable();
     ResetSlideTable();
@@ -134,10 +137,10 @@ TEST_F(ObjectStoreTest, NewRecordCarriesCurrentAttributesAndZeroSlots) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->LAYER, 1);  // layer 1 is active at start-up
 
-  DrawingAttributes.active_layers = 0x84;
-  DrawingAttributes.fill = 3;
-  DrawingAttributes.style = 2;
-  DrawingAttributes.width = 1;
+  Config.active_layers = 0x84;
+  Config.fill_pattern = 3;
+  Config.style_attribute = 2;
+  Config.width_attribute = 1;
   struct Case {
     ObjectType type;
     int64_t bytes;
@@ -335,7 +338,7 @@ TEST_F(ObjectStoreTest, ClearStoreEmptiesTableAndSymbolMembers) {
   SymbolTable.entries[1].members.push_back(CloneRecord(*ObjectAt(1)));
   SymbolTable.entries[200].members.push_back(CloneRecord(*ObjectAt(2)));
 
-  ClearStore();
+  ClearDrawing();
   EXPECT_EQ(ObjectStore.count, 0);
   EXPECT_EQ(ObjectAt(1), nullptr);
   EXPECT_TRUE(SymbolTable.entries[1].members.empty());
@@ -354,7 +357,7 @@ TEST_F(ObjectStoreTest, FreeAllReturnsTheBudgetToItsStart) {
   SlideTable.count = 1;
   ASSERT_LT(FreeMemory(), free);
 
-  FreeAll();
+  FreeDrawing();
   EXPECT_EQ(FreeMemory(), free);
   EXPECT_EQ(ObjectStore.count, 0);
   EXPECT_EQ(ObjectAt(1), nullptr);

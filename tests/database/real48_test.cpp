@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "database/error_flag.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -236,21 +235,6 @@ TEST_F(Real48Test, VectorAngleCases) {
   EXPECT_FALSE(ErrorFlag);
   VectorAngle(1.0, std::nan(""));
   EXPECT_TRUE(ErrorFlag);
-}
-
-platform::TimeOfDay FixedTime() {
-  return platform::TimeOfDay{13, 45, 7, 25};
-}
-
-TEST_F(Real48Test, TimeOfDaySeconds) {
-  platform::Backend clock{};
-  clock.name = "clock";
-  clock.time_of_day = FixedTime;
-  const platform::Backend* previous = platform::InstalledBackend();
-  platform::InstallBackend(&clock);
-  const Real48 seconds = TimeOfDaySeconds();
-  platform::InstallBackend(previous);
-  EXPECT_EQ(seconds.value, Real48(13 * 3600 + 45 * 60 + 7.25).value);
 }
 
 TEST_F(Real48Test, FixedText) {

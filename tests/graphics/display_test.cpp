@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
 #include "graphics/glyphs8x8.h"
+#include "graphics/output_target.h"
 #include "graphics/text_font.h"
 #include "platform/platform.h"
 
@@ -16,6 +18,7 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetPlatformState();
+    ResetConfig();
     ResetDisplay();
   }
   void TearDown() override { ResetDisplay(); }
@@ -92,7 +95,7 @@ TEST_F(DisplayTest, DefaultColourPerMode) {
   EXPECT_EQ(Display.colour, 1);
   Use(SCREEN_EGA);
   EXPECT_EQ(Display.colour, 7);
-  EXPECT_EQ(Display.cursor.colour, 7);
+  EXPECT_EQ(Config.cursor_colour, 7);
   EXPECT_EQ(Display.shadow_plane_colour, 2);
 }
 
@@ -149,7 +152,8 @@ TEST_F(DisplayTest, ShadowBitmapLayout) {
   EXPECT_EQ(ShadowOffset(12, 2), 12u * 96 + 3);
   Use(SCREEN_CGA);
   {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     PutPixel(3, 0, 1);  // absolute (19, 12)
     EXPECT_EQ(Display.shadow.bytes[12 * 96 + 3], 0x10);
     PutPixel(3, 0, 1);  // OR: stays set
@@ -199,13 +203,37 @@ TEST_F(DisplayTest, PutPixelKeepsToTheClipWindow) {
   EXPECT_EQ(InkCount(), 1);
 }
 
-TEST_F(DisplayTest, ScreenKindGuardRedirectsAndRestores) {
+std::vector<std::pair<int, int>> band_pixels;
+void RecordBandPixel(int x, int y, uint16_t) {
+  band_pixels.push_back({x, y});
+}
+void NoSegments(int32_t, int32_t, int32_t, int32_t) {}
+void NoPlotter(int, int, int, int) {}
+
+TEST_F(DisplayTest, OutputTargetGuardRedirectsAndRestoresEverything) {
   Use(SCREEN_VGA);
+  const OutputTarget before = CurrentOutputTarget();
   {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     EXPECT_EQ(Display.kind, SCREEN_MEMORY);
     PutPixel(0, 0, 7);
+    // What plotting and printing change for a while.
+    CurrentSegmentSink = NoSegments;
+    Primitives.plotter = NoPlotter;
+    Display.band_writer = RecordBandPixel;
+    Display.clip.xmin = 100;
+    View.ScaleX = 3.0;
+    Config.display_layers = 4;
   }
+  const OutputTarget after = CurrentOutputTarget();
+  EXPECT_EQ(after.sink, before.sink);
+  EXPECT_EQ(after.plotter, nullptr);
+  EXPECT_EQ(after.band_writer, before.band_writer);
+  EXPECT_EQ(after.pixel_writer, before.pixel_writer);
+  EXPECT_EQ(after.clip.xmin, before.clip.xmin);
+  EXPECT_EQ(after.view.ScaleX.value, before.view.ScaleX.value);
+  EXPECT_EQ(after.display_layers, 255);
   EXPECT_EQ(Display.kind, SCREEN_VGA);
   EXPECT_EQ(InkCount(), 0);
   EXPECT_EQ(Shadow(16, 2), 0x80);
@@ -213,17 +241,13 @@ TEST_F(DisplayTest, ScreenKindGuardRedirectsAndRestores) {
   EXPECT_EQ(Pixel(16, 16), 7);
 }
 
-std::vector<std::pair<int, int>> band_pixels;
-void RecordBandPixel(int x, int y, uint16_t) {
-  band_pixels.push_back({x, y});
-}
-
 TEST_F(DisplayTest, PrinterBandGoesThroughItsHook) {
   Use(SCREEN_CGA);
   band_pixels.clear();
   Display.band_writer = RecordBandPixel;
   {
-    ScreenKindGuard band(SCREEN_PRINTER_BAND);
+    OutputTargetGuard band;
+    SetScreenKind(SCREEN_PRINTER_BAND);
     PutPixel(4, 5, 1);
   }
   EXPECT_EQ(band_pixels, (std::vector<std::pair<int, int>>{{20, 17}}));
@@ -544,7 +568,8 @@ TEST_F(DisplayTest, DraggedShadowImage) {
     SCOPED_TRACE(testing::Message() << c.from_x << " by " << c.dx << "," << c.dy);
     Use(SCREEN_CGA);
     {
-      ScreenKindGuard memory(SCREEN_MEMORY);
+      OutputTargetGuard memory;
+      SetScreenKind(SCREEN_MEMORY);
       PutPixel(c.from_x - 16, 18, 1);
     }
     XorShadowImage(c.dx, c.dy, 30, 25, 20, 15);  // absolute x 36..46, y 27..37

@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "commands/file/drawing_commands.h"
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/memory_budget.h"
 #include "database/object_store.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
+#include "graphics/output_target.h"
 #include "graphics/render.h"
 #include "graphics/stroke_font.h"
 #include "graphics/view.h"
 #include "platform/files.h"
-#include "shell/configuration.h"
+#include "shell/setup.h"
 
 namespace {
 
@@ -108,20 +111,14 @@ int ShadowInk() {
 class EveryTypeTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    ResetConfig();
-    ResetMemoryBudget();
-    ResetObjectStore();
-    ResetSymbolTable();
-    ResetDrawingAttributes();
+    ResetAllState();
     SizeObjectStore();
-    ResetStrokeFont();
     ASSERT_TRUE(ReadFont(FontSearchDirectories(""), kDefaultFontFile));
     BuildEveryType();
   }
   void TearDown() override {
-    FreeAll();
-    ResetSymbolTable();
-    DrawTextHook = nullptr;
+    FreeDrawing();
+    ResetAllState();
   }
 };
 
@@ -130,7 +127,6 @@ TEST_P(EveryTypeTest, EveryObjectDrawsInsideTheWindowInEveryMode) {
   ASSERT_TRUE(SetupDisplay(kind));
   InitMode();
   InitView(FindScreenGeometry(kind)->aspect);
-  ResetRender();
   DrawTextHook = StrokeText;
   // Fit the drawing to the window as IMAGE ALL would.
   double x0, y0, x1, y1;
@@ -141,7 +137,8 @@ TEST_P(EveryTypeTest, EveryObjectDrawsInsideTheWindowInEveryMode) {
   View.OriginY = y0;
 
   for (int i = 1; i <= ObjectStore.count; ++i) {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     ClearShadowBitmap();
     RenderObject(ObjectAt(i));
     EXPECT_GT(ShadowInk(), 0) << ObjectTypeName(ObjectAt(i)->type) << " (object " << i

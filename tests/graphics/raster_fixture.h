@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -21,7 +22,7 @@
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "shell/setup.h"
 
 struct Segment {
   int x1, y1, x2, y2;
@@ -59,23 +60,9 @@ class RasterTest : public ::testing::Test {
 
   static void ResetEverything() {
     platform::ResetPlatformState();
-    ResetDisplay();
-    ResetConfig();
-    ResetView();
-    ResetPrimitives();
-    ResetFill();
-    ResetRender();
-    ResetObjectStore();
-    ResetSymbolTable();
-    ResetDrawingAttributes();
-    ResetNumberFormat();
-    ResetMemoryBudget();
+    ResetAllState();
     SizeObjectStore();
-    ClearErrorFlag();
     recorded.clear();
-    DrawTextHook = nullptr;
-    PaintGridHook = nullptr;
-    ShowStatusHook = nullptr;
   }
 
   // The screen mode with a view of one pixel per drawing unit both ways.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "database/scoped_value.h"
+#include "graphics/output_target.h"
 #include "graphics/raster_fixture.h"
 
 namespace {
@@ -34,7 +36,7 @@ class RenderTest : public RasterTest {
   // The segments one object sends to the sink.
   static std::vector<Segment> Emitted(ObjectRecord* r) {
     recorded.clear();
-    SegmentSinkGuard guard(RecordSink);
+    ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
     RenderObject(r);
     return recorded;
   }
@@ -141,10 +143,10 @@ TEST_F(RenderTest, ReferenceMarkAndLayers) {
   // A layer that is not displayed shows nothing, not even the mark; protection does not matter.
   Config.toggles[TOGGLE_MARK] = 1;
   line->LAYER = 0x04;
-  DrawingAttributes.display_layers = 0xFB;
+  Config.display_layers = 0xFB;
   EXPECT_TRUE(Emitted(line).empty());
-  DrawingAttributes.display_layers = 0x04;
-  DrawingAttributes.protect_layers = 0x04;
+  Config.display_layers = 0x04;
+  Config.protect_layers = 0x04;
   EXPECT_EQ(Emitted(line).size(), 3u);
   EXPECT_TRUE(Emitted(nullptr).empty());
 }
@@ -207,8 +209,8 @@ TEST_F(RenderTest, Texts) {
   EXPECT_TRUE(Emitted(string).empty());
   EXPECT_TRUE(texts.empty());
 
-  NumberFormat.unit = UNIT_METER;
-  NumberFormat.fix = 1;
+  Config.unit_code = UNIT_METER;
+  Config.fix = 1;
   RenderObject(Add(OBJ_COORD, 1.5, -2, 10, 10, 1.0, 0.0));
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "(   1.5 M,  -2.0 M)");
@@ -216,8 +218,8 @@ TEST_F(RenderTest, Texts) {
 
 TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {
   MarksOff();
-  NumberFormat.unit = UNIT_FEET;
-  NumberFormat.fix = 3;
+  Config.unit_code = UNIT_FEET;
+  Config.fix = 3;
   ObjectRecord* dim = Add(OBJ_DIM, 10, 10, 30, 40, 20, 4);  // length 50, text height 20, width 4
   dim->STYLE = UNIT_MM;
   dim->WIDTH = 0x12;  // radius, 2 decimals
@@ -230,8 +232,8 @@ TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {
   EXPECT_NEAR(texts[0].y, 10 + (40 - length * 0.8) / 2, 1e-9);
   EXPECT_DOUBLE_EQ(texts[0].width, 4);
   EXPECT_DOUBLE_EQ(texts[0].height, 20);
-  EXPECT_EQ(NumberFormat.unit, UNIT_FEET);
-  EXPECT_EQ(NumberFormat.fix, 3);
+  EXPECT_EQ(Config.unit_code, UNIT_FEET);
+  EXPECT_EQ(Config.fix, 3);
   dim->WIDTH = 0x02;  // linear: a head at each end
   EXPECT_EQ(Emitted(dim).size(), 9u);
 }
@@ -290,7 +292,8 @@ TEST_F(RenderTest, PolylineWritesItsEndVertexCache) {
 }
 
 TEST_F(RenderTest, FilledCircleThroughTheRenderer) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   MarksOff();
   ObjectRecord* circle = Add(OBJ_CIRCLE, 100, RowY(100), 30, 0, 1.0);
   circle->FILL = FILL_SOLID;
@@ -468,6 +471,8 @@ TEST_F(RenderTest, EscStopsTheRedrawAndShowsWhatWasDrawn) {
 
 TEST_F(RenderTest, StoreHooksDrawAndErase) {
   MarksOff();
+  DrawObjectByIndex = DrawObjectAt;
+  EraseObjectHook = EraseObjectAt;
   Add(OBJ_LINE, 10, RowY(20), 40, 0);
   DrawObjectByIndex(1);
   EXPECT_NE(FramePixel(30, 20), 0);

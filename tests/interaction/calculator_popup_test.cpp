@@ -8,6 +8,7 @@
 
 #include "database/text_utils.h"
 #include "point_fixture.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 namespace {
@@ -26,13 +27,13 @@ void ExpectField(const std::string& text) {
 TEST_F(PointTest, CalculatorEvaluatesAndShowsTheResult) {
   PaintBackground();
   const std::vector<uint8_t> before = Frame();
-  NumberFormat.fix = 2;
+  Config.fix = 2;
   Check([] {
     const int left = FormDialog.panel.left;
     const std::string title =
         ScreenText(left, FormDialog.panel.top, FormDialog.panel.right - left + 1, true);
     EXPECT_NE(title.find(kCalculatorTitle), std::string::npos) << title;
-    EXPECT_EQ(NumberFormat.fix, 8);
+    EXPECT_EQ(Config.fix, 8);
   });
   Type("2+3*4");
   Keys({KEY_ENTER});
@@ -51,7 +52,7 @@ TEST_F(PointTest, CalculatorEvaluatesAndShowsTheResult) {
   CalculatorPopup();
   EXPECT_EQ(LastKey, 0);
   EXPECT_EQ(Frame(), before);
-  EXPECT_EQ(NumberFormat.fix, 2);
+  EXPECT_EQ(Config.fix, 2);
   EXPECT_FALSE(Calculator.open);
   EXPECT_FALSE(FormDialog.saved);
 }
@@ -96,7 +97,7 @@ TEST_F(PointTest, CalculatorKeepsTheSavedAreaOfTheDialogUnderIt) {
 }
 
 TEST_F(PointTest, ValueFieldsTakeFormulasAndOpenTheCalculator) {
-  InitCalculatorPopup();
+  ConnectSubsystems();
   FormRow row{"VALUE|", 20, 6};
   int16_t selected = -1;
   uint8_t first = 1;

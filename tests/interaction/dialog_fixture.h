@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -26,7 +27,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 
@@ -209,18 +210,7 @@ inline std::pair<int, int> RowPoint(int column, uint8_t line_byte) {
 
 inline void ResetAll() {
   platform::ResetPlatformState();
-  ResetDisplay();
-  ResetInput();
-  ResetMacro();
-  ResetConfig();
-  ResetFormDialog();
-  ResetMenuBar();
-  ResetStatusLines();
-  ResetView();
-  ResetNumberFormat();
-  ResetMemoryBudget();
-  ResetObjectStore();
-  ClearErrorFlag();
+  ResetAllState();
 }
 
 class DialogTest : public ::testing::Test {
@@ -234,8 +224,6 @@ class DialogTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(script.starved, 0) << "the code under test waited for more input than given";
     EXPECT_TRUE(script.steps.empty()) << script.steps.size() << " steps were not taken";
-    EvaluateFieldFormula = ParsePlainNumber;
-    FieldCalculator = nullptr;
     platform::InstallBackend(nullptr);
     ResetAll();
   }

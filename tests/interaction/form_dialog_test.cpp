@@ -60,12 +60,12 @@ TEST_F(DialogTest, KeysMoveAndChooseRows) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Input.ortho = false;
+    Config.ortho_on = false;
     for (uint16_t k : c.keys) Keys({k});
     EXPECT_EQ(RunFour(c.start), c.expected);
     EXPECT_TRUE(script.steps.empty());
   }
-  EXPECT_TRUE(Input.ortho);  // the last case pressed F8
+  EXPECT_TRUE(Config.ortho_on);  // the last case pressed F8
 }
 
 TEST_F(DialogTest, HighlightedRowDiffersFromTheOthers) {
@@ -466,7 +466,7 @@ TEST_F(DialogTest, EditRealFieldUsesTheFormulaHook) {
 }
 
 TEST_F(DialogTest, EditUnitFieldWorksInTheCurrentUnit) {
-  NumberFormat.unit = UNIT_MM;
+  Config.unit_code = UNIT_MM;
   Real48 value(0.5);  // metres
   SetTextPosition(10, 20);
   Check([] { EXPECT_EQ(ScreenText(11, 20, 9, true), "500.000  "); });

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/config_block.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "platform/platform.h"
@@ -57,6 +58,7 @@ class InputTest : public ::testing::Test {
     recorder = Recorder{};
     platform::ResetPlatformState();
     platform::InstallBackend(&kRecordingBackend);
+    ResetConfig();
     ResetInput();
     ResetMacro();
     Input.redraw_function_key_bar = [] { ++recorder.bar_redraws; };

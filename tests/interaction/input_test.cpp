@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "database/config_block.h"
 #include "input_fixture.h"
 #include "interaction/key_macros.h"
 #include "platform/platform.h"
@@ -35,15 +36,16 @@ TEST_F(InputTest, FunctionKeysActInsideReadKey) {
   };
   for (const FunctionKeyCase& c : cases) {
     SCOPED_TRACE(c.key);
+    ResetConfig();
     ResetInput();
     Input.redraw_function_key_bar = [] { ++recorder.bar_redraws; };
     recorder = Recorder{};
     platform::QueueKey(c.key);
     EXPECT_TRUE(KeyWaiting());
     EXPECT_EQ(ReadKey(), c.returned);
-    EXPECT_EQ(Input.ortho, c.ortho);
-    EXPECT_EQ(Input.snap, c.snap);
-    EXPECT_EQ(Input.pick_mode, c.pick_mode);
+    EXPECT_EQ(Config.ortho_on, c.ortho);
+    EXPECT_EQ(Config.snap_on, c.snap);
+    EXPECT_EQ(Config.pick_window, c.pick_mode);
     EXPECT_EQ(recorder.bar_redraws, c.bar_redraws);
     EXPECT_EQ(recorder.tones, c.tones);
   }
@@ -53,9 +55,9 @@ TEST_F(InputTest, F8TwiceGivesZeroTwiceAndRestoresOrtho) {
   platform::QueueKey(platform::KEY_F8);
   platform::QueueKey(platform::KEY_F8);
   EXPECT_EQ(ReadKey(), 0);
-  EXPECT_TRUE(Input.ortho);
+  EXPECT_TRUE(Config.ortho_on);
   EXPECT_EQ(ReadKey(), 0);
-  EXPECT_FALSE(Input.ortho);
+  EXPECT_FALSE(Config.ortho_on);
   EXPECT_EQ(recorder.bar_redraws, 2);
 }
 
@@ -86,8 +88,8 @@ TEST_F(InputTest, KeysFromAMacroSkipTheFunctionKeyHandling) {
   QueueKeys(std::string("\x00\x42\x00\x3E", 4));  // F8, F4
   EXPECT_EQ(ReadKey(), platform::KEY_F8);
   EXPECT_EQ(ReadKey(), platform::KEY_F4);
-  EXPECT_FALSE(Input.ortho);
-  EXPECT_TRUE(Input.pick_mode);
+  EXPECT_FALSE(Config.ortho_on);
+  EXPECT_TRUE(Config.pick_window);
   EXPECT_EQ(recorder.bar_redraws, 0);
   EXPECT_TRUE(recorder.tones.empty());
 }
@@ -110,6 +112,7 @@ TEST_F(InputTest, HeldArrowAcceleratesAndReleaseReturnsToStep) {
   for (bool mouse : {true, false}) {
     for (const ArrowCase& a : kArrows) {
       SCOPED_TRACE(testing::Message() << "scan " << a.scan << " mouse " << mouse);
+      ResetConfig();
       ResetInput();
       Input.mouse_present = mouse;
       InstallKeyboardHandler(false);
@@ -199,6 +202,7 @@ TEST_F(InputTest, RemovingTheHandlerPutsThePreviousOneBack) {
 TEST_F(InputTest, SetPointerClampsToTheArea) {
   for (bool mouse : {true, false}) {
     SCOPED_TRACE(mouse);
+    ResetConfig();
     ResetInput();
     Input.mouse_present = mouse;
     SetPointerArea(300, 150);
@@ -284,7 +288,7 @@ TEST_F(InputTest, ButtonsGiveKeys) {
     LastKey = kUntouched;
     EXPECT_EQ(OtherButtons(), c.other);
     EXPECT_EQ(LastKey, c.after_other);
-    EXPECT_TRUE(Input.pick_mode);  // the chord gives F4 but toggles nothing
+    EXPECT_TRUE(Config.pick_window);  // the chord gives F4 but toggles nothing
     LastKey = kUntouched;
     EXPECT_EQ(LeftButton(), c.left);
     LastKey = kUntouched;

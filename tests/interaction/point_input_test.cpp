@@ -12,6 +12,7 @@
 #include "database/text_utils.h"
 #include "interaction/grid.h"
 #include "point_fixture.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 namespace {
@@ -76,16 +77,16 @@ TEST_F(PointTest, GetPointAcceptsAndCancels) {
     EXPECT_EQ(platform::PeekMouse().buttons, 0);  // returns only once the buttons are up
     EXPECT_TRUE(script.steps.empty());
   }
-  EXPECT_TRUE(Input.ortho);
+  EXPECT_TRUE(Config.ortho_on);
 }
 
 TEST_F(PointTest, F4TogglesTheSelectionModeAndCancels) {
-  ASSERT_TRUE(Input.pick_mode);
+  ASSERT_TRUE(Config.pick_window);
   Keys({KEY_F4});
   Real48 x = 0, y = 0;
   GetPoint(&x, &y);
   EXPECT_EQ(LastKey, KEY_ESC);
-  EXPECT_FALSE(Input.pick_mode);
+  EXPECT_FALSE(Config.pick_window);
 }
 
 TEST_F(PointTest, MarkIsOffDuringTheRequestAndRestored) {
@@ -98,7 +99,7 @@ TEST_F(PointTest, MarkIsOffDuringTheRequestAndRestored) {
 }
 
 TEST_F(PointTest, SnapMovesTheCrosshairAndThePointer) {
-  Input.snap = true;
+  Config.snap_on = true;
   Config.snap_h = 5.0;
   Config.snap_v = 10.0;
   MoveTo(102, Height() - 26);  // drawing point (102, 26)
@@ -124,7 +125,7 @@ struct OrthoCase {
 };
 
 TEST_F(PointTest, OrthoKeepsTheLargerOffset) {
-  Input.ortho = true;
+  Config.ortho_on = true;
   Config.toggles[TOGGLE_DRAG] = 0;  // no rubber band: CurrentObject is not needed
   const OrthoCase cases[] = {
       {"mostly horizontal", RUBBER_LINE, true, 10, 5, 10, 0},
@@ -424,7 +425,7 @@ TEST_F(PointTest, DragVectorMovesTheImageOfTheSelection) {
 TEST_F(PointTest, DragVectorWithFromGivenAndOrtho) {
   Add(OBJ_LINE, 100, 100, 50, 20);
   PointInput.drag_from_asked = false;
-  Input.ortho = true;
+  Config.ortho_on = true;
   MoveTo(150, Height() - 110);  // (150, 110) from FROM (100, 100): horizontal wins
   Keys({KEY_ENTER});
   Real48 fx = 100, fy = 100, cx = 0, cy = 0;
@@ -550,8 +551,8 @@ TEST_F(PointTest, F3OpensTheCalculatorAndTrackingGoesOn) {
 TEST_F(PointTest, ReadoutFollowsTheCoordToggle) {
   const int rows = Display.geometry.text_lines;
   const int column = 80 / 2 - 18;
-  NumberFormat.fix = 1;
-  NumberFormat.width = 6;
+  Config.fix = 1;
+  Config.coord_width = 6;
   struct Case {
     const char* what;
     bool coord, reference;
@@ -593,8 +594,8 @@ TEST_F(PointTest, ReadoutFollowsTheCoordToggle) {
 
 TEST_F(PointTest, RefreshReadoutShowsThePointUnderThePointer) {
   Config.toggles[TOGGLE_COORD] = 1;
-  NumberFormat.fix = 0;
-  NumberFormat.width = 4;
+  Config.fix = 0;
+  Config.coord_width = 4;
   RefreshReadout(7, Height() - 9);
   EXPECT_EQ(ScreenText(22, Display.geometry.text_lines - 1, 35, true),
             PadText("  X    7 M  Y    9 M", 35));
@@ -645,7 +646,7 @@ TEST_F(PointTest, GridDotsAtTheMultiplesPaintedTwiceGoAway) {
 }
 
 TEST_F(PointTest, AFullRedrawPaintsTheGridThroughTheHook) {
-  InitPointInput();
+  ConnectSubsystems();
   Config.grid_shown = 1;
   Config.grid_x = 50.0;
   Config.grid_y = 50.0;

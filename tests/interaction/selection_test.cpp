@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/scoped_value.h"
 #include "graphics/raster_fixture.h"
 #include "graphics/stroke_font.h"
 #include "input_fixture.h"
@@ -37,7 +38,7 @@ bool snap_seen = true, fill_seen = true, mark_seen = true;
 
 Request NextRequest(char kind) {
   prompts.push_back(LastPrompt());
-  snap_seen = Input.snap;
+  snap_seen = Config.snap_on;
   fill_seen = Config.toggles[TOGGLE_FILL] != 0;
   mark_seen = Config.toggles[TOGGLE_MARK] != 0;
   if (requests.empty()) {
@@ -48,7 +49,7 @@ Request NextRequest(char kind) {
   requests.pop_front();
   EXPECT_EQ(r.kind, kind) << "request " << taken.size() + 1;
   taken += kind;
-  if (r.toggle) Input.pick_mode = !Input.pick_mode;
+  if (r.toggle) Config.pick_window = !Config.pick_window;
   return r;
 }
 
@@ -318,7 +319,7 @@ TEST_F(SelectionTest, PickFindsTextExactlyWhereItsStrokesAre) {
 
     recorded.clear();
     {
-      SegmentSinkGuard guard(RecordSink);
+      ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
       RenderObject(text);
     }
     ASSERT_FALSE(recorded.empty());
@@ -361,7 +362,7 @@ TEST_F(SelectionTest, ProtectedObjectsAreNeverFound) {
   ObjectRecord* open = LineAt(100, 200, 300, 200);
   ObjectRecord* locked = LineAt(100, 200, 300, 200);
   locked->LAYER = 4;  // layer 3
-  DrawingAttributes.protect_layers = 0x04;
+  Config.protect_layers = 0x04;
   int16_t count = 0;
 
   // By pick: the protected line lies on top, the one below it is found.
@@ -459,7 +460,7 @@ TEST_F(SelectionTest, WindowGathersTheFoundObjectsAtTheEndOfTheStore) {
   ObjectRecord* e = Add(OBJ_MARK, 170, 170);
   ObjectRecord* hidden = Add(OBJ_MARK, 180, 180);
   hidden->LAYER = 2;
-  DrawingAttributes.display_layers = 1;  // layer 2 is not shown, but searched
+  Config.display_layers = 1;  // layer 2 is not shown, but searched
   int16_t count = 0;
   BeginSelection(&count);
   WindowSearch(100, 100, 200, 200, &count);
@@ -481,7 +482,7 @@ TEST_F(SelectionTest, WindowModeSelectsUntilEsc) {
   LineAt(100, 100, 150, 100);
   LineAt(110, 120, 160, 120);
   LineAt(400, 300, 450, 300);
-  Input.snap = true;
+  Config.snap_on = true;
   requests = {Window(90, 90, 200, 130), Window(390, 290, 460, 310), Cancel('W')};
   EXPECT_EQ(Select(), 3);
   EXPECT_EQ(Selection.count, 3);
@@ -499,13 +500,13 @@ TEST_F(SelectionTest, WindowModeSelectsUntilEsc) {
   EXPECT_FALSE(snap_seen);
   EXPECT_FALSE(fill_seen);
   EXPECT_TRUE(Display.cursor.full_screen);
-  EXPECT_TRUE(Input.snap);
+  EXPECT_TRUE(Config.snap_on);
   EXPECT_EQ(Config.toggles[TOGGLE_FILL], 1);
   EXPECT_FALSE(Display.cursor.visible);
 }
 
 TEST_F(SelectionTest, PickModeSelectsOneObjectPerEnter) {
-  Input.pick_mode = false;
+  Config.pick_window = false;
   ObjectRecord* first = LineAt(100, 100, 200, 100);
   ObjectRecord* second = LineAt(300, 100, 400, 100);
   LineAt(100, 300, 200, 300);
@@ -526,7 +527,7 @@ TEST_F(SelectionTest, PickModeSelectsOneObjectPerEnter) {
 }
 
 TEST_F(SelectionTest, PickLeavesReferenceMarksOut) {
-  Input.pick_mode = false;
+  Config.pick_window = false;
   Add(OBJ_MARK, 200, RowY(200));  // draws nothing but its reference mark
   requests = {Point(200, 200), Cancel('P')};
   EXPECT_EQ(Select(), 0);
@@ -539,7 +540,7 @@ TEST_F(SelectionTest, F4DuringAWindowCornerSwitchesToPickAndKeepsTheCount) {
     SCOPED_TRACE(key);
     ResetObjectStore();
     SizeObjectStore();
-    Input.pick_mode = true;
+    Config.pick_window = true;
     taken.clear();
     prompts.clear();
     LineAt(100, 100, 150, 100);
@@ -551,7 +552,7 @@ TEST_F(SelectionTest, F4DuringAWindowCornerSwitchesToPickAndKeepsTheCount) {
     EXPECT_EQ(prompts[2],
               "EDIT/COPY: PICK, Touch Object, Press ENTER .. ESC to exit.. Found 1 object(s)");
     EXPECT_EQ(prompts[4], "EDIT/COPY: WINDOW, ENTER for Corner .. ESC to exit.. Found 2 object(s)");
-    EXPECT_TRUE(Input.pick_mode);
+    EXPECT_TRUE(Config.pick_window);
     EXPECT_EQ(LastKey, 0);
   }
 }
@@ -599,7 +600,7 @@ TEST_F(SelectionTest, WithoutPointInputSelectionEndsAtOnce) {
   Selection.get_window = nullptr;
   Selection.get_point = nullptr;
   EXPECT_EQ(Select(), 0);
-  Input.pick_mode = false;
+  Config.pick_window = false;
   EXPECT_EQ(Select(), 0);
   EXPECT_EQ(LastKey, 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 namespace {
@@ -34,9 +35,9 @@ TEST_F(DialogTest, FunctionKeyBarText) {
     SCOPED_TRACE(c.what);
     Macro.text = c.macro_text;
     Macro.label = c.macro_label;
-    Input.pick_mode = c.pick_mode;
-    Input.ortho = c.ortho;
-    Input.snap = c.snap;
+    Config.pick_window = c.pick_mode;
+    Config.ortho_on = c.ortho;
+    Config.snap_on = c.snap;
     ErrorFlag = c.error;
     EXPECT_EQ(FunctionKeyBarText(), c.expected);
   }
@@ -50,7 +51,7 @@ TEST_F(DialogTest, FunctionKeyBarOnNinetyColumnsHasTenMoreBlanks) {
 }
 
 TEST_F(DialogTest, FunctionKeyBarIsRedrawnByTheKeyReader) {
-  InitFunctionKeyBar();
+  ConnectSubsystems();
   DrawFunctionKeyBar();
   // VGA: 40 text rows, the bar on row 38 in inverse video.
   EXPECT_EQ(ScreenText(1, 38, 80, true), FunctionKeyBarText());

@@ -61,7 +61,7 @@ TEST_F(PointTest, ParseTypedCoordinateForms) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    NumberFormat.unit = c.unit;
+    Config.unit_code = c.unit;
     PointInput.StartPoint = WorldPoint{-7, 8};
     LastKey = 0;
     Real48 x = 3, y = 4;
@@ -223,7 +223,7 @@ int SelectLast(const std::string& prompt) {
 
 TEST_F(PointTest, F10AttachesTheChosenPointOfTheSelectedObject) {
   Add(OBJ_LINE, 0.1, 0.2, 0.4, 0.6);
-  NumberFormat.unit = UNIT_MM;  // the text is in millimetres, the point in drawing units
+  Config.unit_code = UNIT_MM;  // the text is in millimetres, the point in drawing units
   MenuBar.popup_flag = true;
   PointInput.select_one = SelectLast;
   PointInput.ReferenceActive = true;

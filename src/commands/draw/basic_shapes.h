@@ -1,6 +1,5 @@
 // The DRAW menu's basic shapes: the line chain, the box, the circle (with its PLACE/SETUP loop and
-// the CIRCLE DEFAULTS dialog), the arc and the regular polygon; and the command skeleton the other
-// drawing commands share (allocate the record, hold its fill off while dragging, FinishDraw).
+// the CIRCLE DEFAULTS dialog), the arc and the regular polygon, on the skeleton of draw_skeleton.
 //
 // Owns BasicShapesState (the circle method). Reads the circle aspect and the number of polygon
 // sides from the configuration block and the fill from the current attributes. Calls the object
@@ -26,15 +25,7 @@ struct BasicShapesState {
 inline BasicShapesState BasicShapes;
 void ResetBasicShapes();
 
-// Start-up: the circle method back to RADIUS, and LINE, BOX, CIRCLE, ARC and POLYGON put into the
-// DRAW menu's command table.
-void RegisterDrawCommands();
-
 // [SECTION] Commands
-
-// The common end of a drawing command: hides the crosshair, drops the unfinished record (the last
-// of the store) when LastKey is Esc, and clears RubberMode and CurrentObject.
-void FinishDraw();
 
 // A chain of lines: every accepted point ends one line and starts the next; Esc ends the chain.
 // Zero-length and cancelled segments are not kept.
@@ -50,6 +41,8 @@ void CircleDefaultsDialog();
 // An arc (kind OBJ_ARC) or an angle dimension (kind OBJ_ANGLE, which also gets its two rays) by
 // centre, start point and end direction, clockwise.
 void DrawArc(ObjectType kind);
+// The DRAW menu's ARC item.
+void ArcCommand();
 // A regular polygon by the number of sides, the centre and the first vertex.
 void DrawPolygon();
 

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "database/config_block.h"
+#include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
 #include "database/symbol_table.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
@@ -23,8 +26,6 @@
 #include "interaction/status_lines.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/configuration.h"
-#include "shell/menus.h"
 
 namespace {
 
@@ -47,13 +48,9 @@ void ResetFileCommands() {
   FileCommands = FileCommandsState{};
 }
 
-void RegisterFileCommands(const std::string& start_directory) {
+void SetDrawingDirectory(const std::string& start_directory) {
   FileBrowser.base = start_directory;
   ResetFileBrowser();
-  Menus.commands[MENU_FILE][0] = LoadDrawingCommand;
-  Menus.commands[MENU_FILE][1] = SaveDrawingCommand;
-  Menus.commands[MENU_FILE_XTRACT][0] = ExtractDrawingCommand;
-  Menus.commands[MENU_FILE_IMPORT][0] = ImportDrawingCommand;
 }
 
 // [SECTION] Settings
@@ -73,31 +70,31 @@ DrawingSettings CaptureDrawingSettings() {
   s.text_angle = Config.text_angle;
   s.arrow_size = Config.arrow_size;
   s.bscale = Config.bscale;
-  s.unit_code = static_cast<int16_t>(NumberFormat.unit);
-  s.decimals = static_cast<int16_t>(NumberFormat.fix);
+  s.unit_code = Config.unit_code;
+  s.decimals = Config.fix;
   std::copy(Config.toggles.begin(), Config.toggles.end(), s.toggles.begin());
-  s.snap = Input.snap;
+  s.snap = Config.snap_on;
   s.grid_shown = Config.grid_shown != 0;
-  s.ortho = Input.ortho;
+  s.ortho = Config.ortho_on;
   s.reserved = Config.reserved_263 != 0;
   s.plot_landscape = Config.plot_landscape != 0;
   s.plot_fit = Config.plot_fit != 0;
-  s.pick_window = Input.pick_mode;
-  s.display_layers = DrawingAttributes.display_layers;
-  s.active_layers = DrawingAttributes.active_layers;
+  s.pick_window = Config.pick_window;
+  s.display_layers = Config.display_layers;
+  s.active_layers = Config.active_layers;
   s.layer_colours = DrawingAttributes.layer_colours;
   return s;
 }
 
 void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
   std::copy(s.toggles.begin(), s.toggles.end(), Config.toggles.begin());
-  Input.snap = s.snap != 0;
+  Config.snap_on = s.snap != 0;
   Config.grid_shown = s.grid_shown != 0;
-  Input.ortho = s.ortho != 0;
+  Config.ortho_on = s.ortho != 0;
   Config.reserved_263 = s.reserved != 0;
   Config.plot_landscape = s.plot_landscape != 0;
   Config.plot_fit = s.plot_fit != 0;
-  Input.pick_mode = s.pick_window != 0;
+  Config.pick_window = s.pick_window != 0;
   if (import) return;
   View.OriginX = s.OriginX;
   View.OriginY = s.OriginY;
@@ -113,20 +110,20 @@ void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
   Config.text_angle = s.text_angle;
   Config.arrow_size = s.arrow_size;
   Config.bscale = s.bscale;
-  NumberFormat.unit = s.unit_code >= UNIT_MM && s.unit_code <= UNIT_NONE ? s.unit_code : UNIT_FEET;
-  NumberFormat.fix = std::clamp<int>(s.decimals, 0, kMaxDecimals);
-  DrawingAttributes.display_layers = s.display_layers;
-  DrawingAttributes.active_layers = s.active_layers;
+  Config.unit_code = s.unit_code >= UNIT_MM && s.unit_code <= UNIT_NONE ? s.unit_code : UNIT_FEET;
+  Config.fix = static_cast<int16_t>(std::clamp<int>(s.decimals, 0, kMaxDecimals));
+  Config.display_layers = s.display_layers;
+  Config.active_layers = s.active_layers;
   DrawingAttributes.layer_colours = s.layer_colours;
 }
 
 // [SECTION] LOAD and IMPORT
 
-void LoadDrawing(bool import) {
-  // B&W is on while loading (the redraw builds in the shadow bitmap) and put back afterwards,
-  // whichever way the command ends.
-  const uint8_t bw = Config.toggles[TOGGLE_BW];
-  Config.toggles[TOGGLE_BW] = 1;
+namespace {
+
+// Browses for the drawing and reads it: LOAD replaces the drawing, IMPORT adds to it. Sets
+// *redraw_from to the first object to redraw when something was read.
+void LoadDrawingFile(bool import, int* redraw_from) {
   ClearErrorFlag();
   ShowPrompt("LOAD/IMPORT ");
   BrowseFiles(kDrawingExtension, &StatusLines.file_name, import ? "IMPORT" : "LOAD ");
@@ -146,7 +143,7 @@ void LoadDrawing(bool import) {
       HideCursor();
       go_on = LastKey != platform::KEY_ESC;  // Esc leaves the drawing as it was
     } else {
-      FreeAll();
+      FreeDrawing();
       if (SymbolTable.count > 0 && Ask(" DISCARD SYMBOL LIBRARY ? ", "YES") == 1) {
         ResetSymbolTable();
       }
@@ -172,10 +169,21 @@ void LoadDrawing(bool import) {
         Ask(" Record Error! " + IntToText(result.last_remaining), "ACCEPT");
       }
     }
-    Config.toggles[TOGGLE_BW] = bw;
-    RedrawAll(std::max(first, 1), ObjectStore.count);
+    *redraw_from = std::max(first, 1);
   }
-  Config.toggles[TOGGLE_BW] = bw;
+}
+
+}  // namespace
+
+void LoadDrawing(bool import) {
+  int redraw_from = 0;  // the first object to redraw once B&W is back; 0 for none
+  {
+    // B&W is on while loading and put back afterwards, before the redraw, whichever way the
+    // command ends and whatever the file held.
+    ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
+    LoadDrawingFile(import, &redraw_from);
+  }
+  if (redraw_from > 0) RedrawAll(redraw_from, ObjectStore.count);
   if (Config.toggles[TOGGLE_AUTO]) QueueKeys("CP");  // CYCLE PLAY
 }
 

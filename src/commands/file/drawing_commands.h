@@ -4,8 +4,7 @@
 //
 // Calls the codec, the object store, the symbol and slide tables, the file browser, the dialog
 // engine, point input and object selection, the prompt and status lines, the renderer, the key
-// macros (AUTO after LOAD) and the platform's files. RegisterFileCommands plugs the commands into
-// the FILE menu of the shell.
+// macros (AUTO after LOAD) and the platform's files.
 #pragma once
 
 #include <string>
@@ -19,11 +18,9 @@ struct FileCommandsState {
 inline FileCommandsState FileCommands;
 void ResetFileCommands();
 
-// Start-up, after the menus were reset and the start directory is known: LOAD and SAVE become
-// items 1 and 2 of the FILE menu, XTRACT and IMPORT of a drawing item 1 of FILE/XTRACT and
-// FILE/IMPORT, and the start directory becomes the directory of drawing
-// files (the browser's base).
-void RegisterFileCommands(const std::string& start_directory);
+// Start-up, once the start directory is known: it becomes the directory of drawing files (the
+// browser's base).
+void SetDrawingDirectory(const std::string& start_directory);
 
 // The live settings a drawing file holds: the view, grid and snap, the drawing defaults and the
 // unit, the toggles and mode flags, the layer masks and colours.

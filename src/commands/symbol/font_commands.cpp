@@ -16,7 +16,6 @@
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
 #include "platform/platform.h"
-#include "shell/menus.h"
 
 namespace {
 
@@ -55,12 +54,6 @@ bool ChooseFontFile(const std::string& accept, std::string* directory, std::stri
 }
 
 }  // namespace
-
-void RegisterSymbolCommands() {
-  Menus.commands[MENU_SYMBOL_FONT][0] = DefineLetter;
-  Menus.commands[MENU_SYMBOL_FONT][1] = ReadFontCommand;
-  Menus.commands[MENU_SYMBOL_FONT][2] = WriteFontCommand;
-}
 
 // [SECTION] MAKE
 

@@ -2,7 +2,7 @@
 // character, and READ and WRITE of the font file through the file browser.
 //
 // Calls the stroke font, object selection, point input, the dialog engine, the prompt line and
-// the file browser. RegisterSymbolCommands plugs the commands into the SYMBOL menus of the shell.
+// the file browser.
 #pragma once
 
 #include <string>
@@ -11,9 +11,6 @@
 #include "graphics/stroke_font.h"
 
 constexpr const char* kFontExtension = ".fnt";
-
-// Start-up, after the menus were reset: MAKE, READ and WRITE become items 1 to 3 of SYMBOL/FONT.
-void RegisterSymbolCommands();
 
 // The glyph block of a letter made of `count` lines, each from (x, y) to (x + dx, y + dy) in
 // drawing units, with `reference` as the lower-left corner of the letter's cell: one drawing unit

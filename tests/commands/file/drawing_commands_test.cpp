@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "database/drawing.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/render.h"
 #include "interaction/dialog_fixture.h"
 #include "interaction/file_browser.h"
 #include "platform/files.h"
-#include "slides/slide_table.h"
 
 namespace dialog_test {
 namespace {
@@ -23,23 +24,14 @@ class DrawingCommandsTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    ResetRender();
     SizeObjectStore();
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetDrawingAttributes();
     char pattern[] = "/tmp/quenzel-drawing-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
-    RegisterFileCommands(dir_);
+    SetDrawingDirectory(dir_);
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    FileBrowser = FileBrowserState{};
-    ResetSymbolTable();
-    ResetSlideTable();
-    DrawObjectByIndex = NoObjectHook;
-    EraseObjectHook = NoObjectHook;
     DialogTest::TearDown();
   }
 
@@ -62,7 +54,7 @@ class DrawingCommandsTest : public DialogTest {
     instance->PTS = 1;
     const std::vector<uint8_t> bytes = EncodeDrawing(settings, DrawingWriteOptions{});
     ASSERT_TRUE(platform::WriteFileReplacing(dir_ + name, bytes));
-    FreeAll();
+    FreeDrawing();
     ResetSymbolTable();
   }
 
@@ -93,7 +85,7 @@ TEST_F(DrawingCommandsTest, LoadAsksBeforeDiscardingTheLibrary) {
     EXPECT_EQ(ObjectAt(1)->type, OBJ_SYMBOL);
     EXPECT_EQ(ObjectAt(1)->PTS, c.instance);
     EXPECT_EQ(StatusLines.file_name, "LIB.VLX");
-    FreeAll();
+    FreeDrawing();
     ResetSymbolTable();
   }
 }
@@ -116,11 +108,11 @@ TEST_F(DrawingCommandsTest, LoadTakesTheFilesSettingsButNotItsBlackAndWhite) {
   EXPECT_EQ(View.OriginX, 100.0);
   EXPECT_EQ(View.ScaleX, 4.0);
   EXPECT_EQ(View.ScaleY, 2.0);
-  EXPECT_EQ(NumberFormat.unit, UNIT_MM);
-  EXPECT_EQ(NumberFormat.fix, 1);
+  EXPECT_EQ(Config.unit_code, UNIT_MM);
+  EXPECT_EQ(Config.fix, 1);
   EXPECT_EQ(Config.toggles[TOGGLE_MARK], 0);
-  EXPECT_TRUE(Input.ortho);
-  EXPECT_EQ(DrawingAttributes.active_layers, 8);
+  EXPECT_TRUE(Config.ortho_on);
+  EXPECT_EQ(Config.active_layers, 8);
   EXPECT_EQ(Config.toggles[TOGGLE_BW], 0);  // put back as it was before the LOAD
   EXPECT_FALSE(ErrorFlag);
 }

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "commands/file/drawing_commands.h"
+#include "database/drawing.h"
+#include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "interaction/file_browser.h"
 #include "interaction/point_fixture.h"
 #include "interaction/selection.h"
 #include "platform/files.h"
-#include "slides/slide_table.h"
 
 namespace dialog_test {
 namespace {
@@ -25,24 +26,16 @@ class ImportExtractTest : public PointTest {
  protected:
   void SetUp() override {
     PointTest::SetUp();
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetDrawingAttributes();
-    ResetSelection();
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
-    Input.pick_mode = true;  // window selection
+    Config.pick_window = true;  // window selection
     char pattern[] = "/tmp/quenzel-xtract-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
-    RegisterFileCommands(dir_);
+    SetDrawingDirectory(dir_);
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    FileBrowser = FileBrowserState{};
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetSelection();
     PointTest::TearDown();
   }
 
@@ -99,7 +92,7 @@ TEST_F(ImportExtractTest, ExtractRelativeToTheReferenceAndImportAtAPoint) {
   ASSERT_TRUE(fs::exists(dir_ + "PART.VLX"));
   EXPECT_EQ(ObjectStore.count, 2);  // XTRACT takes nothing out of the drawing
 
-  FreeAll();
+  FreeDrawing();
   Import("PART", "0,0");
   ASSERT_EQ(ObjectStore.count, 1);
   ExpectLine(1, 10, 10, 20, 0);
@@ -176,12 +169,12 @@ TEST_F(ImportExtractTest, ImportKeepsTheDrawingsSettingsAndRenumbersSymbols) {
   file.ortho = 1;
   file.active_layers = 8;
   ASSERT_TRUE(platform::WriteFileReplacing(dir_ + "LIB.VLX", EncodeDrawing(file, {})));
-  FreeAll();
+  FreeDrawing();
   ResetSymbolTable();
 
   for (int i = 0; i < 2; ++i) SymbolTable.entries[++SymbolTable.count].name = "OLD";
   Add(OBJ_LINE, 1, 2, 3, 4);
-  Input.ortho = false;
+  Config.ortho_on = false;
   // No question about the symbol library: IMPORT keeps it.
   Import("LIB", "10,20");
   EXPECT_EQ(SymbolTable.count, 3);
@@ -193,10 +186,10 @@ TEST_F(ImportExtractTest, ImportKeepsTheDrawingsSettingsAndRenumbersSymbols) {
   EXPECT_EQ(ObjectAt(2)->Xr, 10.0);
   EXPECT_EQ(ObjectAt(2)->Yr, 20.0);
   // Only the toggles and mode flags of the file are taken.
-  EXPECT_TRUE(Input.ortho);
+  EXPECT_TRUE(Config.ortho_on);
   EXPECT_EQ(View.OriginX, 0.0);
-  EXPECT_EQ(NumberFormat.unit, UNIT_METER);
-  EXPECT_EQ(DrawingAttributes.active_layers, 1);
+  EXPECT_EQ(Config.unit_code, UNIT_METER);
+  EXPECT_EQ(Config.active_layers, 1);
 }
 
 TEST_F(ImportExtractTest, ImportOfNothingLeavesTheDrawing) {

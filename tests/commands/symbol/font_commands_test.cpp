@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "database/drawing.h"
 #include "interaction/file_browser.h"
 #include "interaction/point_fixture.h"
 #include "interaction/selection.h"
@@ -63,7 +64,7 @@ class FontCommandsTest : public PointTest {
     ResetSelection();
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
-    Input.pick_mode = true;  // window selection
+    Config.pick_window = true;  // window selection
     char pattern[] = "/tmp/quenzel-font-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
@@ -147,7 +148,7 @@ TEST_F(FontCommandsTest, RefusedAfterTheConfirmation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FreeAll();
+    FreeDrawing();
     Add(OBJ_LINE, 110, 60, 20, 0);
     script.tones.clear();
     MakeLetter(100, 50, 140, 70, "100,50", c.letter, c.answer,

@@ -1,14 +1,18 @@
 // The configuration block: every persistent setting of the system in one fixed 978-byte layout,
 // which is also the layout of the file quenzel.cfg (the file is the block byte for byte).
 //
-// `Config` holds the block as named, typed fields. Other subsystems (units, current attributes,
-// input flags, colours, plot set-up) keep their own state; the shell copies values between them
-// and `Config` after reading the file and before writing it. This unit only reads and writes
-// files and calls nothing above the database layer.
+// `Config` holds the block as named, typed fields, and it is the one home of every persistent
+// setting: the settings dialogs, the function keys (F4, F8, F9), LOAD and FILE CONFIG read and
+// write these fields and nothing else. Subsystems keep only working state in their own structs and
+// read settings here when they need them, through their one accessor where they have one
+// (ReadRenderSettings, ReadPointInputSettings, CurrentNumberFormat); they never mirror a setting.
+// A setting changed for a while goes back through ScopedValue. The bytes of quenzel.cfg are
+// decoded and encoded here; reading and writing the file is the shell's.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "database/real48.h"
@@ -129,29 +133,11 @@ void ResetConfig();
 ConfigBytes EncodeConfigBlock(const ConfigBlock& block);
 ConfigBlock DecodeConfigBlock(const ConfigBytes& bytes);
 
-// Reads start_dir + "quenzel.cfg" into Config. A missing file, or one whose first word is not the
-// signature, leaves Config as it is (a missing file is the normal first start, not an error). A
-// file with the signature but shorter than the block sets the error flag and also leaves Config
-// untouched: a half-read block would mix two configurations. Other read errors set the error
-// flag. Afterwards the ROTATE angle is pi/2 whatever the file held. Returns true when the block
-// was taken from the file.
-bool ReadConfiguration(const std::string& start_dir);
-// Writes Config to start_dir + "quenzel.cfg" through a temporary file in the same directory that
-// is renamed over the old one only when everything was written, so a failure never destroys the
-// old file. A failure sets the error flag and returns false.
-bool WriteConfiguration(const std::string& start_dir);
-
-// Sets one TOGGLE option for a scope and puts the previous value back.
-class ScopedToggle {
- public:
-  ScopedToggle(int index, uint8_t value) : index_(index), saved_(Config.toggles[index]) {
-    Config.toggles[index] = value;
-  }
-  ~ScopedToggle() { Config.toggles[index_] = saved_; }
-  ScopedToggle(const ScopedToggle&) = delete;
-  ScopedToggle& operator=(const ScopedToggle&) = delete;
-
- private:
-  int index_;
-  uint8_t saved_;
-};
+// What the bytes of a configuration file hold. A file with the signature but shorter than the
+// block is damaged: a half-read block would mix two configurations.
+enum ConfigFileKind { CONFIG_FILE_TAKEN, CONFIG_FILE_FOREIGN, CONFIG_FILE_DAMAGED };
+// Decodes a configuration file's bytes into *block when they hold a whole block
+// (CONFIG_FILE_TAKEN); leaves *block as it is otherwise. Bytes beyond the block are ignored.
+ConfigFileKind TakeConfigFile(std::span<const uint8_t> bytes, ConfigBlock* block);
+// The ROTATE angle is pi/2 after every read, whatever the file held.
+void ResetRotateAngle(ConfigBlock* block);

@@ -1,5 +1,5 @@
 // The slide table.
-#include "slides/slide_table.h"
+#include "database/slide_table.h"
 
 #include "database/memory_budget.h"
 

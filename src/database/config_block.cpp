@@ -1,13 +1,8 @@
 // The configuration block: defaults, the byte layout, and the file quenzel.cfg.
-#include "shell/configuration.h"
+#include "database/config_block.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
-
-#include "database/error_flag.h"
-#include "platform/files.h"
 
 // Zero until ResetConfig: a namespace-scope initialiser would round reals before the Real48
 // unit's own constants are guaranteed to exist.
@@ -263,31 +258,16 @@ ConfigBlock DecodeConfigBlock(const ConfigBytes& bytes) {
   return block;
 }
 
-bool ReadConfiguration(const std::string& start_dir) {
-  bool taken = false;
-  std::ifstream in(start_dir + kConfigFileName, std::ios::binary);
-  if (in) {
-    ConfigBytes bytes{};
-    in.read(reinterpret_cast<char*>(bytes.data()), 2);
-    if (in.gcount() < 2) {
-      SetErrorFlag();
-    } else if (GetWord(bytes, 0) == kConfigSignature) {
-      in.read(reinterpret_cast<char*>(bytes.data()) + 2, kConfigBlockSize - 2);
-      if (in.gcount() < kConfigBlockSize - 2) {
-        SetErrorFlag();
-      } else {
-        Config = DecodeConfigBlock(bytes);
-        taken = true;
-      }
-    }
-  }
-  Config.rotate_angle = RotateAngle();
-  return taken;
+ConfigFileKind TakeConfigFile(std::span<const uint8_t> bytes, ConfigBlock* block) {
+  if (bytes.size() < 2) return CONFIG_FILE_DAMAGED;
+  ConfigBytes block_bytes{};
+  std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), kConfigBlockSize), block_bytes.begin());
+  if (GetWord(block_bytes, 0) != kConfigSignature) return CONFIG_FILE_FOREIGN;
+  if (bytes.size() < static_cast<size_t>(kConfigBlockSize)) return CONFIG_FILE_DAMAGED;
+  *block = DecodeConfigBlock(block_bytes);
+  return CONFIG_FILE_TAKEN;
 }
 
-bool WriteConfiguration(const std::string& start_dir) {
-  const ConfigBytes bytes = EncodeConfigBlock(Config);
-  if (platform::WriteFileReplacing(start_dir + kConfigFileName, bytes)) return true;
-  SetErrorFlag();
-  return false;
+void ResetRotateAngle(ConfigBlock* block) {
+  block->rotate_angle = RotateAngle();
 }

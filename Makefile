@@ -9,7 +9,7 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DQUENZEL_SANITIZE=ON -DQUENZEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean format
+.PHONY: all deps configure build run test bless-render bench fuzz clean format
 
 all: build
 
@@ -28,6 +28,10 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@scripts/run-fuzz --seconds $(FUZZ_TEST_SECONDS)
+
+# Takes the pictures quenzel-cli draws now as the references of tests/render/ (review them first).
+bless-render: build
+	@tests/render/bless $(BUILD)/quenzel-cli
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUENZEL_BENCH=ON -DQUENZEL_TESTS=OFF >/dev/null

@@ -92,8 +92,9 @@ TEST_F(ScriptedBackend, ClickIsSeenByTheNextButtonReadsThenReleased) {
   EXPECT_FALSE(platform::KeyWaiting());
   EXPECT_EQ(platform::ReadMouse().buttons, platform::BUTTON_LEFT);
   EXPECT_EQ(platform::ReadMouse().buttons, platform::BUTTON_LEFT);
-  EXPECT_TRUE(platform::KeyWaiting());  // the next input poll releases it and goes on
+  EXPECT_FALSE(platform::KeyWaiting());  // the next input poll releases it
   EXPECT_EQ(platform::ReadMouse().buttons, 0);
+  EXPECT_TRUE(platform::KeyWaiting());  // and the one after goes on
   EXPECT_EQ(platform::ReadRawKey(), 'x');
 }
 
@@ -266,6 +267,92 @@ TEST_F(ScriptedBackend, SnapWritesTheScreenInPaletteColours) {
 
   const std::string failure = PollFailure();
   EXPECT_EQ(failure.rfind("t.qks:3: snap: /nonexistent/dir/s.png: ", 0), 0u) << failure;
+}
+
+TEST_F(ScriptedBackend, ExpectObjectComparesTheDumpedLine) {
+  platform::Session().dump_text = [] {
+    return std::string("LINE 1 0 0 0 0 0 0 3.047999902 0\nCIRCLE 1 0 0 0 0 1 2 3 0 1 0\n");
+  };
+  const struct {
+    std::string line, failure;
+  } cases[] = {
+      {"expect-object 1 LINE 1 0 0 0 0 0 0 3.048 0", ""},
+      {"expect-object 2 CIRCLE 1 0 0 0 0 1 2 3 0 1 0", ""},
+      {"expect-object 2 CIRCLE 1 0 0 0 0 1 2 3.1 0 1 0",
+       "t.qks:2: expect-object: object 2 is \"CIRCLE 1 0 0 0 0 1 2 3 0 1 0\", expected "
+       "\"CIRCLE 1 0 0 0 0 1 2 3.1 0 1 0\""},
+      {"expect-object 3 LINE 1 0 0 0 0 0 0 1 0", "t.qks:2: expect-object: there is no object 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Install("\n" + c.line + "\nkey x\n");
+    EXPECT_EQ(PollFailure(), c.failure);
+  }
+}
+
+// Runs the expect- steps in a fresh start directory holding two files.
+class ScriptedFileChecks : public ScriptedBackend {
+ protected:
+  void SetUp() override {
+    ScriptedBackend::SetUp();
+    saved_ = std::filesystem::current_path();
+    dir_ = TempPath("files");
+    std::filesystem::create_directory(dir_);
+    std::filesystem::current_path(dir_);
+    std::ofstream("a.cfg", std::ios::binary) << std::string("\x94\x00\x01\x02", 4);
+    std::ofstream("A2.VLX", std::ios::binary) << std::string("\x94\x00\x01\x02", 4);
+    std::ofstream(".VLX", std::ios::binary) << "x";
+    std::ofstream("b.png", std::ios::binary) << "PNG";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(saved_);
+    std::filesystem::remove_all(dir_);
+    ScriptedBackend::TearDown();
+  }
+  std::filesystem::path saved_, dir_;
+};
+
+TEST_F(ScriptedFileChecks, FileStepsLookInTheStartDirectory) {
+  const struct {
+    std::string line, failure;
+  } cases[] = {
+      {"expect-file a.cfg", ""},
+      {"expect-file a.cfg 4", ""},
+      {"expect-file a.cfg 5", "t.qks:1: expect-file: a.cfg holds 4 bytes, expected 5"},
+      {"expect-file none", "t.qks:1: expect-file: no file none"},
+      {"expect-file .", "t.qks:1: expect-file: no file ."},  // a directory is no file
+      {"expect-no-file none", ""},
+      {"expect-no-file b.png", "t.qks:1: expect-no-file: b.png exists"},
+      {"expect-files *.vlx 1", ""},  // A2.VLX, not the hidden .VLX
+      {"expect-files ?.PNG 1", ""},
+      {"expect-files *.vlx 2", "t.qks:1: expect-files: 1 files match *.vlx, expected 2"},
+      {"expect-files .* 1", ""},
+      {"expect-file-bytes a.cfg 0 94 00", ""},
+      {"expect-file-bytes a.cfg 2 01 02", ""},
+      {"expect-file-bytes a.cfg 1 00 01 03",
+       "t.qks:1: expect-file-bytes: byte 3 of a.cfg is 02, expected 03"},
+      {"expect-file-bytes a.cfg 3 02 00",
+       "t.qks:1: expect-file-bytes: a.cfg ends at byte 4, before byte 4"},
+      {"expect-file-bytes none 0 00", "t.qks:1: expect-file-bytes: no file none"},
+      {"expect-same-file a.cfg A2.VLX", ""},
+      {"expect-same-file a.cfg b.png", "t.qks:1: expect-same-file: a.cfg and b.png differ"},
+      {"expect-same-file a.cfg none", "t.qks:1: expect-same-file: no file none"},
+      {"expect-different-file a.cfg b.png", ""},
+      {"expect-different-file a.cfg A2.VLX",
+       "t.qks:1: expect-different-file: a.cfg and A2.VLX are the same"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Install(c.line + "\nkey x\n");
+    EXPECT_EQ(PollFailure(), c.failure);
+  }
+}
+
+TEST_F(ScriptedFileChecks, TheStartDirectoryIsWhereThePlayBegan) {
+  Install("key x\nexpect-file a.cfg 4\nkey y\n");
+  EXPECT_EQ(platform::ReadRawKey(), 'x');
+  std::filesystem::current_path(saved_);  // the program moving elsewhere changes nothing
+  EXPECT_EQ(PollFailure(), "");
 }
 
 TEST_F(ScriptedBackend, ShellRequestsAreRecordedNotRun) {

@@ -88,14 +88,15 @@ TEST(SessionScript, BraceNamesGiveTheirKeyCodes) {
     const char* name;
     uint16_t code;
   } cases[] = {
-      {"{ENTER}", 0x000D}, {"{CR}", 0x000D},    {"{ESC}", 0x001B},  {"{SPACE}", 0x0020},
-      {"{BKSP}", 0x0008},  {"{TAB}", 0x0009},   {"{DEL}", 0x5300},  {"{HOME}", 0x4700},
-      {"{END}", 0x4F00},   {"{PGUP}", 0x4900},  {"{PGDN}", 0x5100}, {"{UP}", 0x4800},
-      {"{DN}", 0x5000},    {"{DOWN}", 0x5000},  {"{LT}", 0x4B00},   {"{LEFT}", 0x4B00},
-      {"{RT}", 0x4D00},    {"{RIGHT}", 0x4D00}, {"{F1}", 0x3B00},   {"{F2}", 0x3C00},
-      {"{F3}", 0x3D00},    {"{F4}", 0x3E00},    {"{F5}", 0x3F00},   {"{F6}", 0x4000},
-      {"{F7}", 0x4100},    {"{F8}", 0x4200},    {"{F9}", 0x4300},   {"{F10}", 0x4400},
-      {"{esc}", 0x001B},   {"{F11}", 0},        {"ENTER", 0},       {"{ENTER", 0},
+      {"{ENTER}", 0x000D}, {"{CR}", 0x000D},    {"{ESC}", 0x001B},    {"{SPACE}", 0x0020},
+      {"{BKSP}", 0x0008},  {"{TAB}", 0x0009},   {"{DEL}", 0x5300},    {"{HOME}", 0x4700},
+      {"{END}", 0x4F00},   {"{PGUP}", 0x4900},  {"{PGDN}", 0x5100},   {"{UP}", 0x4800},
+      {"{DN}", 0x5000},    {"{DOWN}", 0x5000},  {"{LT}", 0x4B00},     {"{LEFT}", 0x4B00},
+      {"{RT}", 0x4D00},    {"{RIGHT}", 0x4D00}, {"{F1}", 0x3B00},     {"{F2}", 0x3C00},
+      {"{F3}", 0x3D00},    {"{F4}", 0x3E00},    {"{F5}", 0x3F00},     {"{F6}", 0x4000},
+      {"{F7}", 0x4100},    {"{F8}", 0x4200},    {"{F9}", 0x4300},     {"{F10}", 0x4400},
+      {"{esc}", 0x001B},   {"{F11}", 0},        {"ENTER", 0},         {"{ENTER", 0},
+      {"{#3}", 3},         {"{#225}", 225},     {"{#65535}", 0xFFFF}, {"{# 3}", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyNameCode(c.name), c.code) << c.name;
@@ -103,6 +104,104 @@ TEST(SessionScript, BraceNamesGiveTheirKeyCodes) {
     const SessionScript script = Parse(std::string("key ") + c.name + "\n");
     ASSERT_EQ(script.steps.size(), 1u);
     EXPECT_EQ(script.steps[0].keys, std::vector<uint16_t>{c.code}) << c.name;
+  }
+}
+
+TEST(SessionScript, ParsesTheFileAndObjectExpectations) {
+  const struct {
+    std::string line;
+    StepKind kind;
+    int count;
+    std::string text, other;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"expect-object 2  LINE 1 0  0 0 0 3.048 0 ",
+       StepKind::EXPECT_OBJECT,
+       2,
+       "LINE 1 0  0 0 0 3.048 0",
+       "",
+       {}},
+      {"expect-object 7 STRING 1 \"a  b\"",
+       StepKind::EXPECT_OBJECT,
+       7,
+       "STRING 1 \"a  b\"",
+       "",
+       {}},
+      {"expect-file PLAN.VLX", StepKind::EXPECT_FILE, -1, "PLAN.VLX", "", {}},
+      {"expect-file quenzel.cfg 978", StepKind::EXPECT_FILE, 978, "quenzel.cfg", "", {}},
+      {"expect-file empty 0", StepKind::EXPECT_FILE, 0, "empty", "", {}},
+      {"expect-no-file sub/A.tmp", StepKind::EXPECT_NO_FILE, 0, "sub/A.tmp", "", {}},
+      {"expect-files *.vlx 0", StepKind::EXPECT_FILES, 0, "*.vlx", "", {}},
+      {"expect-file-bytes q.cfg 262 01", StepKind::EXPECT_FILE_BYTES, 262, "q.cfg", "", {1}},
+      {"expect-file-bytes q.cfg 0 94 00 Ff",
+       StepKind::EXPECT_FILE_BYTES,
+       0,
+       "q.cfg",
+       "",
+       {0x94, 0x00, 0xFF}},
+      {"expect-same-file a.png b.png", StepKind::EXPECT_SAME_FILE, 0, "a.png", "b.png", {}},
+      {"expect-different-file a b", StepKind::EXPECT_DIFFERENT_FILE, 0, "a", "b", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const SessionScript script = Parse(c.line + "\n");
+    ASSERT_EQ(script.steps.size(), 1u);
+    const ScriptStep& step = script.steps[0];
+    EXPECT_EQ(step.kind, c.kind);
+    EXPECT_EQ(step.count, c.count);
+    EXPECT_EQ(step.text, c.text);
+    EXPECT_EQ(step.other, c.other);
+    EXPECT_EQ(step.bytes, c.bytes);
+  }
+}
+
+TEST(SessionScript, ObjectLinesMatchFieldByFieldWithNumbersWithinOneMillionth) {
+  const struct {
+    const char *line, *expected;
+    bool match;
+  } cases[] = {
+      {"LINE 1 0 0 0 0 0 0 3.047999902 0", "LINE 1 0 0 0 0 0 0 3.048 0", true},
+      {"LINE 1 0 0 0 0 0 0 3.047999902 0", "LINE  1 0 0 0 0 0 0 3.047999902   0", true},
+      {"LINE 1 0 0 0 0 0 0 3.047999902 0", "LINE 1 0 0 0 0 0 0 3.049 0", false},
+      {"LINE 1 0 0 0 0 0 0 3.047999902 0", "LINE 1 0 0 0 0 0 0 3.048", false},
+      {"LINE 1 0 0 0 0 0 0 3.047999902 0", "ARC 1 0 0 0 0 0 0 3.048 0", false},
+      {"LINE 1 0 0 0 0 0 0", "LINE 1 0 0 0 0 0 0 0", false},
+      // Near zero the tolerance is absolute: 1e-6.
+      {"LINE 1 0 0 0 0 0.0000005 0 1 0", "LINE 1 0 0 0 0 0 0 1 0", true},
+      {"LINE 1 0 0 0 0 0.000002 0 1 0", "LINE 1 0 0 0 0 0 0 1 0", false},
+      // Large numbers: relative to the expected one.
+      {"LINE 1 0 0 0 0 1000000.5 0 1 0", "LINE 1 0 0 0 0 1000000 0 1 0", true},
+      {"LINE 1 0 0 0 0 1000002 0 1 0", "LINE 1 0 0 0 0 1000000 0 1 0", false},
+      {"LINE 1 0 0 0 0 -3.047999902 0 1 0", "LINE 1 0 0 0 0 3.048 0 1 0", false},
+      // Point lists are split at the comma.
+      {"COMPLX 1 0 0 0 2 0 0 0 0 0 0 3.047999902,0 0,1.523999951",
+       "COMPLX 1 0 0 0 2 0 0 0 0 0 0 3.048,0 0,1.524", true},
+      {"COMPLX 1 0 0 0 2 0 0 0 0 0 0 3.047999902,0 0,1.523999951",
+       "COMPLX 1 0 0 0 2 0 0 0 0 0 0 3.048,0 1.524,0", false},
+      {"STRING 1 0 0 0 0 1 2 3 4 1 0 \"Quenzel 1:50\"",
+       "STRING 1 0 0 0 0 1 2 3 4 1 0 \"Quenzel 1:50\"", true},
+      {"STRING 1 0 0 0 0 1 2 3 4 1 0 \"Quenzel 1:50\"",
+       "STRING 1 0 0 0 0 1 2 3 4 1 0 \"quenzel 1:50\"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ObjectLineMatches(c.line, c.expected), c.match) << c.line << " | " << c.expected;
+  }
+}
+
+TEST(SessionScript, KeyTokensRoundTripEveryKeyCode) {
+  const struct {
+    uint16_t code;
+    const char* token;
+  } named[] = {
+      {'D', "D"},       {'#', "#"},       {'{', "{"},           {' ', "{SPACE}"},  {13, "{ENTER}"},
+      {27, "{ESC}"},    {8, "{BKSP}"},    {9, "{TAB}"},         {0x4800, "{UP}"},  {0x5000, "{DN}"},
+      {0x4B00, "{LT}"}, {0x4D00, "{RT}"}, {0x4400, "{F10}"},    {0x5300, "{DEL}"}, {3, "{#3}"},
+      {127, "{#127}"},  {0xE9, "{#233}"}, {0x8500, "{#34048}"},
+  };
+  for (const auto& c : named) EXPECT_EQ(KeyToken(c.code), c.token) << c.code;
+  for (uint32_t code = 1; code <= 0xFFFF; ++code) {
+    const std::string token = KeyToken(static_cast<uint16_t>(code));
+    ASSERT_EQ(KeyTokenCode(token), code) << token;
   }
 }
 
@@ -153,6 +252,27 @@ TEST(SessionScript, RejectsUnreadableLinesNamingFileAndLine) {
       {"snap", "t.qks:1: snap takes a file name"},
       {"dump   ", "t.qks:1: dump takes a file name"},
       {"key a\n# fine\nkey {ESC} # comment", "t.qks:3: unknown key \"comment\""},
+      {"key {#0}", "t.qks:1: unknown key \"{#0}\""},
+      {"key {#65536}", "t.qks:1: unknown key \"{#65536}\""},
+      {"key {#x}", "t.qks:1: unknown key \"{#x}\""},
+      {"key {#}", "t.qks:1: unknown key \"{#}\""},
+      {"expect-object 1", "t.qks:1: expect-object takes an object number and its text"},
+      {"expect-object LINE 1 0", "t.qks:1: bad number \"LINE\""},
+      {"expect-object 0 LINE", "t.qks:1: bad number \"0\""},
+      {"expect-file", "t.qks:1: expect-file takes a file name and a size"},
+      {"expect-file A.VLX 10 20", "t.qks:1: expect-file takes a file name and a size"},
+      {"expect-file A.VLX big", "t.qks:1: bad size \"big\""},
+      {"expect-file A.VLX -1", "t.qks:1: bad size \"-1\""},
+      {"expect-no-file", "t.qks:1: expect-no-file takes a file name"},
+      {"expect-no-file a b", "t.qks:1: expect-no-file takes a file name"},
+      {"expect-files *.VLX", "t.qks:1: expect-files takes a pattern and a count"},
+      {"expect-files *.VLX one", "t.qks:1: bad count \"one\""},
+      {"expect-file-bytes a.cfg 0", "t.qks:1: expect-file-bytes takes a file name, an offset"},
+      {"expect-file-bytes a.cfg -2 00", "t.qks:1: bad offset \"-2\""},
+      {"expect-file-bytes a.cfg 0 9400", "t.qks:1: bad byte \"9400\""},
+      {"expect-file-bytes a.cfg 0 0x", "t.qks:1: bad byte \"0x\""},
+      {"expect-same-file a", "t.qks:1: expect-same-file takes two file names"},
+      {"expect-different-file a b c", "t.qks:1: expect-different-file takes two file names"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

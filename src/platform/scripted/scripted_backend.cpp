@@ -1,7 +1,12 @@
 // The scripted backend: takes script steps at input polls, keeps virtual time, records sound.
 #include "platform/scripted/scripted_backend.h"
 
+#include <fnmatch.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -16,10 +21,11 @@ struct ScriptedState {
   size_t next = 0;  // index of the next step
   uint64_t ticks = kScriptStartTicks;
   ScriptedRecord record;
-  size_t beeps_mark = 0;      // tones before this index were counted by an expect-beeps
-  int buttons = 0;            // held by a click step
-  int click_reads = 0;        // mouse reads that have seen the click
-  int click_input_polls = 0;  // input polls since the click that saw no read
+  size_t beeps_mark = 0;                  // tones before this index were counted by an expect-beeps
+  int buttons = 0;                        // held by a click step
+  int click_reads = 0;                    // mouse reads that have seen the click
+  int click_input_polls = 0;              // input polls since the click that saw no read
+  std::filesystem::path start_directory;  // where the file names of expect- steps are looked up
 };
 
 ScriptedState& State() {
@@ -98,6 +104,108 @@ void ExpectBeeps(const ScriptStep& step) {
   }
 }
 
+// The dump's line n (from 1) without its newline; false when the dump has fewer lines.
+bool DumpLine(const std::string& dump, int n, std::string* line) {
+  std::istringstream lines(dump);
+  for (int i = 1; std::getline(lines, *line); ++i) {
+    if (i == n) return true;
+  }
+  return false;
+}
+
+void ExpectObject(const ScriptStep& step) {
+  const auto& hook = platform::Session().dump_text;
+  if (!hook) Fail(step, "expect-object: the object store is not available yet");
+  std::string line;
+  if (!DumpLine(hook(), step.count, &line)) {
+    Fail(step, "expect-object: there is no object " + std::to_string(step.count));
+  }
+  if (!ObjectLineMatches(line, step.text)) {
+    Fail(step, "expect-object: object " + std::to_string(step.count) + " is " + Quoted(line) +
+                   ", expected " + Quoted(step.text));
+  }
+}
+
+std::filesystem::path InStartDirectory(const std::string& name) {
+  return State().start_directory / name;
+}
+
+// The whole file; false when it cannot be read.
+bool ReadFile(const std::string& name, std::string* bytes) {
+  std::ifstream in(InStartDirectory(name), std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string ReadFileOrFail(const ScriptStep& step, const std::string& name) {
+  std::string bytes;
+  if (!ReadFile(name, &bytes)) Fail(step, std::string(StepName(step.kind)) + ": no file " + name);
+  return bytes;
+}
+
+void ExpectFile(const ScriptStep& step) {
+  std::error_code ec;
+  const std::filesystem::path path = InStartDirectory(step.text);
+  if (!std::filesystem::is_regular_file(path, ec)) Fail(step, "expect-file: no file " + step.text);
+  const auto size = static_cast<long long>(std::filesystem::file_size(path, ec));
+  if (step.count >= 0 && size != step.count) {
+    Fail(step, "expect-file: " + step.text + " holds " + std::to_string(size) +
+                   " bytes, expected " + std::to_string(step.count));
+  }
+}
+
+void ExpectNoFile(const ScriptStep& step) {
+  std::error_code ec;
+  if (std::filesystem::exists(InStartDirectory(step.text), ec)) {
+    Fail(step, "expect-no-file: " + step.text + " exists");
+  }
+}
+
+void ExpectFiles(const ScriptStep& step) {
+  int matches = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(State().start_directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (fnmatch(step.text.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) ++matches;
+  }
+  if (matches != step.count) {
+    Fail(step, "expect-files: " + std::to_string(matches) + " files match " + step.text +
+                   ", expected " + std::to_string(step.count));
+  }
+}
+
+std::string Hex(uint8_t byte) {
+  static const char kDigits[] = "0123456789abcdef";
+  return {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
+void ExpectFileBytes(const ScriptStep& step) {
+  const std::string bytes = ReadFileOrFail(step, step.text);
+  for (size_t i = 0; i < step.bytes.size(); ++i) {
+    const size_t at = static_cast<size_t>(step.count) + i;
+    if (at >= bytes.size()) {
+      Fail(step, "expect-file-bytes: " + step.text + " ends at byte " +
+                     std::to_string(bytes.size()) + ", before byte " + std::to_string(at));
+    }
+    const auto byte = static_cast<uint8_t>(bytes[at]);
+    if (byte != step.bytes[i]) {
+      Fail(step, "expect-file-bytes: byte " + std::to_string(at) + " of " + step.text + " is " +
+                     Hex(byte) + ", expected " + Hex(step.bytes[i]));
+    }
+  }
+}
+
+void CompareFiles(const ScriptStep& step) {
+  const bool same = ReadFileOrFail(step, step.text) == ReadFileOrFail(step, step.other);
+  if (same && step.kind == StepKind::EXPECT_DIFFERENT_FILE) {
+    Fail(step, "expect-different-file: " + step.text + " and " + step.other + " are the same");
+  }
+  if (!same && step.kind == StepKind::EXPECT_SAME_FILE) {
+    Fail(step, "expect-same-file: " + step.text + " and " + step.other + " differ");
+  }
+}
+
 // Carries out one step; true when it gave the program input.
 bool RunStep(const ScriptStep& step) {
   ScriptedState& s = State();
@@ -141,6 +249,25 @@ bool RunStep(const ScriptStep& step) {
     case StepKind::DUMP:
       Dump(step);
       return false;
+    case StepKind::EXPECT_OBJECT:
+      ExpectObject(step);
+      return false;
+    case StepKind::EXPECT_FILE:
+      ExpectFile(step);
+      return false;
+    case StepKind::EXPECT_NO_FILE:
+      ExpectNoFile(step);
+      return false;
+    case StepKind::EXPECT_FILES:
+      ExpectFiles(step);
+      return false;
+    case StepKind::EXPECT_FILE_BYTES:
+      ExpectFileBytes(step);
+      return false;
+    case StepKind::EXPECT_SAME_FILE:
+    case StepKind::EXPECT_DIFFERENT_FILE:
+      CompareFiles(step);
+      return false;
   }
   return false;
 }
@@ -162,7 +289,10 @@ void Pump(int, bool for_input) {
       ++s.click_input_polls;
       return;
     } else {
+      // A poll right after the program saw the click: it has yet to act on it, as a person's
+      // next move comes later. The next step waits for the poll after.
       ReleaseClick();
+      return;
     }
   }
   if (!for_input) return;
@@ -210,6 +340,8 @@ const platform::Backend kScriptedBackend = {
 void InstallScriptedBackend(const SessionScript& script) {
   State() = ScriptedState{};
   State().script = script;
+  std::error_code ec;
+  State().start_directory = std::filesystem::current_path(ec);
   platform::InstallBackend(&kScriptedBackend);
 }
 

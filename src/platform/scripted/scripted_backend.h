@@ -45,10 +45,12 @@ struct ScriptedRecord {
 constexpr uint64_t kScriptStartTicks = 10ull * 3600 * 1000;
 
 // A click stays pressed until the program next waits for input, or for at most this many mouse
-// reads, so that loops waiting for the release end.
+// reads, so that loops waiting for the release end. A click released by a wait for input gives
+// the program one more wait before the next step, to act on the click first.
 constexpr int kClickReads = 8;
 
-// Installs the backend with a fresh clock and record, ready to take the script's first step.
+// Installs the backend with a fresh clock and record, ready to take the script's first step. The
+// current directory is the start directory in which the expect-file steps look.
 void InstallScriptedBackend(const SessionScript& script);
 
 // For a program that ended by itself: takes the steps left over. Checks, snapshots and waits still

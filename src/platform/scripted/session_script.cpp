@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,13 @@ constexpr struct {
     {"expect-objects", StepKind::EXPECT_OBJECTS},
     {"expect-beeps", StepKind::EXPECT_BEEPS},
     {"dump", StepKind::DUMP},
+    {"expect-object", StepKind::EXPECT_OBJECT},
+    {"expect-file", StepKind::EXPECT_FILE},
+    {"expect-no-file", StepKind::EXPECT_NO_FILE},
+    {"expect-files", StepKind::EXPECT_FILES},
+    {"expect-file-bytes", StepKind::EXPECT_FILE_BYTES},
+    {"expect-same-file", StepKind::EXPECT_SAME_FILE},
+    {"expect-different-file", StepKind::EXPECT_DIFFERENT_FILE},
 };
 
 bool IsBlank(char c) {
@@ -85,13 +94,6 @@ bool ParseNumber(const std::string& token, int low, int high, int* value) {
   return true;
 }
 
-uint16_t KeyTokenCode(const std::string& token) {
-  if (token.size() == 1 && token[0] > ' ' && token[0] < 0x7F) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(token[0]));
-  }
-  return KeyNameCode(token);
-}
-
 int ArrowScanCode(uint16_t code) {
   switch (code) {
     case platform::KEY_UP:
@@ -119,6 +121,16 @@ int ParseButtons(const std::string& text) {
   }
   if (!text.empty() && text.back() == '+') return 0;
   return buttons;
+}
+
+// Two hex digits, one byte.
+bool ParseHexByte(const std::string& token, uint8_t* value) {
+  if (token.size() != 2 || !std::isxdigit(static_cast<unsigned char>(token[0])) ||
+      !std::isxdigit(static_cast<unsigned char>(token[1]))) {
+    return false;
+  }
+  *value = static_cast<uint8_t>(std::stoi(token, nullptr, 16));
+  return true;
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -188,6 +200,44 @@ std::string ParseArguments(const std::string& rest, ScriptStep* step) {
       if (TrimBlanks(rest).empty()) return std::string(StepName(step->kind)) + " takes a file name";
       step->text = AbsolutePath(TrimBlanks(rest));
       return "";
+    case StepKind::EXPECT_OBJECT:
+      if (args.size() < 2) return "expect-object takes an object number and its text";
+      if (!ParseNumber(args[0], 1, 1000000, &step->count)) return "bad number \"" + args[0] + "\"";
+      step->text = TrimBlanks(TrimBlanks(rest).substr(args[0].size()));
+      return "";
+    case StepKind::EXPECT_FILE:
+      if (args.empty() || args.size() > 2) return "expect-file takes a file name and a size";
+      step->text = args[0];
+      step->count = -1;
+      if (args.size() == 2 && !ParseNumber(args[1], 0, INT_MAX, &step->count)) {
+        return "bad size \"" + args[1] + "\"";
+      }
+      return "";
+    case StepKind::EXPECT_NO_FILE:
+      if (std::string e = want_args(1, "a file name"); !e.empty()) return e;
+      step->text = args[0];
+      return "";
+    case StepKind::EXPECT_FILES:
+      if (std::string e = want_args(2, "a pattern and a count"); !e.empty()) return e;
+      step->text = args[0];
+      if (!ParseNumber(args[1], 0, 1000000, &step->count)) return "bad count \"" + args[1] + "\"";
+      return "";
+    case StepKind::EXPECT_FILE_BYTES:
+      if (args.size() < 3) return "expect-file-bytes takes a file name, an offset and bytes";
+      step->text = args[0];
+      if (!ParseNumber(args[1], 0, INT_MAX, &step->count)) return "bad offset \"" + args[1] + "\"";
+      for (size_t i = 2; i < args.size(); ++i) {
+        uint8_t byte = 0;
+        if (!ParseHexByte(args[i], &byte)) return "bad byte \"" + args[i] + "\" (two hex digits)";
+        step->bytes.push_back(byte);
+      }
+      return "";
+    case StepKind::EXPECT_SAME_FILE:
+    case StepKind::EXPECT_DIFFERENT_FILE:
+      if (std::string e = want_args(2, "two file names"); !e.empty()) return e;
+      step->text = args[0];
+      step->other = args[1];
+      return "";
   }
   return "unknown step";
 }
@@ -206,7 +256,27 @@ uint16_t KeyNameCode(const std::string& name) {
   for (const KeyName& k : kKeyNames) {
     if (upper == k.name) return k.code;
   }
+  int code = 0;
+  if (name.size() > 3 && name.rfind("{#", 0) == 0 && name.back() == '}' &&
+      ParseNumber(name.substr(2, name.size() - 3), 1, 0xFFFF, &code)) {
+    return static_cast<uint16_t>(code);
+  }
   return 0;
+}
+
+uint16_t KeyTokenCode(const std::string& token) {
+  if (token.size() == 1 && token[0] > ' ' && token[0] < 0x7F) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(token[0]));
+  }
+  return KeyNameCode(token);
+}
+
+std::string KeyToken(uint16_t code) {
+  if (code > ' ' && code < 0x7F) return std::string(1, static_cast<char>(code));
+  for (const KeyName& k : kKeyNames) {
+    if (k.code == code) return k.name;
+  }
+  return "{#" + std::to_string(code) + "}";
 }
 
 const char* StepName(StepKind kind) {
@@ -214,6 +284,33 @@ const char* StepName(StepKind kind) {
     if (s.kind == kind) return s.name;
   }
   return "?";
+}
+
+namespace {
+
+std::vector<std::string> Fields(std::string s) {
+  std::replace(s.begin(), s.end(), ',', ' ');
+  return Tokens(s);
+}
+
+bool Numeric(const std::string& field, double* value) {
+  const char* end = field.data() + field.size();
+  const auto [ptr, ec] = std::from_chars(field.data(), end, *value);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+bool ObjectLineMatches(const std::string& line, const std::string& expected) {
+  const std::vector<std::string> got = Fields(line), want = Fields(expected);
+  if (got.size() != want.size()) return false;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i] == want[i]) continue;
+    double a = 0, b = 0;
+    if (!Numeric(got[i], &a) || !Numeric(want[i], &b)) return false;
+    if (!(std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b)))) return false;
+  }
+  return true;
 }
 
 bool ParseSessionScript(const std::string& text, const std::string& name, SessionScript* script,

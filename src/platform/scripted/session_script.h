@@ -2,7 +2,8 @@
 // program starts so that a script that cannot be read never half-runs.
 //
 // Lines whose first non-blank character is '#' are comments; blank lines are ignored. Steps:
-//   key K ...            keys: one printable character, or a name in braces ({ENTER}, {F1}, ...)
+//   key K ...            keys: one printable character, a name in braces ({ENTER}, {F1}, ...) or
+//                        a key code in decimal ({#3}, {#225})
 //   type TEXT            everything after the one blank following `type`, key by key
 //   hold ARROW N         an arrow key held: N press/repeat codes, then the release
 //   mouse X Y            pointer to drawing-area pixel (X, Y)
@@ -13,6 +14,15 @@
 //   expect-objects N     the object count
 //   expect-beeps N       beeps since the previous expect-beeps
 //   dump FILE            the object store as text
+//   expect-object N TEXT object N (from 1) as `dump` writes it must match TEXT (ObjectLineMatches)
+//   expect-file NAME [SIZE]          the file exists (and holds SIZE bytes)
+//   expect-no-file NAME              the file does not exist
+//   expect-files PATTERN N           N files match PATTERN (* and ? as in the shell, whose * does
+//                                    not match a leading dot; case ignored)
+//   expect-file-bytes NAME OFFSET HH ...  the file holds these bytes (hex) from byte OFFSET on
+//   expect-same-file NAME OTHER      the two files hold the same bytes
+//   expect-different-file NAME OTHER the two files differ
+// The file names of the expect- steps are single words, relative to the program's start directory.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +41,13 @@ enum class StepKind {
   EXPECT_OBJECTS,
   EXPECT_BEEPS,
   DUMP,
+  EXPECT_OBJECT,
+  EXPECT_FILE,
+  EXPECT_NO_FILE,
+  EXPECT_FILES,
+  EXPECT_FILE_BYTES,
+  EXPECT_SAME_FILE,
+  EXPECT_DIFFERENT_FILE,
 };
 
 struct ScriptStep {
@@ -38,10 +55,16 @@ struct ScriptStep {
   int line = 0;                // 1-based line in the script
   std::vector<uint16_t> keys;  // KEY, TYPE: key codes in order
   int scan_code = 0;           // HOLD: the arrow's make code (platform::SCAN_*)
-  int count = 0;               // HOLD: repeats; WAIT: ms; EXPECT_OBJECTS, EXPECT_BEEPS: N
-  int x = 0, y = 0;            // MOUSE
-  int buttons = 0;             // CLICK: platform::BUTTON_* bits
-  std::string text;            // EXPECT_PROMPT: the text; SNAP, DUMP: absolute path
+  // HOLD: repeats; WAIT: ms; EXPECT_OBJECTS, EXPECT_BEEPS, EXPECT_FILES: N; EXPECT_OBJECT: the
+  // object number; EXPECT_FILE: the size, -1 for any; EXPECT_FILE_BYTES: the offset
+  int count = 0;
+  int x = 0, y = 0;  // MOUSE
+  int buttons = 0;   // CLICK: platform::BUTTON_* bits
+  // EXPECT_PROMPT, EXPECT_OBJECT: the text; SNAP, DUMP: absolute path; EXPECT_FILE... : the name
+  // or pattern as written
+  std::string text;
+  std::string other;           // EXPECT_SAME_FILE, EXPECT_DIFFERENT_FILE: the second name
+  std::vector<uint8_t> bytes;  // EXPECT_FILE_BYTES
 };
 
 struct SessionScript {
@@ -49,8 +72,13 @@ struct SessionScript {
   std::vector<ScriptStep> steps;
 };
 
-// The key code for a brace name such as "{ENTER}" (case ignored); 0 when unknown.
+// The key code for a brace name such as "{ENTER}" (case ignored) or "{#13}"; 0 when unknown.
 uint16_t KeyNameCode(const std::string& name);
+// How a `key` step writes a key code: the printable character itself, the first brace name of the
+// code, or {#N}. KeyTokenCode(KeyToken(code)) == code for every code but 0.
+std::string KeyToken(uint16_t code);
+// The code of one `key` token; 0 when it is no key.
+uint16_t KeyTokenCode(const std::string& token);
 
 // Parses script text. Relative file names of `snap` and `dump` are made absolute against the
 // current directory now. On failure returns false with "NAME:LINE: what is wrong" in *error.
@@ -58,6 +86,12 @@ bool ParseSessionScript(const std::string& text, const std::string& name, Sessio
                         std::string* error);
 // Reads and parses the file at `path`; a file that cannot be read is reported as "PATH: reason".
 bool ReadSessionScript(const std::string& path, SessionScript* script, std::string* error);
+
+// The rule of `expect-object`: the dumped line and the expected text have the same fields, split
+// at blanks and commas; two numbers match when they differ by at most 1e-6 times the larger of 1
+// and the expected number's size (so 10 feet may be written 3.048 for the stored 3.047999902),
+// anything else must be equal.
+bool ObjectLineMatches(const std::string& line, const std::string& expected);
 
 // `text` without the blanks (spaces, tabs) at either end.
 std::string TrimBlanks(const std::string& text);

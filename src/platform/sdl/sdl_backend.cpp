@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/scripted/session_recorder.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/window_mapping.h"
 
@@ -317,10 +318,10 @@ void KeyDown(const SDL_Keysym& key) {
   const int arrow = ArrowIndex(key.sym, !(key.mod & KMOD_NUM));
   if (arrow >= 0) {  // every press and every auto-repeat
     s.arrow_held[arrow] = true;
-    QueueArrow(kArrowScans[arrow]);
+    PassArrow(kArrowScans[arrow]);
     return;
   }
-  if (const uint16_t code = KeyCodeOf(key.sym, key.mod)) QueueKey(code);
+  if (const uint16_t code = KeyCodeOf(key.sym, key.mod)) PassKey(code);
 }
 
 void KeyUp(const SDL_Keysym& key) {
@@ -329,7 +330,7 @@ void KeyUp(const SDL_Keysym& key) {
   const int arrow = ArrowIndex(key.sym, true);
   if (arrow < 0 || !s.arrow_held[arrow]) return;
   s.arrow_held[arrow] = false;
-  QueueArrow(kArrowScans[arrow] + SCAN_RELEASE);
+  PassArrow(kArrowScans[arrow] + SCAN_RELEASE);
 }
 
 }  // namespace
@@ -361,7 +362,7 @@ WindowRect PictureInWindow() {
 void MouseAt(int wx, int wy) {
   int mx, my;
   WindowToMode(PictureInWindow(), FrameWidth(), FrameHeight(), wx, wy, &mx, &my);
-  SetMouseFromBackend(mx, my, Sdl().buttons);
+  PassPointer(mx, my, Sdl().buttons);
 }
 
 // Keys and buttons cannot be released while another window has the focus: let them go now, so
@@ -369,14 +370,15 @@ void MouseAt(int wx, int wy) {
 void ReleaseHeldInput() {
   SdlState& s = Sdl();
   for (int i = 0; i < 4; ++i) {
-    if (s.arrow_held[i]) QueueArrow(kArrowScans[i] + SCAN_RELEASE);
+    if (s.arrow_held[i]) PassArrow(kArrowScans[i] + SCAN_RELEASE);
     s.arrow_held[i] = false;
   }
   s.buttons = 0;
-  SetMouseButtons(0);
+  PassButtonsReleased();
 }
 
 void SetPointerPosition(int x, int y) {
+  NotePointerSet(x, y);
   SdlState& s = Sdl();
   // Move the system pointer only while it is over the window: never pull it in from elsewhere.
   if (SDL_GetMouseFocus() != s.window) return;
@@ -407,7 +409,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_QUIT:
       // The close button asks the program to end the way a user would: with Esc, which leaves
       // the current command and menus. Ending the program itself stays the program's decision.
-      QueueKey(KEY_ESC);
+      PassKey(KEY_ESC);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -432,7 +434,7 @@ void HandleEvent(const SDL_Event& e) {
       KeyUp(e.key.keysym);
       break;
     case SDL_TEXTINPUT:
-      for (uint16_t code : TextToKeyCodes(e.text.text)) QueueKey(code);
+      for (uint16_t code : TextToKeyCodes(e.text.text)) PassKey(code);
       break;
     case SDL_MOUSEMOTION:
       MouseAt(e.motion.x, e.motion.y);

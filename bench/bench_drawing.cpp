@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/memory_budget.h"
@@ -13,7 +14,7 @@
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
+#include "graphics/stroke_text.h"
 #include "graphics/view.h"
 
 void SetUpBenchDisplay() {
@@ -26,7 +27,7 @@ void SetUpBenchDisplay() {
   InitView(1.1);
   ResetRender();
   DrawTextHook = StrokeText;
-  ReadFont(FontSearchDirectories(""), kDefaultFontFile);
+  ReadStartupFont("", kDefaultFontFile);
 }
 
 namespace {

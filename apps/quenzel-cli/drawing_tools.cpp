@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "commands/file/drawing_commands.h"
+#include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
@@ -19,7 +20,7 @@
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
+#include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "platform/files.h"
@@ -73,7 +74,7 @@ bool IsHelp(const std::string& arg) {
 void ResetDrawingState() {
   platform::ResetPlatformState();
   ResetConfig();
-  ResetMemoryBudget();
+  ResetMemoryBudget(MemoryBudgetFromKilobytes(platform::EnvironmentValue(kMemoryBudgetVariable)));
   ResetInput();
   ResetDrawingAttributes();
   ResetView();
@@ -168,20 +169,6 @@ void FitView() {
   View.OriginY = min_y - 4 / View.ScaleY;
 }
 
-// Everything outside the drawing window back to black: the renderer's prompt and progress
-// texts are not part of the picture.
-void ClearOutsideDrawingArea() {
-  uint8_t* frame = platform::Framebuffer();
-  const DrawingArea& a = Display.area;
-  for (int y = 0; y < platform::FrameHeight(); ++y) {
-    for (int x = 0; x < platform::FrameWidth(); ++x) {
-      if (x < a.xmin || x > a.xmax || y < a.ymin || y > a.ymax) {
-        frame[static_cast<size_t>(y) * platform::FrameWidth() + x] = 0;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 int RenderCommand(const std::vector<std::string>& args) {
@@ -232,7 +219,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   InitMode();
   ResetRender();
   DrawTextHook = StrokeText;
-  ReadFont(FontSearchDirectories(CurrentStartDirectory()), Config.font_file);
+  ReadStartupFont(CurrentStartDirectory(), Config.font_file);
   SizeObjectStore();
   ClearDrawing();
 
@@ -243,7 +230,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   if (fit) FitView();
   ClearErrorFlag();
   RedrawAll(1, ObjectStore.count);
-  ClearOutsideDrawingArea();
+  ClearOutsideDrawingArea();  // the renderer's prompt and progress texts are not the picture
 
   std::string rgb, error;
   int width = 0, height = 0;

@@ -357,12 +357,17 @@ uint64_t TicksMs() {
   return State().backend ? State().backend->ticks_ms() : 0;
 }
 
+// [SECTION] Environment
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 // [SECTION] Adapter
 
 Adapter DetectAdapter() {
-  const char* adapter = std::getenv("QUENZEL_ADAPTER");
-  if (adapter && std::strcmp(adapter, "mono") == 0) return Adapter::MONO_HERCULES;
-  return Adapter::COLOUR;
+  return EnvironmentValue("QUENZEL_ADAPTER") == "mono" ? Adapter::MONO_HERCULES : Adapter::COLOUR;
 }
 
 // [SECTION] Child process

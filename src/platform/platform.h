@@ -154,6 +154,11 @@ TimeOfDay ReadTimeOfDay();
 double SecondsOfDay();
 uint64_t TicksMs();  // monotonic milliseconds (virtual under the scripted backend)
 
+// [SECTION] Environment
+
+// The value of the environment variable `name`; empty when it is not set.
+std::string EnvironmentValue(const char* name);
+
 // [SECTION] Adapter
 
 enum class Adapter { COLOUR, MONO_HERCULES };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/file/drawing_commands.h"
+#include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
@@ -17,7 +18,7 @@
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
+#include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "platform/files.h"
 
@@ -116,7 +117,7 @@ class EveryTypeTest : public ::testing::TestWithParam<int> {
     ResetDrawingAttributes();
     SizeObjectStore();
     ResetStrokeFont();
-    ASSERT_TRUE(ReadFont(FontSearchDirectories(""), kDefaultFontFile));
+    ASSERT_TRUE(ReadStartupFont("", kDefaultFontFile));
     BuildEveryType();
   }
   void TearDown() override {

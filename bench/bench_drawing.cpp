@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/memory_budget.h"
@@ -14,20 +13,15 @@
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
-#include "graphics/stroke_text.h"
 #include "graphics/view.h"
+#include "shell/setup.h"
 
 void SetUpBenchDisplay() {
-  ResetConfig();
+  StartHeadless(SCREEN_VGA, "");
+  // Room for the largest drawings measured.
   SetMemoryBudget(64 * 1024 * 1024);
   ResetObjectStore();
   SizeObjectStore();
-  SetupDisplay(SCREEN_VGA);
-  InitMode();
-  InitView(1.1);
-  ResetRender();
-  DrawTextHook = StrokeText;
-  ReadStartupFont("", kDefaultFontFile);
 }
 
 namespace {

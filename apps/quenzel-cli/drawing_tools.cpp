@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "commands/file/drawing_commands.h"
-#include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
@@ -20,13 +19,12 @@
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
-#include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "shell/startup.h"
+#include "shell/setup.h"
 #include "shell/switches.h"
 
 namespace {
@@ -68,22 +66,6 @@ int Usage(const std::string& message, const char* command) {
 
 bool IsHelp(const std::string& arg) {
   return arg == "-h" || arg == "--help";
-}
-
-// Headless state as the program has it after start-up, before any drawing is loaded.
-void ResetDrawingState() {
-  platform::ResetPlatformState();
-  ResetConfig();
-  ResetMemoryBudget(MemoryBudgetFromKilobytes(platform::EnvironmentValue(kMemoryBudgetVariable)));
-  ResetInput();
-  ResetDrawingAttributes();
-  ResetView();
-  ResetObjectStore();
-  ResetSymbolTable();
-  ResetSlideTable();
-  ResetStrokeFont();
-  ClearErrorFlag();
-  ApplyConfiguration();
 }
 
 struct LoadedDrawing {
@@ -213,15 +195,8 @@ int RenderCommand(const std::vector<std::string>& args) {
   int16_t kind = SCREEN_VGA;
   if (!ModeFromName(mode, &kind)) return Usage("render: unknown mode '" + mode + "'", "render");
 
-  ResetDrawingState();
-  InitView(Config.display_aspect[kind - 1]);
-  SetupDisplay(kind);
-  InitMode();
-  ResetRender();
-  DrawTextHook = StrokeText;
-  ReadStartupFont(CurrentStartDirectory(), Config.font_file);
-  SizeObjectStore();
-  ClearDrawing();
+  platform::ResetPlatformState();
+  StartHeadless(kind, CurrentStartDirectory());
 
   LoadedDrawing drawing;
   bool damaged = false;
@@ -263,9 +238,9 @@ int InfoCommand(const std::vector<std::string>& args) {
   }
   if (input.empty()) return Usage("info: no drawing given", "info");
 
-  ResetDrawingState();
+  platform::ResetPlatformState();
+  ResetAllState();
   SizeObjectStore();
-  ClearDrawing();
   LoadedDrawing drawing;
   bool damaged = false;
   if (!LoadForTool("info", input, &drawing, &damaged)) return kExitFailure;

@@ -164,8 +164,8 @@ void ClearStoreEntries();
 // Frees objects 1..count; count becomes 0.
 void FreeStoreObjects();
 
-// Filled in by the renderer: draws object `index` through the current view, and erases it
-// (draws it again in exclusive-or mode) before DeleteLastObject frees it. No-ops until then.
+// The renderer's, connected at start-up: draws object `index` through the current view, and erases
+// it (draws it again in exclusive-or mode) before DeleteLastObject frees it. No-ops until then.
 void NoObjectHook(int index);
 inline void (*DrawObjectByIndex)(int index) = NoObjectHook;
 inline void (*EraseObjectHook)(int index) = NoObjectHook;

@@ -25,21 +25,22 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+}  // namespace
+
+void ResetRender() {
+  Render = RenderState{};
+  CurrentSegmentSink = DrawStyledSegment;
+  DrawTextHook = nullptr;
+  PaintGridHook = nullptr;
+  ShowStatusHook = nullptr;
+}
+
 void DrawObjectAt(int index) {
   RenderObject(ObjectAt(index));
 }
 
 void EraseObjectAt(int index) {
   EraseObject(ObjectAt(index));
-}
-
-}  // namespace
-
-void ResetRender() {
-  Render = RenderState{};
-  CurrentSegmentSink = DrawStyledSegment;
-  DrawObjectByIndex = DrawObjectAt;
-  EraseObjectHook = EraseObjectAt;
 }
 
 // [SECTION] Symbol transforms

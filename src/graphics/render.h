@@ -43,9 +43,11 @@ struct RenderState {
 };
 inline RenderState Render;
 
-// Clears the state and installs the renderer: the styled line drawer as the segment sink and the
-// store's DrawObjectByIndex and EraseObjectHook.
+// Clears the state and the hooks above, and makes the styled line drawer the segment sink.
 void ResetRender();
+// Draw and erase object `index` of the store: the store's DrawObjectByIndex and EraseObjectHook.
+void DrawObjectAt(int index);
+void EraseObjectAt(int index);
 
 // [SECTION] Drawing
 

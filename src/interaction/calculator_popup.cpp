@@ -50,8 +50,3 @@ bool EvaluateFieldText(const std::string& text, double* value) {
   *value = result;
   return true;
 }
-
-void InitCalculatorPopup() {
-  EvaluateFieldFormula = EvaluateFieldText;
-  FieldCalculator = CalculatorPopup;
-}

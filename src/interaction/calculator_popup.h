@@ -27,5 +27,3 @@ void CalculatorPopup();
 // A value field's formula: the value of the text, false (with the error flag set) when the
 // formula failed.
 bool EvaluateFieldText(const std::string& text, double* value);
-// Makes the dialog engine's value fields evaluate formulas and open the pop-up on F3.
-void InitCalculatorPopup();

@@ -74,6 +74,8 @@ void WriteClipped(int column, int line, const std::string& text, int raise) {
 
 void ResetFormDialog() {
   FormDialog = FormDialogState{};
+  EvaluateFieldFormula = ParsePlainNumber;
+  FieldCalculator = nullptr;
 }
 
 uint16_t DialogColour() {

@@ -42,6 +42,7 @@ struct InputState {
   // Hooks to the layers above; nullptr does nothing.
   void (*redraw_function_key_bar)() = nullptr;  // after F4, F8, F9
   void (*reapply_draw_colour)() = nullptr;      // after ShowMousePointer
+  void (*help)() = nullptr;                     // F1, in the main loop and in point input
 };
 
 extern InputState Input;

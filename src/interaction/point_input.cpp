@@ -28,11 +28,6 @@ void ResetPointInput() {
   PointInput = PointInputState{};
 }
 
-void InitPointInput() {
-  PaintGridHook = PaintGrid;
-  InitCalculatorPopup();
-}
-
 // [SECTION] Helpers
 
 namespace {
@@ -565,7 +560,7 @@ void CursorKey(uint16_t* key) {
   } else {
     switch (k) {
       case platform::KEY_F1:
-        if (PointInput.help) PointInput.help();
+        if (Input.help) Input.help();
         break;
       case platform::KEY_F3:
         CalculatorPopup();

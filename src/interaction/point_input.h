@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
+#include "database/config_block.h"
 #include "database/object_store.h"
 #include "database/real48.h"
-#include "database/config_block.h"
 
 // [SECTION] Rubber-band modes
 
@@ -55,7 +55,6 @@ struct PointInputState {
   bool typed_coordinates_allowed = true;
 
   // Hooks; nullptr does nothing.
-  void (*help)() = nullptr;  // F1
   // Attach's selection of one object (SingleSelect set, `prompt` as the prompt prefix); returns
   // the number selected, the object being the last of the store. Unset: nothing is attached.
   int (*select_one)(const std::string& prompt) = nullptr;
@@ -64,9 +63,6 @@ inline PointInputState PointInput;
 
 // Back to the start-up values; clears the hooks too, so set them after the reset.
 void ResetPointInput();
-// Start-up: installs the grid painter for full redraws, and the formula evaluator and the
-// calculator pop-up for the dialog engine's value fields.
-void InitPointInput();
 
 // [SECTION] Settings
 

@@ -62,10 +62,6 @@ void DrawFunctionKeyBar() {
   WriteLine(Rows() - 2, FunctionKeyBarText(), true);
 }
 
-void InitFunctionKeyBar() {
-  Input.redraw_function_key_bar = DrawFunctionKeyBar;
-}
-
 // [SECTION] Status lines
 
 StatusLineTexts BuildStatusLines() {

@@ -24,8 +24,6 @@ void RecordFreeReference();
 std::string FunctionKeyBarText();
 // The bar in inverse video at row R-2, column 1.
 void DrawFunctionKeyBar();
-// Makes the key reader redraw the bar after F4, F8 and F9.
-void InitFunctionKeyBar();
 
 struct StatusLineTexts {
   std::string line1;  // SCALE and TOTAL

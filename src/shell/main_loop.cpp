@@ -96,7 +96,7 @@ void RunMenuBarMode() {
         if (highlighted > 1) MovePointerToItem(highlighted - 1, p.y);
       } else if (key == platform::KEY_F1) {
         ShowMousePointer(false);
-        if (Shell.help) Shell.help();
+        if (Input.help) Input.help();
         ShowMousePointer(true);
       } else if (key == platform::KEY_F3) {
         if (Shell.calculator) Shell.calculator();

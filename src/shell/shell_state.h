@@ -15,7 +15,6 @@ struct ShellState {
   // Features the main loop reaches that arrive with their own units; nullptr does nothing.
   void (*cursor_key)(uint16_t* key) = nullptr;      // keys that are not menu letters
   void (*calculator)() = nullptr;                   // F3
-  void (*help)() = nullptr;                         // F1 on the menu row
   void (*refresh_readout)(int x, int y) = nullptr;  // coordinate readout while the pointer rests
 };
 inline ShellState Shell;

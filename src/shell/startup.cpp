@@ -14,11 +14,9 @@
 #include "database/object_store.h"
 #include "database/object_text.h"
 #include "database/slide_table.h"
-#include "database/stroke_font_file.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
-#include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/form_dialog.h"
@@ -33,6 +31,7 @@
 #include "platform/session_hooks.h"
 #include "shell/config_file.h"
 #include "shell/menus.h"
+#include "shell/setup.h"
 #include "shell/shell_state.h"
 #include "shell/startup_picture.h"
 #include "shell/switches.h"
@@ -60,30 +59,6 @@ void ShowStartupPicture() {
   DrawFrame();
 }
 
-// Attach's choice of one object: a single pick or window, the count found.
-int SelectOne(const std::string& prompt) {
-  Selection.SingleSelect = true;
-  int16_t count = 0;
-  SelectObjects(prompt, &count);
-  return count;
-}
-
-void ShowStatus() {
-  StatusLines.update_seconds = Render.redraw_seconds;
-  DrawStatusLines();
-}
-
-void RedrawDrawing() {
-  RedrawAll(1, ObjectStore.count);
-}
-
-// The renderer's hooks to the units above it.
-void ConnectRenderer() {
-  DrawTextHook = StrokeText;
-  ShowStatusHook = ShowStatus;
-  Menus.redraw_all = RedrawDrawing;
-}
-
 }  // namespace
 
 void ApplyConfiguration() {
@@ -96,35 +71,8 @@ void CaptureConfiguration() {
 }
 
 int Start(const std::vector<std::string>& parameters) {
-  // Global defaults.
-  ResetShell();
-  ResetConfig();
-  ResetMemoryBudget(MemoryBudgetFromKilobytes(platform::EnvironmentValue(kMemoryBudgetVariable)));
-  ResetObjectStore();
-  ResetSymbolTable();
-  ResetSlideTable();
-  ResetMacro();
-  ResetInput();
-  InitFunctionKeyBar();
-  ResetStatusLines();
-  ResetFormDialog();
-  ResetMenus();
-  ResetPointInput();
-  ResetCalculatorPopup();
-  InitPointInput();
-  ResetBasicShapes();
-  Shell.cursor_key = MainLoopCursorKey;
-  Shell.refresh_readout = RefreshReadout;
-  Shell.calculator = CalculatorPopup;
-  ResetSelection();
-  Selection.get_window = GetWindow;
-  Selection.get_point = GetPickPoint;
-  PointInput.select_one = SelectOne;
-  ResetDrawingAttributes();
-  ResetDisplay();
-  ResetView();
-  ResetStrokeFont();
-  ClearErrorFlag();
+  ResetAllState();
+  ConnectSubsystems();
   Shell.CommandLine = BuildCommandLine(parameters);
 
   DetectMouse();
@@ -147,10 +95,7 @@ int Start(const std::vector<std::string>& parameters) {
     SetupDisplay(screen.kind);
     Display.colour = screen.colour;
     InitMode();
-    ResetRender();
-    ConnectRenderer();
     Input.KeyStep = PixelXY{1, 1};
-    ResetMenuBar();
 
     if (ReadConfiguration(Shell.StartDirectory)) ApplyConfiguration();
     // A /FNT= switch names the font for this run even when the configuration holds another.

@@ -21,6 +21,7 @@
 #include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "platform/files.h"
+#include "shell/setup.h"
 
 namespace {
 
@@ -110,20 +111,14 @@ int ShadowInk() {
 class EveryTypeTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    ResetConfig();
-    ResetMemoryBudget();
-    ResetObjectStore();
-    ResetSymbolTable();
-    ResetDrawingAttributes();
+    ResetAllState();
     SizeObjectStore();
-    ResetStrokeFont();
     ASSERT_TRUE(ReadStartupFont("", kDefaultFontFile));
     BuildEveryType();
   }
   void TearDown() override {
     FreeDrawing();
-    ResetSymbolTable();
-    DrawTextHook = nullptr;
+    ResetAllState();
   }
 };
 
@@ -132,7 +127,6 @@ TEST_P(EveryTypeTest, EveryObjectDrawsInsideTheWindowInEveryMode) {
   ASSERT_TRUE(SetupDisplay(kind));
   InitMode();
   InitView(FindScreenGeometry(kind)->aspect);
-  ResetRender();
   DrawTextHook = StrokeText;
   // Fit the drawing to the window as IMAGE ALL would.
   double x0, y0, x1, y1;

@@ -22,6 +22,7 @@
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 #include "platform/platform.h"
+#include "shell/setup.h"
 
 struct Segment {
   int x1, y1, x2, y2;
@@ -59,22 +60,9 @@ class RasterTest : public ::testing::Test {
 
   static void ResetEverything() {
     platform::ResetPlatformState();
-    ResetDisplay();
-    ResetConfig();
-    ResetView();
-    ResetPrimitives();
-    ResetFill();
-    ResetRender();
-    ResetObjectStore();
-    ResetSymbolTable();
-    ResetDrawingAttributes();
-    ResetMemoryBudget();
+    ResetAllState();
     SizeObjectStore();
-    ClearErrorFlag();
     recorded.clear();
-    DrawTextHook = nullptr;
-    PaintGridHook = nullptr;
-    ShowStatusHook = nullptr;
   }
 
   // The screen mode with a view of one pixel per drawing unit both ways.

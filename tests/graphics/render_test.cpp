@@ -468,6 +468,8 @@ TEST_F(RenderTest, EscStopsTheRedrawAndShowsWhatWasDrawn) {
 
 TEST_F(RenderTest, StoreHooksDrawAndErase) {
   MarksOff();
+  DrawObjectByIndex = DrawObjectAt;
+  EraseObjectHook = EraseObjectAt;
   Add(OBJ_LINE, 10, RowY(20), 40, 0);
   DrawObjectByIndex(1);
   EXPECT_NE(FramePixel(30, 20), 0);

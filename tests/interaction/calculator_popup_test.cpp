@@ -8,6 +8,7 @@
 
 #include "database/text_utils.h"
 #include "point_fixture.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(PointTest, CalculatorKeepsTheSavedAreaOfTheDialogUnderIt) {
 }
 
 TEST_F(PointTest, ValueFieldsTakeFormulasAndOpenTheCalculator) {
-  InitCalculatorPopup();
+  ConnectSubsystems();
   FormRow row{"VALUE|", 20, 6};
   int16_t selected = -1;
   uint8_t first = 1;

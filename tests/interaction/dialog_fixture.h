@@ -27,6 +27,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 
@@ -209,17 +210,7 @@ inline std::pair<int, int> RowPoint(int column, uint8_t line_byte) {
 
 inline void ResetAll() {
   platform::ResetPlatformState();
-  ResetDisplay();
-  ResetInput();
-  ResetMacro();
-  ResetConfig();
-  ResetFormDialog();
-  ResetMenuBar();
-  ResetStatusLines();
-  ResetView();
-  ResetMemoryBudget();
-  ResetObjectStore();
-  ClearErrorFlag();
+  ResetAllState();
 }
 
 class DialogTest : public ::testing::Test {
@@ -233,8 +224,6 @@ class DialogTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(script.starved, 0) << "the code under test waited for more input than given";
     EXPECT_TRUE(script.steps.empty()) << script.steps.size() << " steps were not taken";
-    EvaluateFieldFormula = ParsePlainNumber;
-    FieldCalculator = nullptr;
     platform::InstallBackend(nullptr);
     ResetAll();
   }

@@ -18,29 +18,19 @@
 
 namespace dialog_test {
 
-inline void ResetPointState() {
-  ResetPointInput();
-  ResetCalculatorPopup();
-  ResetRender();
-  ResetPrimitives();
-  ResetFormula();
-  PaintGridHook = nullptr;
-}
-
 class PointTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    ResetPointState();
+    // New objects show and erased ones go through the renderer.
+    DrawObjectByIndex = DrawObjectAt;
+    EraseObjectHook = EraseObjectAt;
     SizeObjectStore();
     View.ScaleX = 1.0;
     View.ScaleY = 1.0;
     Config.unit_code = UNIT_METER;
   }
-  void TearDown() override {
-    DialogTest::TearDown();
-    ResetPointState();
-  }
+  void TearDown() override { DialogTest::TearDown(); }
 
   // The window's height in pixels: drawing Y of pixel row py is Height() - py.
   static int Height() { return Display.area.height; }

@@ -12,6 +12,7 @@
 #include "database/text_utils.h"
 #include "interaction/grid.h"
 #include "point_fixture.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 namespace {
@@ -645,7 +646,7 @@ TEST_F(PointTest, GridDotsAtTheMultiplesPaintedTwiceGoAway) {
 }
 
 TEST_F(PointTest, AFullRedrawPaintsTheGridThroughTheHook) {
-  InitPointInput();
+  ConnectSubsystems();
   Config.grid_shown = 1;
   Config.grid_x = 50.0;
   Config.grid_y = 50.0;

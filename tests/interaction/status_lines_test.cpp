@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
+#include "shell/setup.h"
 
 namespace dialog_test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(DialogTest, FunctionKeyBarOnNinetyColumnsHasTenMoreBlanks) {
 }
 
 TEST_F(DialogTest, FunctionKeyBarIsRedrawnByTheKeyReader) {
-  InitFunctionKeyBar();
+  ConnectSubsystems();
   DrawFunctionKeyBar();
   // VGA: 40 text rows, the bar on row 38 in inverse video.
   EXPECT_EQ(ScreenText(1, 38, 80, true), FunctionKeyBarText());

@@ -24,11 +24,7 @@ class DrawingCommandsTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    ResetRender();
     SizeObjectStore();
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetDrawingAttributes();
     char pattern[] = "/tmp/quenzel-drawing-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
@@ -36,11 +32,6 @@ class DrawingCommandsTest : public DialogTest {
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    FileBrowser = FileBrowserState{};
-    ResetSymbolTable();
-    ResetSlideTable();
-    DrawObjectByIndex = NoObjectHook;
-    EraseObjectHook = NoObjectHook;
     DialogTest::TearDown();
   }
 

@@ -26,10 +26,6 @@ class ImportExtractTest : public PointTest {
  protected:
   void SetUp() override {
     PointTest::SetUp();
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetDrawingAttributes();
-    ResetSelection();
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
     Config.pick_window = true;  // window selection
@@ -40,10 +36,6 @@ class ImportExtractTest : public PointTest {
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    FileBrowser = FileBrowserState{};
-    ResetSymbolTable();
-    ResetSlideTable();
-    ResetSelection();
     PointTest::TearDown();
   }
 

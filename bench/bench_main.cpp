@@ -12,7 +12,7 @@
 
 #include "bench/bench_drawing.h"
 #include "calc/formula.h"
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/object_store.h"

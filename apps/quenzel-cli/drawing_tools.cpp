@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
+#include "database/drawing_dump.h"
 #include "database/drawing_file.h"
-#include "database/drawing_text.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -21,6 +21,7 @@
 #include "graphics/render.h"
 #include "graphics/view.h"
 #include "interaction/input.h"
+#include "options.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -28,8 +29,6 @@
 #include "shell/switches.h"
 
 namespace {
-
-constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
 
 const char kRenderHelp[] =
     "Usage: quenzel-cli render DRAWING.VLX -o OUTPUT.png [--mode MODE] [--fit]\n"
@@ -57,16 +56,6 @@ const char kInfoHelp[] =
     "\n"
     "Damaged records are reported on standard error. Exit status: 0 ok, 1 a file that cannot\n"
     "be read or ends inside a record (what was read is still printed), 2 bad usage.\n";
-
-int Usage(const std::string& message, const char* command) {
-  std::fprintf(stderr, "quenzel-cli: %s\n", message.c_str());
-  std::fprintf(stderr, "Try 'quenzel-cli %s --help' for more information.\n", command);
-  return kExitUsage;
-}
-
-bool IsHelp(const std::string& arg) {
-  return arg == "-h" || arg == "--help";
-}
 
 struct LoadedDrawing {
   DrawingSettings settings;
@@ -157,29 +146,18 @@ int RenderCommand(const std::vector<std::string>& args) {
   std::string input, output, mode = "vga";
   bool fit = false, options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&](const char* long_name, std::string* target) {
-      const std::string prefix = std::string(long_name) + "=";
-      if (arg.rfind(prefix, 0) == 0) {
-        *target = arg.substr(prefix.size());
-        return true;
-      }
-      if (i + 1 >= args.size()) return false;
-      *target = args[++i];
-      return true;
-    };
+    const std::string arg = args[i];
+    bool missing = false;
     if (!options_done && IsHelp(arg)) {
       std::fputs(kRenderHelp, stdout);
       return kExitOk;
     }
     if (!options_done && arg == "--") {
       options_done = true;
-    } else if (!options_done &&
-               (arg == "-o" || arg == "--output" || arg.rfind("--output=", 0) == 0)) {
-      if (!value("--output", &output))
-        return Usage("render: option '--output' needs a file", "render");
-    } else if (!options_done && (arg == "-m" || arg == "--mode" || arg.rfind("--mode=", 0) == 0)) {
-      if (!value("--mode", &mode)) return Usage("render: option '--mode' needs a mode", "render");
+    } else if (!options_done && TakeOption(args, &i, "output", "-o", &output, &missing)) {
+      if (missing) return Usage("render: option '--output' needs a file", "render");
+    } else if (!options_done && TakeOption(args, &i, "mode", "-m", &mode, &missing)) {
+      if (missing) return Usage("render: option '--mode' needs a mode", "render");
     } else if (!options_done && (arg == "-f" || arg == "--fit")) {
       fit = true;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {

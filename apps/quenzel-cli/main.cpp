@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing_tools.h"
+#include "options.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_backend.h"
 #include "platform/scripted/session_script.h"
@@ -16,10 +17,6 @@
 #include "shell/program.h"
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 const char kTopHelp[] =
     "Usage: quenzel-cli COMMAND [OPTION]... [ARGUMENT]...\n"
@@ -70,36 +67,6 @@ const char kPlayHelp[] =
     "Exit status: 0 when every expectation held, 1 at the first failed step (its line is\n"
     "named), 2 for bad usage or a script that cannot be read.\n";
 
-int Usage(const std::string& message, const char* command) {
-  std::fprintf(stderr, "quenzel-cli: %s\n", message.c_str());
-  std::fprintf(stderr, "Try 'quenzel-cli %s--help' for more information.\n", command);
-  return kExitUsage;
-}
-
-bool IsHelp(const std::string& arg) {
-  return arg == "-h" || arg == "--help";
-}
-
-// Takes the value of option `name` (long form --name, short form -c) at args[*i]: "--name=V",
-// "--name V" or "-c V". Returns false when args[*i] is not this option; sets *missing when the
-// value is absent.
-bool TakeOption(const std::vector<std::string>& args, size_t* i, const std::string& name,
-                const std::string& short_name, std::string* value, bool* missing) {
-  const std::string& arg = args[*i];
-  const std::string long_name = "--" + name;
-  if (arg.rfind(long_name + "=", 0) == 0) {
-    *value = arg.substr(long_name.size() + 1);
-    return true;
-  }
-  if (arg != long_name && arg != short_name) return false;
-  if (*i + 1 >= args.size()) {
-    *missing = true;
-    return true;
-  }
-  *value = args[++*i];
-  return true;
-}
-
 std::vector<std::string> SplitOnBlanks(const std::string& text) {
   std::vector<std::string> words;
   std::string word;
@@ -127,19 +94,19 @@ int Play(const std::vector<std::string>& args) {
     if (!options_done && arg == "--") {
       options_done = true;
     } else if (!options_done && TakeOption(args, &i, "dir", "-d", &dir, &missing)) {
-      if (missing) return Usage("play: option '--dir' needs a directory", "play ");
+      if (missing) return Usage("play: option '--dir' needs a directory", "play");
     } else if (!options_done && TakeOption(args, &i, "switches", "-s", &switches, &missing)) {
-      if (missing) return Usage("play: option '--switches' needs a value", "play ");
+      if (missing) return Usage("play: option '--switches' needs a value", "play");
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      return Usage("play: unknown option '" + arg + "'", "play ");
+      return Usage("play: unknown option '" + arg + "'", "play");
     } else if (!have_script) {
       script_path = arg;
       have_script = true;
     } else {
-      return Usage("play: unexpected argument '" + arg + "'", "play ");
+      return Usage("play: unexpected argument '" + arg + "'", "play");
     }
   }
-  if (!have_script) return Usage("play: no script given", "play ");
+  if (!have_script) return Usage("play: no script given", "play");
 
   // The script is read (and its relative file names resolved) before the change of directory.
   SessionScript script;

@@ -1,6 +1,6 @@
-// The accounting heap, standing for a 640 KB one: every record, text, point list,
-// image, table and work area is charged at its stated size. The budget gives the FREE figure of the
-// status line, the object limit and the reserve that NewObject keeps.
+// The accounting heap, in place of the 640 KB heap the budget stands for: every record, text, point
+// list, image, table and work area is charged at its stated size. The budget gives the FREE figure
+// of the status line, the object limit and the reserve that NewObject keeps.
 #pragma once
 
 #include <cstdint>

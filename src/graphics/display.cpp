@@ -1,4 +1,8 @@
 // Display driver: modes, geometry, colour, pixel writers, lines, spans, frames and the crosshair.
+//
+// Index: [SECTION] Geometry and choice of the screen, [SECTION] Screen bytes, [SECTION] Saved
+// screen rectangles, [SECTION] Pixel writers, [SECTION] State and mode, [SECTION] Pixels and
+// lines, [SECTION] Spans and frames, [SECTION] Cursor.
 #include "graphics/display.h"
 
 #include <algorithm>
@@ -6,7 +10,8 @@
 #include <cstring>
 
 #include "database/config_block.h"
-#include "graphics/text_font.h"
+#include "database/scoped_value.h"
+#include "graphics/text_mode_font.h"
 
 // [SECTION] Geometry and choice of the screen
 
@@ -236,17 +241,6 @@ void SelectPixelWriter() {
   }
 }
 
-ScreenKindGuard::ScreenKindGuard(int16_t kind)
-    : saved_kind_(Display.kind), saved_writer_(Display.pixel_writer) {
-  Display.kind = kind;
-  SelectPixelWriter();
-}
-
-ScreenKindGuard::~ScreenKindGuard() {
-  Display.kind = saved_kind_;
-  Display.pixel_writer = saved_writer_;
-}
-
 // [SECTION] State and mode
 
 void ResetDisplay() {
@@ -289,7 +283,7 @@ void InitMode() {
     palette[1] = platform::kEgaPalette[15];
   }
   platform::SetPalette(palette);
-  RegisterTextFont();
+  RegisterTextModeFont();
 }
 
 void ResetClipWindow() {
@@ -410,17 +404,14 @@ void XorFrame(int kind, int x1, int y1, int x2, int y2) {
   };
   static constexpr Style kStyles[] = {{0xFF, 0}, {0xAA, 1}, {0xFF, 0}, {0xAA, 0}};
   if (kind < 0 || kind > 3) kind = 0;
-  const uint8_t saved_pattern = Display.pattern, saved_row_mask = Display.row_mask;
-  Display.pattern = kStyles[kind].pattern;
-  Display.row_mask = kStyles[kind].row_mask;
+  ScopedValue pattern(Display.pattern, kStyles[kind].pattern);
+  ScopedValue row_mask(Display.row_mask, kStyles[kind].row_mask);
   const DrawingArea& c = Display.clip;
   const int top = std::min(y1, y2), bottom = std::max(y1, y2);
   XorHSpan(y1, c.xmin + x1, c.xmin + x2);
   if (kind != 1 && y1 != y2) XorHSpan(y2, c.xmin + x1, c.xmin + x2);
   XorVLine(x1, c.ymin + top + 1, c.ymin + bottom - 1);
   if (kind != 1 && x1 != x2) XorVLine(x2, c.ymin + top + 1, c.ymin + bottom - 1);
-  Display.pattern = saved_pattern;
-  Display.row_mask = saved_row_mask;
 }
 
 // [SECTION] Cursor
@@ -432,9 +423,9 @@ namespace {
 void XorCrosshair(int x, int y, bool full_screen) {
   const DrawingArea& c = Display.clip;
   if (x > Display.area.xmax) return;
-  const uint16_t saved_colour = Display.colour;
-  const uint8_t saved_pattern = Display.pattern, saved_row_mask = Display.row_mask;
-  Display.colour = Config.cursor_colour;
+  ScopedValue colour(Display.colour, static_cast<uint16_t>(Config.cursor_colour));
+  ScopedValue pattern(Display.pattern);
+  ScopedValue row_mask(Display.row_mask);
   const int row = c.ymin + y;
   if (full_screen) {
     Display.pattern = 0xEE;
@@ -450,9 +441,6 @@ void XorCrosshair(int x, int y, bool full_screen) {
     XorVLine(x, row - cell, row - 1);
     XorVLine(x, row + 1, row + cell);
   }
-  Display.colour = saved_colour;
-  Display.pattern = saved_pattern;
-  Display.row_mask = saved_row_mask;
 }
 
 }  // namespace

@@ -161,21 +161,6 @@ void InitMode();
 // Installs the pixel writer of the current kind; call after every change of Display.kind.
 void SelectPixelWriter();
 
-// Switches the target kind (and pixel writer) for a scope and restores both afterwards. Only
-// PutPixel and DrawScreenLine follow the kind; spans, frames, the cursor, text and the drawing
-// window copies always work on the screen.
-class ScreenKindGuard {
- public:
-  explicit ScreenKindGuard(int16_t kind);
-  ~ScreenKindGuard();
-  ScreenKindGuard(const ScreenKindGuard&) = delete;
-  ScreenKindGuard& operator=(const ScreenKindGuard&) = delete;
-
- private:
-  int16_t saved_kind_;
-  PixelWriter saved_writer_;
-};
-
 // The clip window back to the drawing window.
 void ResetClipWindow();
 

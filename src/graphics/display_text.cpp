@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "graphics/display.h"
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "database/scoped_value.h"
 #include "graphics/display.h"
+#include "graphics/output_target.h"
 #include "graphics/primitives.h"
 #include "graphics/render_settings.h"
 #include "graphics/view.h"
@@ -122,12 +124,9 @@ void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& 
   if (y < 0 || y > c.height) return;
   const int row = c.ymin + y;
   uint8_t bits = pattern[row & 7];
-  const bool to_sink = Primitives.plotter != nullptr || Display.kind == SCREEN_PRINTER_BAND;
-  if (to_sink) {
-    const uint8_t saved = Display.pattern;
-    Display.pattern = bits;
+  if (OutputIsVector()) {
+    ScopedValue pattern(Display.pattern, bits);
     EmitSegment(x1, y, x2, y);
-    Display.pattern = saved;
     return;
   }
   x1 = std::max<int32_t>(x1, 0);
@@ -259,13 +258,10 @@ void FillPolygon(int last, int code) {
   }
   bool closed = false;
   if (last >= 3 && code > 0 && ReadRenderSettings().fill) {
-    const int saved_style = Primitives.style, saved_width = Primitives.width;
-    Primitives.style = STYLE_SOLID;
-    Primitives.width = WIDTH_SLIM;
+    ScopedValue style(Primitives.style, STYLE_SOLID);
+    ScopedValue width(Primitives.width, WIDTH_SLIM);
     const bool erasing = Display.memory_ink & COLOUR_XOR;
     ScanFill(last, FillPattern(erasing ? FILL_BLANK : code));
-    Primitives.style = saved_style;
-    Primitives.width = saved_width;
     closed = true;
   }
   for (int i = 0; i < last; ++i)

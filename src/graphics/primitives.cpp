@@ -1,5 +1,8 @@
 // Raster primitives: styled and wide segments, clipping, the output switch with its direct pixel
 // lines, marks and the shape generators.
+//
+// Index: [SECTION] Output switch, [SECTION] Clipping, [SECTION] Wide and styled segments,
+// [SECTION] Marks, [SECTION] Shapes.
 #include "graphics/primitives.h"
 
 #include <algorithm>

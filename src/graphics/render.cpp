@@ -3,6 +3,8 @@
 // Index: [SECTION] Symbol transforms, [SECTION] Per-type geometry, [SECTION] RenderObject,
 // [SECTION] Redraw, [SECTION] Extents.
 #include "graphics/render.h"
+#include "database/scoped_value.h"
+#include "graphics/output_target.h"
 
 #include <algorithm>
 #include <array>
@@ -422,12 +424,10 @@ void RenderObject(ObjectRecord* object) {
 }
 
 void EraseObject(ObjectRecord* object) {
-  const uint16_t saved_colour = Display.colour, saved_ink = Display.memory_ink;
+  ScopedValue colour(Display.colour);
+  ScopedValue ink(Display.memory_ink, static_cast<uint16_t>(Display.memory_ink | COLOUR_XOR));
   SetInverse();
-  Display.memory_ink = static_cast<uint16_t>(saved_ink | COLOUR_XOR);
   RenderObject(object);
-  Display.colour = saved_colour;
-  Display.memory_ink = saved_ink;
 }
 
 // [SECTION] Redraw
@@ -436,10 +436,6 @@ namespace {
 
 // Milliseconds between two copies of a redraw's progress to the screen.
 constexpr uint64_t kProgressCopyMs = 40;
-
-bool ScreenIsOutput() {
-  return Primitives.plotter == nullptr && Display.kind >= SCREEN_CGA && Display.kind <= SCREEN_VGA;
-}
 
 // Reads a waiting key: true for Esc; any other key is put back for whoever reads keys next.
 bool EscPressed() {
@@ -461,14 +457,15 @@ bool RedrawAll(int first, int last) {
   first = std::max(first, 1);
   last = std::min<int>(last, ObjectStore.count);
   const bool full = first == 1;
-  const bool screen = ScreenIsOutput();
+  const bool screen = OutputIsScreen();
   const RenderSettings settings = ReadRenderSettings();
   if (first <= last && screen) ShowPromptLine("Updating....     ", 1);
 
   const bool to_memory = settings.bw && screen;
   bool stopped = false;
   {
-    ScreenKindGuard guard(to_memory ? SCREEN_MEMORY : Display.kind);
+    OutputTargetGuard guard;
+    SetScreenKind(to_memory ? SCREEN_MEMORY : Display.kind);
     if (full) {
       // Both copies are cleared, so that whatever paints next (the grid) starts from an empty
       // window.

@@ -1,7 +1,7 @@
 // The segment sink: the one replaceable operation through which the renderer emits every stroke
 // as two pixel points (relative to the drawing window). The styled line drawer is the normal sink;
 // the pick tester, the outline collector of the fill and the plotter install their own around
-// their work.
+// their work (with ScopedValue, or inside an OutputTargetGuard).
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,3 @@ inline SegmentSink CurrentSegmentSink = nullptr;
 inline void EmitSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (CurrentSegmentSink) CurrentSegmentSink(x1, y1, x2, y2);
 }
-
-// Installs a sink for a scope and puts the previous one back.
-struct SegmentSinkGuard {
-  explicit SegmentSinkGuard(SegmentSink sink) : previous(CurrentSegmentSink) {
-    CurrentSegmentSink = sink;
-  }
-  ~SegmentSinkGuard() { CurrentSegmentSink = previous; }
-  SegmentSinkGuard(const SegmentSinkGuard&) = delete;
-  SegmentSinkGuard& operator=(const SegmentSinkGuard&) = delete;
-  SegmentSink previous;
-};

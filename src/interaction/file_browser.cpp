@@ -8,7 +8,7 @@
 #include "database/number_format.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "platform/files.h"

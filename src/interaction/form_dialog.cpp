@@ -1,8 +1,8 @@
 // The dialog engine: panels of rows chosen with the keys or the mouse, the saved background, the
 // line editor and the value editors built on it, and the small boxes (confirmation, note, prompt).
 //
-// Index: [SECTION] Screen patches, [SECTION] Rows and panel, [SECTION] RunFormDialog,
-// [SECTION] Line editor, [SECTION] Value editors, [SECTION] Small boxes.
+// Index: [SECTION] Rows and panel, [SECTION] RunFormDialog, [SECTION] Line editor, [SECTION]
+// Value editors, [SECTION] Small boxes.
 #include "interaction/form_dialog.h"
 
 #include <algorithm>
@@ -15,9 +15,10 @@
 #include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
+#include "database/scoped_value.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 #include "interaction/input.h"
 #include "platform/platform.h"
 
@@ -275,7 +276,7 @@ enum class WaitEnd { KEY, LEFT_BUTTON, OTHER_BUTTON };
 // Until a key waits (or a macro plays) or a button is pressed, the highlight follows the pointer.
 WaitEnd WaitForChoice(std::vector<FormRow>& rows, int* selected) {
   for (;;) {
-    if (KeyWaiting()) return WaitEnd::KEY;
+    if (KeyOrMacroWaiting()) return WaitEnd::KEY;
     *selected = TrackPointer(rows, *selected);
     if (OtherButtons()) return WaitEnd::OTHER_BUTTON;
     if (LeftButton()) return WaitEnd::LEFT_BUTTON;
@@ -297,11 +298,10 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   }
   // No coordinate readout and no arrow-key acceleration while a dialog is up.
   const PixelXY pointer = ReadPointer();
-  const uint8_t coord = Config.toggles[TOGGLE_COORD];
-  Config.toggles[TOGGLE_COORD] = 0;
+  ScopedValue<uint8_t> coord_off(Config.toggles[TOGGLE_COORD], 0);
   const bool acceleration = Input.acceleration_enabled;
   EnableAcceleration(false);
-  const uint16_t saved_colour = Display.colour;
+  ScopedValue colour(Display.colour);
 
   std::vector<FormRow> rows(table, table + count);
   FormDialog.hot_keys.clear();
@@ -316,7 +316,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
       PanelExtent(rows, static_cast<int>(FormDialog.DialogTitle.size()), framed);
   FormDialog.panel = panel;
 
-  ShowMousePointer(false);
+  ShowPointer(false);
   if (framed && *first) {
     // One slot: a copy still held (a loop that repainted the screen and starts again) is dropped.
     FormDialog.background =
@@ -327,7 +327,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   if (*first) DrawPanel(panel);
   if (framed && !FormDialog.DialogTitle.empty()) DrawTitle(panel);
 
-  ShowMousePointer(true);
+  ShowPointer(true);
   for (const FormRow& row : rows) {
     DrawRow(row, false);
     if (*first) OutlineRow(row);
@@ -378,13 +378,11 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
     }
   }
 
-  ShowMousePointer(false);
-  Config.toggles[TOGGLE_COORD] = coord;
+  ShowPointer(false);
   *first = 0;
   FormDialog.DialogTitle.clear();
   EnableAcceleration(acceleration);
   SetPointer(pointer.x, pointer.y);
-  SetColour(saved_colour);
   *selected = static_cast<int16_t>(std::min(choice, 32767));
 }
 
@@ -428,7 +426,7 @@ uint16_t WaitKeyBlinking(const Field& f, int column, char under) {
   bool shown = false;
   bool by_button = false;
   for (;;) {
-    if (KeyWaiting()) break;  // idles a few milliseconds when nothing is pending
+    if (KeyOrMacroWaiting()) break;  // idles a few milliseconds when nothing is pending
     if (OtherButtons() || LeftButton()) {
       by_button = true;
       break;
@@ -679,7 +677,7 @@ void ShowNote(const std::string& text) {
   NestedDialogGuard guard;
   PromptBox(text, 20, 10);
   for (;;) {
-    if (KeyWaiting()) {
+    if (KeyOrMacroWaiting()) {
       LastKey = ReadKey();
       break;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/output_target.h"
 #include "graphics/render_settings.h"
 #include "graphics/view.h"
 #include "interaction/point_input.h"
@@ -48,7 +49,8 @@ void PaintGrid() {
   if (shadow.size() < ShadowOffset(a.ymax, kShadowColumns)) return;
 
   CopyScreenToShadow();
-  ScreenKindGuard memory(SCREEN_MEMORY);
+  OutputTargetGuard memory;
+  SetScreenKind(SCREEN_MEMORY);
   // Row 0 of the bitmap (the menu row, never part of the window) holds one row of dots.
   uint8_t* dots = &shadow[ShadowOffset(0, 0)];
   std::fill(dots, dots + kShadowColumns, 0);

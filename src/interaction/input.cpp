@@ -45,7 +45,7 @@ void ResetInput() {
 
 // [SECTION] Keys
 
-bool KeyWaiting() {
+bool KeyOrMacroWaiting() {
   return Macro.playing || platform::KeyWaiting();
 }
 
@@ -144,13 +144,13 @@ void WaitButtonsReleased() {
 
 bool AnyInput() {
   // All three are tested, each leaving its code in LastKey.
-  const bool key = KeyWaiting();
+  const bool key = KeyOrMacroWaiting();
   const bool other = OtherButtons();
   const bool left = LeftButton();
   return key || other || left;
 }
 
-void ShowMousePointer(bool on) {
+void ShowPointer(bool on) {
   platform::ShowMousePointer(on);
   if (Input.reapply_draw_colour) Input.reapply_draw_colour();
 }

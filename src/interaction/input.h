@@ -15,6 +15,8 @@
 // ready, a character by its code, an extended key as its scan code times 256. It belongs to the
 // shell's state; it lives here because every input routine below writes it.
 extern uint16_t LastKey;
+// LastKey after the typed-coordinate box or attach delivered a point for the request waiting.
+constexpr uint16_t KEY_TYPED_COORDINATE = 1;
 
 struct PixelXY {
   int16_t x = 0;
@@ -41,7 +43,7 @@ struct InputState {
 
   // Hooks to the layers above; nullptr does nothing.
   void (*redraw_function_key_bar)() = nullptr;  // after F4, F8, F9
-  void (*reapply_draw_colour)() = nullptr;      // after ShowMousePointer
+  void (*reapply_draw_colour)() = nullptr;      // after ShowPointer
   void (*help)() = nullptr;                     // F1, in the main loop and in point input
 };
 
@@ -54,7 +56,7 @@ void ResetInput();
 // [SECTION] Keys
 
 // A key is in the keyboard queue, or a key macro is playing.
-bool KeyWaiting();
+bool KeyOrMacroWaiting();
 // The next key: a macro key while a macro plays (returned as it is), else a key from the
 // keyboard, with F2 (play the macro), F4 (pick mode, short beep, returned), F8 (ortho, gives 0)
 // and F9 (snap, gives 0) handled here. Does not set LastKey; the caller does.
@@ -82,7 +84,7 @@ void WaitButtonsReleased();
 // with the left and another button held LastKey ends as Enter.
 bool AnyInput();
 // Shows or hides the mouse driver's own pointer, then re-applies the drawing colour.
-void ShowMousePointer(bool on);
+void ShowPointer(bool on);
 void SavePointer();
 void RestorePointer();
 // Pages with the mouse: moves it to (100, 100), waits 25 ms and reads it; a movement of more

@@ -31,10 +31,6 @@ bool IsSeparatorItem(const std::string& item) {
   return !item.empty() && item.find_first_not_of('_') == std::string::npos;
 }
 
-void ShowPrompt(const std::string& text) {
-  ShowPromptLine(text, 1);
-}
-
 void SetMainMenu(const std::string& menu) {
   MenuBar.main_items = ParseMenu(menu);
 }
@@ -59,13 +55,13 @@ void DrawMainMenu() {
 void DrawMainMenuItem(int k, bool highlighted) {
   if (k < 1 || k > std::min<int>(MenuBar.main_items.size(), kMainMenuItems)) return;
   const bool pointer = platform::MousePointerShown();
-  if (pointer) ShowMousePointer(false);
+  if (pointer) ShowPointer(false);
   const uint16_t saved_colour = Display.colour;
   SetColour(DialogColour());
   if (!highlighted) SetInverse();
   WriteTextAt(MainMenuColumn(k), 1, " " + MenuBar.main_items[k - 1] + " ");
   SetColour(saved_colour);
-  if (pointer) ShowMousePointer(true);
+  if (pointer) ShowPointer(true);
 }
 
 void RunSubMenu(const std::string& menu, int16_t* choice, int k) {

@@ -45,9 +45,6 @@ std::vector<std::string> ParseMenu(const std::string& menu);
 // "_______" (any run of underscores): takes an item number and does nothing.
 bool IsSeparatorItem(const std::string& item);
 
-// The running command's prompt on row 1 (kept as the last prompt).
-void ShowPrompt(const std::string& text);
-
 // Parses the main menu string into the main menu's own item table.
 void SetMainMenu(const std::string& menu);
 // Text column of main item k (1..11); 1 for another k.

@@ -4,6 +4,7 @@
 // Index: [SECTION] Helpers, [SECTION] Rubber bands, [SECTION] Tracking, [SECTION] Requests,
 // [SECTION] Dragging, [SECTION] Keys, [SECTION] Readout.
 #include "interaction/point_input.h"
+#include "graphics/output_target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,31 +35,11 @@ namespace {
 
 using platform::KEY_ENTER, platform::KEY_ESC;
 
-constexpr uint16_t kTypedCoordinateReady = 1;
 constexpr int kPageStep = 20;       // PgUp from a step of 1
 constexpr int kPageIncrement = 10;  // PgUp from a larger step
 constexpr int kLargestStep = 100;
 constexpr int kDragMargin = 8;  // pixels around the dragged image's box: marks and arrowheads
 constexpr int kReadoutLength = 35;
-
-// Solid lines for feedback, whatever pattern the command left set.
-class SolidLineGuard {
- public:
-  SolidLineGuard() : pattern_(Display.pattern), solid_(Display.solid) {
-    Display.pattern = 0xFF;
-    Display.solid = true;
-  }
-  ~SolidLineGuard() {
-    Display.pattern = pattern_;
-    Display.solid = solid_;
-  }
-  SolidLineGuard(const SolidLineGuard&) = delete;
-  SolidLineGuard& operator=(const SolidLineGuard&) = delete;
-
- private:
-  uint8_t pattern_;
-  bool solid_;
-};
 
 struct ScreenPoint {
   int32_t x = 0, y = 0;
@@ -200,10 +181,8 @@ void UpdateObject(int mode, double x, double y, double x0, double y0) {
 void XorFeedback(int mode, ScreenPoint anchor, ScreenPoint at, const PointInputSettings& s) {
   switch (mode) {
     case RUBBER_LINE: {
-      const uint16_t saved = Primitives.colour;
-      Primitives.colour = Display.colour;
+      ScopedValue colour(Primitives.colour, Display.colour);
       ClipAndOutput(anchor.x, anchor.y, at.x, at.y);
-      Primitives.colour = saved;
       break;
     }
     case RUBBER_BLOCK:
@@ -232,7 +211,9 @@ void TrackPoint(Real48* px, Real48* py) {
   // Feedback in one colour and with solid lines.
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
-  SolidLineGuard solid;
+  // Solid lines for feedback, whatever pattern the command left set.
+  ScopedValue pattern(Display.pattern, uint8_t{0xFF});
+  ScopedValue solid(Display.solid, true);
   const uint16_t colour = Display.colour;
   const uint16_t feedback_colour = static_cast<uint16_t>(colour | COLOUR_XOR);
 
@@ -256,7 +237,7 @@ void TrackPoint(Real48* px, Real48* py) {
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
-    if (LastKey == kTypedCoordinateReady) {
+    if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
@@ -325,7 +306,7 @@ void TrackCorner(Real48* px, Real48* py) {
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
-    if (LastKey == kTypedCoordinateReady) {
+    if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
@@ -378,16 +359,31 @@ void GetVector(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
     return;
   }
   // The first point's mark: the shape of the renderer's reference marks.
-  const uint16_t saved = Primitives.colour;
-  Primitives.colour = static_cast<uint16_t>(Display.colour & ~COLOUR_XOR);
-  MarkX(ToScreenX(*x1), ToScreenY(*y1));
-  Primitives.colour = saved;
+  MarkPoint(*x1, *y1);
   *dx = *x1;
   *dy = *y1;
   ShowPrompt(" Press ENTER to define Pt, (Or Type Coordinate), ESC to exit");
   GetPoint(dx, dy);
   *dx = *dx - *x1;
   *dy = *dy - *y1;
+}
+
+void SetPointRequest(const PointRequest& request) {
+  PointInput.RubberMode = request.rubber;
+  PointInput.CurrentObject = request.object;
+  PointInput.ReferenceActive = request.reference_active;
+  PointInput.FirstPointGiven = request.first_point_given;
+}
+
+PointRequestScope::~PointRequestScope() {
+  PointInput.RubberMode = RUBBER_LINE;
+  PointInput.CurrentObject = nullptr;
+  PointInput.FirstPointGiven = false;
+}
+
+void MarkPoint(double x, double y) {
+  ScopedValue colour(Primitives.colour, static_cast<uint16_t>(Display.colour & ~COLOUR_XOR));
+  MarkX(ToScreenX(x), ToScreenY(y));
 }
 
 void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
@@ -423,7 +419,8 @@ struct ImageBox {
 // The selected objects drawn alone into the shadow bitmap, and the pixel box around them.
 ImageBox RenderSelectionImage(int first) {
   {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     const uint16_t colour = Display.colour, ink = Display.memory_ink;
     SetNormal();
     Display.memory_ink = static_cast<uint16_t>(ink & ~COLOUR_XOR);
@@ -465,8 +462,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   const PointInputSettings settings = ReadPointInputSettings();
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   // The shadow bitmap holds the image now, not the screen: nothing may restore from it.
-  const bool shadow_in_use = Display.shadow_in_use;
-  Display.shadow_in_use = false;
+  ScopedValue shadow_in_use(Display.shadow_in_use, false);
   const ImageBox box = RenderSelectionImage(first);
 
   if (PointInput.drag_from_asked) {
@@ -477,7 +473,6 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
       *cy = *fy;
       *fx = 0.0;
       *fy = 0.0;
-      Display.shadow_in_use = shadow_in_use;
       return;
     }
     ShowPrompt("TO  :Indicate point, Press ENTER");
@@ -497,7 +492,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
-    if (LastKey == kTypedCoordinateReady) {
+    if (LastKey == KEY_TYPED_COORDINATE) {
       // Relative and bearing coordinates are taken from the current point.
       AcceptTypedCoordinate(&x, &y);
     } else {
@@ -533,7 +528,6 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   SetPointer(cross.x, cross.y);
   WaitButtonsReleased();
   ResetClipWindow();
-  Display.shadow_in_use = shadow_in_use;
 }
 
 // [SECTION] Keys
@@ -542,7 +536,7 @@ void PollPointKeys() {
   LastKey = 0;
   OtherButtons();
   LeftButton();
-  if (KeyWaiting()) {
+  if (KeyOrMacroWaiting()) {
     LastKey = ReadKey();
     CursorKey(&LastKey);
   }

@@ -91,6 +91,32 @@ inline PointInputSettings ReadPointInputSettings() {
 
 // [SECTION] Point requests
 
+// What a command asks of the point requests that follow: the rubber-band mode, the record the band
+// writes and redraws, whether a reference point exists (rubber band, dX/dY readout, ortho) and
+// whether GetVector takes its first point as given.
+struct PointRequest {
+  int16_t rubber = RUBBER_LINE;
+  ObjectRef object = nullptr;
+  bool reference_active = false;
+  bool first_point_given = false;
+};
+// Puts a request into force.
+void SetPointRequest(const PointRequest& request);
+// A request for a command's scope. At its end, whichever way the command ends, the band is a line
+// again, no record is reachable through it and no first point is given; the reference point stays
+// as the command left it (the main loop's readout goes on from it).
+class PointRequestScope {
+ public:
+  explicit PointRequestScope(const PointRequest& request) { SetPointRequest(request); }
+  ~PointRequestScope();
+  PointRequestScope(const PointRequestScope&) = delete;
+  PointRequestScope& operator=(const PointRequestScope&) = delete;
+};
+
+// The point mark (a small X) at a drawing point, in the current colour without the XOR bit: the
+// shape of the renderer's reference marks.
+void MarkPoint(double x, double y);
+
 // The caller shows its prompt first. On entry (*x, *y) is the reference point (relative and
 // bearing coordinates are taken from it; RUBBER_LINE draws from it); on return the chosen point,
 // with LastKey 13 (accepted) or 27 (cancelled: the last tracked position). MARK is off meanwhile.

@@ -16,6 +16,8 @@
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
+#include "interaction/status_lines.h"
+#include "platform/platform.h"
 
 void ResetSelection() {
   Selection = SelectionState{};
@@ -110,14 +112,18 @@ bool SegmentHitsPickBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 // [SECTION] Marking
 
 void MarkObject(ObjectRecord* object) {
-  const uint16_t saved_colour = Display.colour;
-  const bool saved_solid = Display.solid;
-  SetInverse();
-  Display.solid = false;
-  Display.dot_counter = 0;
-  RenderObject(object);
-  Display.solid = saved_solid;
-  SetColour(saved_colour);
+  const uint16_t colour = Display.colour;
+  {
+    ScopedValue solid(Display.solid, false);
+    SetInverse();
+    Display.dot_counter = 0;
+    RenderObject(object);
+  }
+  SetColour(colour);
+}
+
+void UnmarkSelection(int count) {
+  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) MarkObject(ObjectAt(i));
 }
 
 // [SECTION] Searches
@@ -174,9 +180,9 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
   ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   int found = 0;
   {
-    SegmentSinkGuard sink(PickSink);
+    ScopedValue<SegmentSink> sink(CurrentSegmentSink, PickSink);
     outer_text_hook = DrawTextHook;
-    DrawTextHook = PickText;
+    ScopedValue<DrawTextFunction> text(DrawTextHook, PickText);
     for (int i = ObjectStore.boundary; i >= 1; --i) {
       ObjectRecord* r = ObjectAt(i);
       if (!r || Protected(*r)) continue;
@@ -186,7 +192,6 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
         break;
       }
     }
-    DrawTextHook = outer_text_hook;
   }
   if (!found) return;
   Beep();
@@ -203,7 +208,7 @@ void BeginSelection(int16_t* count) {
 
 namespace {
 
-constexpr uint16_t kEnter = 13, kEsc = 27;
+using platform::KEY_ENTER, platform::KEY_ESC;
 
 std::string FoundText(int count) {
   if (count == 0) return "";
@@ -220,31 +225,29 @@ void CursorWorld(Real48* x, Real48* y) {
 void SelectByWindow(int16_t* count) {
   Real48 x1, y1, dx, dy;
   CursorWorld(&x1, &y1);
-  const bool full_screen = Display.cursor.full_screen;
-  Display.cursor.full_screen = false;
-  if (Selection.get_window) {
-    Selection.get_window(&x1, &y1, &dx, &dy);
-  } else {
-    LastKey = kEsc;
+  {
+    ScopedValue small_cursor(Display.cursor.full_screen, false);
+    if (Selection.get_window) {
+      Selection.get_window(&x1, &y1, &dx, &dy);
+    } else {
+      LastKey = KEY_ESC;
+    }
+    HideCursor();
   }
-  HideCursor();
-  Display.cursor.full_screen = full_screen;
-  if (LastKey == kEnter) WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
+  if (LastKey == KEY_ENTER) WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
 }
 
 // One pick. Reference marks are left out of the test and of the marking.
 void SelectByPick(int16_t* count) {
-  const uint8_t mark = Config.toggles[TOGGLE_MARK];
-  Config.toggles[TOGGLE_MARK] = 0;
+  ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
   Real48 x, y;
   CursorWorld(&x, &y);
   if (Selection.get_point) {
     Selection.get_point(&x, &y);
   } else {
-    LastKey = kEsc;
+    LastKey = KEY_ESC;
   }
-  if (LastKey == kEnter) PickSearch(ToScreenX(x), ToScreenY(y), count);
-  Config.toggles[TOGGLE_MARK] = mark;
+  if (LastKey == KEY_ENTER) PickSearch(ToScreenX(x), ToScreenY(y), count);
 }
 
 }  // namespace
@@ -253,8 +256,7 @@ void SelectObjects(const std::string& prompt, int16_t* count) {
   // Marking draws outlines only, and a filled candidate of the pick search must not paint.
   ScopedValue<uint8_t> fill_off(Config.toggles[TOGGLE_FILL], 0);
   HideCursor();
-  const bool snap = Config.snap_on;
-  Config.snap_on = false;
+  ScopedValue<uint8_t> snap_off(Config.snap_on, 0);
   Selection.prompt = prompt;
   BeginSelection(&Selection.count);
 
@@ -273,11 +275,10 @@ void SelectObjects(const std::string& prompt, int16_t* count) {
       LastKey = 0;
       continue;
     }
-    if (LastKey == kEsc || Selection.SingleSelect) break;
+    if (LastKey == KEY_ESC || Selection.SingleSelect) break;
   }
 
   if (!Selection.SingleSelect) LastKey = 0;
-  Config.snap_on = snap;
   Selection.SingleSelect = false;
   HideCursor();
   *count = Selection.count;

@@ -77,3 +77,6 @@ bool SegmentHitsPickBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 // Draws the object again in XOR with every fourth dot left out, so that it shows dotted. The dot
 // count starts afresh for each object, so marking an object a second time restores it.
 void MarkObject(ObjectRecord* object);
+// The selection leaves its objects (the last `count` of the store) marked; marking them again shows
+// them as they were.
+void UnmarkSelection(int count);

@@ -58,6 +58,10 @@ std::string FunctionKeyBarText() {
          (ErrorFlag ? "E" : " ");
 }
 
+void ShowPrompt(const std::string& text) {
+  ShowPromptLine(text, 1);
+}
+
 void DrawFunctionKeyBar() {
   WriteLine(Rows() - 2, FunctionKeyBarText(), true);
 }

@@ -1,5 +1,6 @@
-// The screen furniture at the bottom and around the drawing: the function-key bar (row R-2), the
-// two status lines (rows R-1 and R) and the frame of the drawing area. R is the number of text
+// The screen furniture at the bottom and around the drawing: the prompt line (row 1), the
+// function-key bar (row R-2), the two status lines (rows R-1 and R) and the frame of the drawing
+// area. R is the number of text
 // rows of the screen.
 //
 // Calls the display driver, the input and macro state, the number formats, the object store (for
@@ -18,6 +19,9 @@ inline StatusLinesState StatusLines;
 void ResetStatusLines();
 // Start-up: the free memory now is the 100 % reference of FREE.
 void RecordFreeReference();
+
+// The running command's prompt on row 1 (kept as the last prompt).
+void ShowPrompt(const std::string& text);
 
 // The bar as one string: F1 HELP, F2 and the macro label, F3 CALC, F4 WIND or PICK, (columns - 80)
 // blanks, F8 ORTH. and F9 SNAP. with "~" while on, F10 ATTACH, and "E" while the error flag is set.

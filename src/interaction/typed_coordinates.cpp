@@ -17,6 +17,7 @@
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
+#include "interaction/status_lines.h"
 #include "platform/platform.h"
 
 // [SECTION] Parsing
@@ -97,7 +98,7 @@ void EnterTypedCoordinate(char first) {
     EditLine(&text, kCoordinateWidth);
     RestoreScreenRect(row);
   }
-  LastKey = LastKey == platform::KEY_ESC ? 0 : 1;
+  LastKey = LastKey == platform::KEY_ESC ? 0 : KEY_TYPED_COORDINATE;
 }
 
 // [SECTION] Attach
@@ -171,7 +172,7 @@ void AttachToObject() {
       attached = true;
     }
   }
-  LastKey = attached ? 1 : 0;
+  LastKey = attached ? KEY_TYPED_COORDINATE : 0;
   SetPointer(cursor.x, cursor.y);
   ShowCursor(cursor.x, cursor.y);
   PointInput.ReferenceActive = false;

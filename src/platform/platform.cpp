@@ -1,5 +1,8 @@
 // Backend-neutral part of the platform door: video memory, palette, text screen, the key queue, the
 // mouse state, and the dispatch to the installed backend.
+//
+// Index: [SECTION] State, [SECTION] Video, [SECTION] Keyboard, [SECTION] Mouse, [SECTION] Sound
+// and time, [SECTION] Environment, [SECTION] Adapter, [SECTION] Child process, [SECTION] Backend.
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -70,24 +70,25 @@ void RunMenuBarMode() {
   const PixelXY start = ReadPointer();
   if (start.y > 2) SetPointer(start.x, 0);
   int highlighted = 0;
-  ShowMousePointer(true);
+  ShowPointer(true);
   bool leave_at_once = false;
-  while (!leave_at_once && ReadPointer().y <= 2 && !Shell.QuitRequested && LastKey != 27) {
+  while (!leave_at_once && ReadPointer().y <= 2 && !Shell.QuitRequested &&
+         LastKey != platform::KEY_ESC) {
     LastKey = 0;
     const PixelXY p = ReadPointer();
     const int item = ItemUnderPointer(p.x);
     if (item != highlighted) {
-      ShowMousePointer(false);
+      ShowPointer(false);
       if (highlighted) DrawMainMenuItem(highlighted, false);
       DrawMainMenuItem(item, true);
-      ShowMousePointer(true);
+      ShowPointer(true);
       highlighted = item;
     }
     if (LeftButton()) WaitButtonsReleased();
-    if (KeyWaiting()) {
+    if (KeyOrMacroWaiting()) {
       const uint16_t key = ReadKey();
       LastKey = key;
-      if (key == 27) {
+      if (key == platform::KEY_ESC) {
         if (start.y > 2) SetPointer(start.x, start.y);
       } else if (key == platform::KEY_RIGHT) {
         if (highlighted < static_cast<int>(MenuBar.main_items.size()))
@@ -95,34 +96,34 @@ void RunMenuBarMode() {
       } else if (key == platform::KEY_LEFT) {
         if (highlighted > 1) MovePointerToItem(highlighted - 1, p.y);
       } else if (key == platform::KEY_F1) {
-        ShowMousePointer(false);
+        ShowPointer(false);
         if (Input.help) Input.help();
-        ShowMousePointer(true);
+        ShowPointer(true);
       } else if (key == platform::KEY_F3) {
         if (Shell.calculator) Shell.calculator();
       } else if (const int k = HotKeyChoice(key)) {
         MovePointerToItem(k, p.y);
         highlighted = k;
-        LastKey = 13;
+        LastKey = platform::KEY_ENTER;
       } else {
         HandToCursorKeys();
       }
     }
-    if (LastKey == 13) {
+    if (LastKey == platform::KEY_ENTER) {
       DrawMainMenuItem(highlighted, false);
-      ShowMousePointer(false);
+      ShowPointer(false);
       DispatchMainChoice(highlighted);
       if (ReadPointer().y > 2) {
         leave_at_once = true;
         highlighted = 0;
         continue;
       }
-      ShowMousePointer(true);
+      ShowPointer(true);
       highlighted = 0;
     }
   }
   if (highlighted) DrawMainMenuItem(highlighted, false);
-  ShowMousePointer(false);
+  ShowPointer(false);
   EnableAcceleration(true);
   if (!Shell.QuitRequested) ShowCrosshair();
 }
@@ -149,10 +150,10 @@ void RunMainLoop() {
       Shell.refresh_readout(p.x, p.y);
     }
     previous = p;
-    if (!KeyWaiting()) continue;
+    if (!KeyOrMacroWaiting()) continue;
     LastKey = ReadKey();
     if (LastKey == platform::KEY_F3 && Shell.calculator) Shell.calculator();
-    if (LastKey == 27) LastKey = 0;
+    if (LastKey == platform::KEY_ESC) LastKey = 0;
     const int k = HotKeyChoice(LastKey);
     if (k == 0) {
       HandToCursorKeys();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/draw/basic_shapes.h"
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"

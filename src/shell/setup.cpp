@@ -3,7 +3,7 @@
 
 #include "calc/formula.h"
 #include "commands/draw/basic_shapes.h"
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"

@@ -5,14 +5,14 @@
 #include <span>
 
 #include "commands/draw/basic_shapes.h"
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
+#include "database/object_dump.h"
 #include "database/object_store.h"
-#include "database/object_text.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"

@@ -13,7 +13,7 @@
 #include "database/drawing.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
-#include "database/object_text.h"
+#include "database/object_dump.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 #include "graphics/image.h"

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "database/config_block.h"
-#include "graphics/glyphs8x8.h"
-#include "graphics/text_font.h"
+#include "graphics/output_target.h"
+#include "graphics/screen_font.h"
+#include "graphics/text_mode_font.h"
 #include "platform/platform.h"
 
 namespace {
@@ -207,7 +208,8 @@ TEST_F(DisplayTest, ShadowBitmapLayout) {
   EXPECT_EQ(ShadowOffset(12, 2), 12u * 96 + 3);
   Use(SCREEN_CGA);
   {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     PutPixel(3, 0, 1);  // absolute (19, 12)
     EXPECT_EQ(Display.shadow.bytes[12 * 96 + 3], 0x10);
     PutPixel(3, 0, 1);  // OR: stays set
@@ -257,13 +259,37 @@ TEST_F(DisplayTest, PutPixelKeepsToTheClipWindow) {
   EXPECT_EQ(InkCount(), 1);
 }
 
-TEST_F(DisplayTest, ScreenKindGuardRedirectsAndRestores) {
+std::vector<std::pair<int, int>> band_pixels;
+void RecordBandPixel(int x, int y, uint16_t) {
+  band_pixels.push_back({x, y});
+}
+void NoSegments(int32_t, int32_t, int32_t, int32_t) {}
+void NoPlotter(int, int, int, int) {}
+
+TEST_F(DisplayTest, OutputTargetGuardRedirectsAndRestoresEverything) {
   Use(SCREEN_VGA);
+  const OutputTarget before = CurrentOutputTarget();
   {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     EXPECT_EQ(Display.kind, SCREEN_MEMORY);
     PutPixel(0, 0, 7);
+    // What plotting and printing change for a while.
+    CurrentSegmentSink = NoSegments;
+    Primitives.plotter = NoPlotter;
+    Display.band_writer = RecordBandPixel;
+    Display.clip.xmin = 100;
+    View.ScaleX = 3.0;
+    Config.display_layers = 4;
   }
+  const OutputTarget after = CurrentOutputTarget();
+  EXPECT_EQ(after.sink, before.sink);
+  EXPECT_EQ(after.plotter, nullptr);
+  EXPECT_EQ(after.band_writer, before.band_writer);
+  EXPECT_EQ(after.pixel_writer, before.pixel_writer);
+  EXPECT_EQ(after.clip.xmin, before.clip.xmin);
+  EXPECT_EQ(after.view.ScaleX.value, before.view.ScaleX.value);
+  EXPECT_EQ(after.display_layers, 255);
   EXPECT_EQ(Display.kind, SCREEN_VGA);
   EXPECT_EQ(InkCount(), 0);
   EXPECT_EQ(Shadow(16, 2), 0x80);
@@ -271,17 +297,13 @@ TEST_F(DisplayTest, ScreenKindGuardRedirectsAndRestores) {
   EXPECT_EQ(Pixel(16, 16), 7);
 }
 
-std::vector<std::pair<int, int>> band_pixels;
-void RecordBandPixel(int x, int y, uint16_t) {
-  band_pixels.push_back({x, y});
-}
-
 TEST_F(DisplayTest, PrinterBandGoesThroughItsHook) {
   Use(SCREEN_CGA);
   band_pixels.clear();
   Display.band_writer = RecordBandPixel;
   {
-    ScreenKindGuard band(SCREEN_PRINTER_BAND);
+    OutputTargetGuard band;
+    SetScreenKind(SCREEN_PRINTER_BAND);
     PutPixel(4, 5, 1);
   }
   EXPECT_EQ(band_pixels, (std::vector<std::pair<int, int>>{{20, 17}}));
@@ -602,7 +624,8 @@ TEST_F(DisplayTest, DraggedShadowImage) {
     SCOPED_TRACE(testing::Message() << c.from_x << " by " << c.dx << "," << c.dy);
     Use(SCREEN_CGA);
     {
-      ScreenKindGuard memory(SCREEN_MEMORY);
+      OutputTargetGuard memory;
+      SetScreenKind(SCREEN_MEMORY);
       PutPixel(c.from_x - 16, 18, 1);
     }
     XorShadowImage(c.dx, c.dy, 30, 25, 20, 15);  // absolute x 36..46, y 27..37
@@ -795,7 +818,7 @@ TEST(ScreenFont, LineAndBlockGlyphs) {
 }
 
 TEST(TextModeFont, LettersAreTheScreenFontDoubled) {
-  const TextFontGlyph* font = TextFont();
+  const TextModeGlyph* font = TextModeFont();
   for (int code : {'A', 'g', '0', '~'}) {
     for (int y = 0; y < 16; ++y)
       EXPECT_EQ(font[code][y], Glyph8x8(code)[y / 2]) << code << " " << y;
@@ -844,7 +867,7 @@ TEST(TextModeFont, BoxPiecesHaveTheirShapes) {
        {0, 0, 0, 0, 0, 0, 0, 0xF8, 0x28, 0x28, 0x28, 0x28, 0x28, 0x28, 0x28,
         0x28}},  // single left, double down
   };
-  const TextFontGlyph* font = TextFont();
+  const TextModeGlyph* font = TextModeFont();
   for (const Case& c : cases) {
     for (int y = 0; y < 16; ++y) EXPECT_EQ(font[c.code][y], c.rows[y]) << c.code << " row " << y;
   }
@@ -857,11 +880,11 @@ TEST(TextModeFont, EveryBoxPieceMeetsItsNeighboursAtTheEdges) {
                           "1101", "0011", "1111", "1102", "2201", "2002", "0202", "2022",
                           "0222", "2202", "0022", "2222", "1022", "2011", "0122", "0211",
                           "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101"};
-  const TextFontGlyph* font = TextFont();
+  const TextModeGlyph* font = TextModeFont();
   for (int i = 0; i < 40; ++i) {
     const int code = 179 + i;
     SCOPED_TRACE(code);
-    const TextFontGlyph& g = font[code];
+    const TextModeGlyph& g = font[code];
     // What a neighbour expects to meet on each edge.
     const uint8_t vertical_end[3] = {0x00, 0x10, 0x28};
     EXPECT_EQ(g[0], vertical_end[arms[i][0] - '0']);

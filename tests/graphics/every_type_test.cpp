@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
@@ -17,6 +17,7 @@
 #include "database/object_store.h"
 #include "database/symbol_table.h"
 #include "graphics/display.h"
+#include "graphics/output_target.h"
 #include "graphics/render.h"
 #include "graphics/stroke_text.h"
 #include "graphics/view.h"
@@ -137,7 +138,8 @@ TEST_P(EveryTypeTest, EveryObjectDrawsInsideTheWindowInEveryMode) {
   View.OriginY = y0;
 
   for (int i = 1; i <= ObjectStore.count; ++i) {
-    ScreenKindGuard memory(SCREEN_MEMORY);
+    OutputTargetGuard memory;
+    SetScreenKind(SCREEN_MEMORY);
     ClearShadowBitmap();
     RenderObject(ObjectAt(i));
     EXPECT_GT(ShadowInk(), 0) << ObjectTypeName(ObjectAt(i)->type) << " (object " << i

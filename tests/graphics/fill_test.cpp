@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "graphics/output_target.h"
 #include "graphics/raster_fixture.h"
 
 namespace {
@@ -48,7 +49,8 @@ TEST_F(FillTest, CollectorSkipsSharedStartPoints) {
 }
 
 TEST_F(FillTest, VertexRules) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   struct Case {
     const char* name;
     std::vector<Pixel> polygon;
@@ -95,7 +97,8 @@ TEST_F(FillTest, VertexRules) {
 // The outline collector repeats the start point of a closed outline at its end; a pointed top at
 // that point still fills its single pixel.
 TEST_F(FillTest, ClosedOutlineWithRepeatedStartPoint) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   FillOnly({{40, 10}, {60, 30}, {20, 30}, {40, 10}}, FILL_SOLID);
   EXPECT_TRUE(ShadowInk(40, 10));
   EXPECT_FALSE(ShadowInk(39, 10));
@@ -103,7 +106,8 @@ TEST_F(FillTest, ClosedOutlineWithRepeatedStartPoint) {
 }
 
 TEST_F(FillTest, SolidBoxShowsInteriorAndOutline) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   FillOutline(Box(10, 10, 30, 20), FILL_SOLID);
   std::set<Pixel> expected;
   for (int y = 10; y <= 20; ++y) {
@@ -113,7 +117,8 @@ TEST_F(FillTest, SolidBoxShowsInteriorAndOutline) {
 }
 
 TEST_F(FillTest, BlankWipesTheInteriorAndKeepsTheOutline) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   for (int y = 0; y <= 40; ++y) {
     for (int x = 0; x <= 40; ++x) SetShadowInk(x, y);
   }
@@ -127,7 +132,8 @@ TEST_F(FillTest, BlankWipesTheInteriorAndKeepsTheOutline) {
 }
 
 TEST_F(FillTest, ErasingFillsBlank) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   FillOutline(Box(10, 10, 30, 20), FILL_SOLID);
   ASSERT_TRUE(ShadowInk(20, 15));
   Display.memory_ink = COLOUR_XOR;
@@ -138,7 +144,8 @@ TEST_F(FillTest, ErasingFillsBlank) {
 
 // Patterns belong to the raster, not to the object: two boxes side by side continue each other.
 TEST_F(FillTest, PatternsJoinAcrossAdjacentBoxes) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   for (int code = FILL_BLANK; code <= FILL_CHECK; ++code) {
     SCOPED_TRACE(code);
     ClearShadowBitmap();
@@ -167,7 +174,8 @@ TEST_F(FillTest, ScreenSpansReplaceInTheColoursPlanes) {
 }
 
 TEST_F(FillTest, FillToggleOffDrawsTheOutlineOnly) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   Config.toggles[TOGGLE_FILL] = 0;
   FillOutline(Box(10, 10, 30, 20), FILL_SOLID);
   EXPECT_FALSE(ShadowInk(20, 15));
@@ -176,7 +184,8 @@ TEST_F(FillTest, FillToggleOffDrawsTheOutlineOnly) {
 }
 
 TEST_F(FillTest, WindowEdges) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   const int w = Width(), h = Height();
   // Wholly outside: nothing at all.
   FillOutline(Box(-100, 10, -20, 50), FILL_SOLID);
@@ -195,7 +204,8 @@ TEST_F(FillTest, WindowEdges) {
 }
 
 TEST_F(FillTest, FewerThanFourPointsDrawTheOutlineUnfilled) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   BeginOutlineCollection();
   EmitSegment(10, 10, 40, 10);
   EmitSegment(40, 10, 40, 30);  // three points

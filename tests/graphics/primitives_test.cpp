@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "database/scoped_value.h"
+#include "graphics/output_target.h"
 #include "graphics/raster_fixture.h"
 
 namespace {
@@ -30,7 +32,7 @@ class PrimitivesTest : public RasterTest {
   template <typename Draw>
   static std::vector<Segment> Emitted(Draw draw) {
     recorded.clear();
-    SegmentSinkGuard guard(RecordSink);
+    ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
     draw();
     return recorded;
   }
@@ -52,7 +54,8 @@ TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     Use(c.kind == SCREEN_MEMORY ? SCREEN_VGA : c.kind);
-    ScreenKindGuard guard(c.kind);
+    OutputTargetGuard guard;
+    SetScreenKind(c.kind);
     std::uniform_int_distribution<int> xs(0, Width()), ys(0, Height());
     std::vector<Segment> lines;
     for (int i = 0; i < 60; ++i) lines.push_back({xs(random), ys(random), xs(random), ys(random)});
@@ -230,7 +233,8 @@ TEST_F(PrimitivesTest, ThickAndFatWidths) {
 }
 
 TEST_F(PrimitivesTest, FatVerticalLineIsThreePixelColumnsInTheShadowBitmap) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   Primitives.width = WIDTH_FAT;
   DrawStyledSegment(40, 10, 40, 30);
   std::set<Pixel> expected;

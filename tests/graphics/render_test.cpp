@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "database/scoped_value.h"
+#include "graphics/output_target.h"
 #include "graphics/raster_fixture.h"
 
 namespace {
@@ -34,7 +36,7 @@ class RenderTest : public RasterTest {
   // The segments one object sends to the sink.
   static std::vector<Segment> Emitted(ObjectRecord* r) {
     recorded.clear();
-    SegmentSinkGuard guard(RecordSink);
+    ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
     RenderObject(r);
     return recorded;
   }
@@ -290,7 +292,8 @@ TEST_F(RenderTest, PolylineWritesItsEndVertexCache) {
 }
 
 TEST_F(RenderTest, FilledCircleThroughTheRenderer) {
-  ScreenKindGuard guard(SCREEN_MEMORY);
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
   MarksOff();
   ObjectRecord* circle = Add(OBJ_CIRCLE, 100, RowY(100), 30, 0, 1.0);
   circle->FILL = FILL_SOLID;

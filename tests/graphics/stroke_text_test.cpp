@@ -10,6 +10,7 @@
 
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
+#include "database/scoped_value.h"
 #include "graphics/display.h"
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
@@ -60,7 +61,7 @@ class StrokeTextTest : public ::testing::Test {
 TEST_F(StrokeTextTest, FullCellTextMapsGlyphUnitsOneToOne) {
   ASSERT_TRUE(SetGlyph('A', Glyph{2, 0, 0, 10, 0, 3, 254, 3, 255}));
   ASSERT_TRUE(SetGlyph('B', OneStroke(255, 0, 0, 255)));
-  SegmentSinkGuard sink(CaptureSegment);
+  ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
   StrokeText("AB", 20, 30, 256, 256, 1, 0);
   const std::vector<Segment> expected = {
       {20, Row(30), 30, Row(30)},
@@ -77,7 +78,7 @@ TEST_F(StrokeTextTest, EveryDirectionKeepsTheCharacterShape) {
   ASSERT_TRUE(SetGlyph('F', Glyph{3, 40, 0, 40, 200, 40, 200, 160, 200, 40, 100, 120, 100}));
   std::vector<Segment> upright;
   {
-    SegmentSinkGuard sink(CaptureSegment);
+    ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
     StrokeText("F", 100, 100, 60, 80, 1, 0);
     upright = captured;
   }
@@ -87,7 +88,7 @@ TEST_F(StrokeTextTest, EveryDirectionKeepsTheCharacterShape) {
     SCOPED_TRACE(degrees);
     const double a = degrees * std::numbers::pi / 180;
     captured.clear();
-    SegmentSinkGuard sink(CaptureSegment);
+    ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
     StrokeText("F", 100, 100, 60, 80, std::cos(a), std::sin(a));
     ASSERT_EQ(captured.size(), upright.size());
     // Rotating each stroke back about the base point gives the upright stroke (pixel y is
@@ -122,7 +123,7 @@ TEST_F(StrokeTextTest, OrientationCases) {
   }
   // Horizontal text takes a tiny sine as 0: the strokes stay level.
   ASSERT_TRUE(SetGlyph('-', OneStroke(0, 128, 255, 128)));
-  SegmentSinkGuard sink(CaptureSegment);
+  ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
   StrokeText("-", 0, 0, 2560, 2560, 1, 0.0009);
   ASSERT_EQ(captured.size(), 1u);
   EXPECT_EQ(captured[0].y1, captured[0].y2);
@@ -155,7 +156,7 @@ TEST_F(StrokeTextTest, OnlyCharactersWithACornerInsideAreDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     captured.clear();
-    SegmentSinkGuard sink(CaptureSegment);
+    ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
     StrokeText("ABCDE", c.x, c.y, 100, 100, c.c, c.s);
     std::string drawn;
     for (const Segment& seg : captured) {
@@ -167,7 +168,7 @@ TEST_F(StrokeTextTest, OnlyCharactersWithACornerInsideAreDrawn) {
 }
 
 TEST_F(StrokeTextTest, EmptyGlyphsAndNoFontDrawNothing) {
-  SegmentSinkGuard sink(CaptureSegment);
+  ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
   StrokeText("Hello", 10, 10, 15, 20, 1, 0);
   EXPECT_TRUE(captured.empty());
   ASSERT_TRUE(SetGlyph('l', OneStroke(0, 0, 0, 255)));
@@ -180,7 +181,7 @@ TEST_F(StrokeTextTest, ScaleAndOriginApply) {
   View.ScaleY = Real48::Exact(0.5);
   View.OriginX = Real48::Exact(-10.0);
   ASSERT_TRUE(SetGlyph('A', OneStroke(0, 0, 128, 255)));
-  SegmentSinkGuard sink(CaptureSegment);
+  ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
   StrokeText("A", 0, 0, 64, 64, 1, 0);
   ASSERT_EQ(captured.size(), 1u);
   // 128 glyph units of a 64-wide cell = 32 drawing units = 64 pixels; 255 of 64 high = 63.75

@@ -19,7 +19,7 @@
 #include "database/number_format.h"
 #include "database/object_store.h"
 #include "graphics/display.h"
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"

@@ -41,7 +41,7 @@ TEST_F(InputTest, FunctionKeysActInsideReadKey) {
     Input.redraw_function_key_bar = [] { ++recorder.bar_redraws; };
     recorder = Recorder{};
     platform::QueueKey(c.key);
-    EXPECT_TRUE(KeyWaiting());
+    EXPECT_TRUE(KeyOrMacroWaiting());
     EXPECT_EQ(ReadKey(), c.returned);
     EXPECT_EQ(Config.ortho_on, c.ortho);
     EXPECT_EQ(Config.snap_on, c.snap);
@@ -66,7 +66,7 @@ TEST_F(InputTest, F2WithoutMacroGivesErrorBeepAndF2) {
   EXPECT_EQ(ReadKey(), platform::KEY_F2);
   EXPECT_EQ(recorder.tones, kErrorBeep);
   EXPECT_FALSE(Macro.playing);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyOrMacroWaiting());
 }
 
 TEST_F(InputTest, MacroPlaysThroughReadKeyThenKeyboardResumes) {
@@ -76,7 +76,7 @@ TEST_F(InputTest, MacroPlaysThroughReadKeyThenKeyboardResumes) {
   EXPECT_EQ(ReadKey(), 'L');
   const uint16_t rest[] = {platform::KEY_ENTER, platform::KEY_RIGHT, 0};
   for (uint16_t expected : rest) {
-    EXPECT_TRUE(KeyWaiting());
+    EXPECT_TRUE(KeyOrMacroWaiting());
     EXPECT_EQ(ReadKey(), expected);
   }
   EXPECT_FALSE(Macro.playing);
@@ -253,9 +253,9 @@ TEST_F(InputTest, SetupMouseMakesTheAreaThePointerRange) {
 }
 
 TEST_F(InputTest, ShowMousePointerReappliesTheColour) {
-  ShowMousePointer(true);
+  ShowPointer(true);
   EXPECT_TRUE(platform::MousePointerShown());
-  ShowMousePointer(false);
+  ShowPointer(false);
   EXPECT_FALSE(platform::MousePointerShown());
   EXPECT_EQ(recorder.colour_reapplied, 2);
 }

@@ -75,7 +75,7 @@ TEST_F(InputTest, F2ReplaysTheMacroFromTheStart) {
     EXPECT_EQ(ReadKey(), 'a');
     EXPECT_EQ(ReadKey(), 'b');
     EXPECT_EQ(ReadKey(), 0);
-    EXPECT_FALSE(KeyWaiting());
+    EXPECT_FALSE(KeyOrMacroWaiting());
   }
 }
 

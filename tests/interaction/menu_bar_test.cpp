@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "interaction/status_lines.h"
 
 namespace dialog_test {
 namespace {

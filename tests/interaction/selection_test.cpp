@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/scoped_value.h"
 #include "graphics/raster_fixture.h"
 #include "graphics/stroke_text.h"
 #include "input_fixture.h"
@@ -318,7 +319,7 @@ TEST_F(SelectionTest, PickFindsTextExactlyWhereItsStrokesAre) {
 
     recorded.clear();
     {
-      SegmentSinkGuard guard(RecordSink);
+      ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
       RenderObject(text);
     }
     ASSERT_FALSE(recorded.empty());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interaction/status_lines.h"
 #include "point_fixture.h"
 
 namespace dialog_test {

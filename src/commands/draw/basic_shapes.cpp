@@ -1,13 +1,14 @@
 // The basic shapes: line chain, box, circle, arc and polygon.
 //
-// Index: [SECTION] Helpers, [SECTION] Skeleton, [SECTION] Line, [SECTION] Box, [SECTION] Circle,
-// [SECTION] Arc, [SECTION] Polygon, [SECTION] Menu.
+// Index: [SECTION] Helpers, [SECTION] Line, [SECTION] Box, [SECTION] Circle,
+// [SECTION] Arc, [SECTION] Polygon.
 #include "commands/draw/basic_shapes.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
+#include "commands/draw/draw_skeleton.h"
 #include "database/config_block.h"
 #include "database/number_format.h"
 #include "database/text_utils.h"
@@ -18,6 +19,7 @@
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
+#include "interaction/status_lines.h"
 #include "platform/platform.h"
 
 void ResetBasicShapes() {
@@ -33,72 +35,18 @@ using platform::KEY_ESC;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kDrawMenuItem = 1;  // DRAW on the main menu: where the circle's popup opens
 
-bool Cancelled() {
-  return LastKey == KEY_ESC;
-}
-
-// The point mark (a small X) at a drawing point, in the current colour without the XOR bit.
-void MarkPoint(double x, double y) {
-  const uint16_t saved = Primitives.colour;
-  Primitives.colour = static_cast<uint16_t>(Display.colour & ~COLOUR_XOR);
-  MarkX(ToScreenX(x), ToScreenY(y));
-  Primitives.colour = saved;
-}
-
-void DrawLastObject() {
-  DrawObjectByIndex(ObjectStore.count);
-}
-
-// Where a command's first point request starts: the last point given.
-void StartAtLastPoint(ObjectRef record) {
-  record->Xr = PointInput.LastPoint.X;
-  record->Yr = PointInput.LastPoint.Y;
-}
-
-// Esc at a command's first point: nothing of the record is on the screen yet, so it goes without
-// the erasing redraw of FinishDraw, which would leave its reference mark behind.
-void CancelUnshown() {
-  HideCursor();
-  TakeLastObject();
-  PointInput.RubberMode = RUBBER_LINE;
-  PointInput.CurrentObject = nullptr;
-}
-
-// GetVector with its first point asked here, so that Esc at that point can be told apart. False
-// on Esc at the first point.
-bool GetTwoPoints(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
-  GetPoint(x1, y1);
-  if (Cancelled()) return false;
-  PointInput.FirstPointGiven = true;
-  GetVector(x1, y1, dx, dy);
-  PointInput.FirstPointGiven = false;
-  return true;
-}
-
 }  // namespace
-
-// [SECTION] Skeleton
-
-void FinishDraw() {
-  HideCursor();
-  if (Cancelled()) DeleteLastObject();
-  PointInput.RubberMode = RUBBER_LINE;
-  // The record may be gone; nothing may reach it through CurrentObject any more.
-  PointInput.CurrentObject = nullptr;
-}
 
 // [SECTION] Line
 
 void DrawLine() {
   ShowPrompt("DRAW/LINE: Press ENTER for start, ESC to exit");
-  PointInput.FirstPointGiven = false;
-  PointInput.ReferenceActive = false;
+  PointRequestScope request({RUBBER_LINE});
   WorldPoint chain = PointInput.LastPoint;
   do {
     ObjectRef line = NewObject(OBJ_LINE);
     if (!line) break;
     PointInput.CurrentObject = line;
-    PointInput.RubberMode = RUBBER_LINE;
     line->Xr = chain.X;
     line->Yr = chain.Y;
     line->DX = 0.0;
@@ -119,8 +67,6 @@ void DrawLine() {
     // A cancelled segment and a zero-length one are not kept.
     if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) DeleteLastObject();
   } while (!Cancelled());
-  PointInput.FirstPointGiven = false;
-  PointInput.CurrentObject = nullptr;
 }
 
 // [SECTION] Box
@@ -135,10 +81,7 @@ void DrawBox() {
   box->B = 0.0;
   box->FILL = 0;
   StartAtLastPoint(box);
-  PointInput.CurrentObject = box;
-  PointInput.RubberMode = RUBBER_BOX;
-  PointInput.ReferenceActive = false;
-  PointInput.FirstPointGiven = false;
+  PointRequestScope request({RUBBER_BOX, box});
   if (!GetTwoPoints(&box->Xr, &box->Yr, &box->DX, &box->DY)) {
     CancelUnshown();
     return;
@@ -192,10 +135,7 @@ void DrawDraggedCircle(bool diameter) {
                       : "DRAW/CIRCLE: Press ENTER for center");
   ObjectRef circle = NewObject(OBJ_CIRCLE);
   if (!circle) return;
-  PointInput.CurrentObject = circle;
-  PointInput.RubberMode = diameter ? RUBBER_DIAMETER : RUBBER_CIRCLE;
-  PointInput.ReferenceActive = false;
-  PointInput.FirstPointGiven = false;
+  PointRequestScope request({diameter ? RUBBER_DIAMETER : RUBBER_CIRCLE, circle});
   circle->FILL = 0;
   circle->A = Config.circle_aspect;
   circle->DX = 0.0;
@@ -230,8 +170,7 @@ void DrawDraggedCircle(bool diameter) {
 
 // POINT: three points, no rubber band; the record is made only when the circle exists.
 void DrawCircleByPoints() {
-  PointInput.RubberMode = RUBBER_LINE;
-  PointInput.ReferenceActive = false;
+  PointRequestScope request({RUBBER_LINE});
   const char* const prompts[3] = {"DRAW/CIRCLE: Define pt 1 on arc", "DRAW/CIRCLE: Define Pt 2",
                                   "DRAW/CIRCLE: Last Pt"};
   WorldPoint p[3];
@@ -346,7 +285,7 @@ void DrawArc(ObjectType kind) {
   ShowPrompt("DRAW/" + label + ": Press ENTER to define center");
   ObjectRef arc = NewObject(OBJ_ARC);
   if (!arc) return;
-  PointInput.CurrentObject = arc;
+  PointRequestScope request({RUBBER_LINE, arc});
   StartAtLastPoint(arc);
   const double aspect = Config.circle_aspect;
   Real48 sx = 0.0, sy = 0.0;
@@ -354,8 +293,7 @@ void DrawArc(ObjectType kind) {
     // The centre.
     arc->type = OBJ_ARC;
     arc->FILL = 0;
-    PointInput.RubberMode = RUBBER_LINE;
-    PointInput.ReferenceActive = false;
+    SetPointRequest({RUBBER_LINE, arc});
     GetPoint(&arc->Xr, &arc->Yr);
     if (Cancelled()) {
       CancelUnshown();
@@ -376,8 +314,7 @@ void DrawArc(ObjectType kind) {
 
   // The end point only gives the direction; the end angle never falls below the start angle.
   ShowPrompt(label + ": Press ENTER to define END ( clockwise )");
-  PointInput.ReferenceActive = true;
-  PointInput.RubberMode = RUBBER_ARC_END;
+  SetPointRequest({RUBBER_ARC_END, arc, true});
   Real48 ex = sx, ey = sy;
   GetPoint(&ex, &ey);
   if (!Cancelled()) {
@@ -421,10 +358,8 @@ void DrawPolygon() {
   const std::string name = PolygonName(sides);
 
   ShowPrompt("DRAW/" + name + ": Press ENTER to define center");
-  PointInput.CurrentObject = polygon;
+  PointRequestScope request({RUBBER_LINE, polygon});
   polygon->type = OBJ_POLY;
-  PointInput.RubberMode = RUBBER_LINE;
-  PointInput.ReferenceActive = false;
   StartAtLastPoint(polygon);
   GetPoint(&polygon->Xr, &polygon->Yr);
   if (Cancelled()) {
@@ -433,9 +368,8 @@ void DrawPolygon() {
   }
   MarkPoint(polygon->Xr, polygon->Yr);
   ShowPrompt(name + ":Define START pt ");
-  PointInput.ReferenceActive = true;
   polygon->B = sides;
-  PointInput.RubberMode = RUBBER_POLYGON;
+  SetPointRequest({RUBBER_POLYGON, polygon, true});
   polygon->FILL = 0;
   Real48 vx = polygon->Xr, vy = polygon->Yr;
   GetPoint(&vx, &vy);

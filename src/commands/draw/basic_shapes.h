@@ -1,6 +1,5 @@
 // The DRAW menu's basic shapes: the line chain, the box, the circle (with its PLACE/SETUP loop and
-// the CIRCLE DEFAULTS dialog), the arc and the regular polygon; and the command skeleton the other
-// drawing commands share (allocate the record, hold its fill off while dragging, FinishDraw).
+// the CIRCLE DEFAULTS dialog), the arc and the regular polygon, on the skeleton of draw_skeleton.
 //
 // Owns BasicShapesState (the circle method). Reads the circle aspect and the number of polygon
 // sides from the configuration block and the fill from the current attributes. Calls the object
@@ -27,10 +26,6 @@ inline BasicShapesState BasicShapes;
 void ResetBasicShapes();
 
 // [SECTION] Commands
-
-// The common end of a drawing command: hides the crosshair, drops the unfinished record (the last
-// of the store) when LastKey is Esc, and clears RubberMode and CurrentObject.
-void FinishDraw();
 
 // A chain of lines: every accepted point ends one line and starts the next; Esc ends the chain.
 // Zero-length and cancelled segments are not kept.

@@ -15,6 +15,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
+#include "interaction/status_lines.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -26,11 +27,6 @@ constexpr int kMaxStrokes = 255;  // the glyph's count byte
 uint8_t GlyphUnit(double v) {
   if (!std::isfinite(v)) return 0;
   return static_cast<uint8_t>(std::clamp(std::round(v), 0.0, 255.0));
-}
-
-// The selection leaves its objects marked; marking them again shows them as they were.
-void UnmarkLast(int count) {
-  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) MarkObject(ObjectAt(i));
 }
 
 // The font file chosen in the browser, its name starting as the default font file's: false on
@@ -95,7 +91,7 @@ void DefineLetter() {
   WorldPoint reference;
   GetPoint(&reference.X, &reference.Y);
   HideCursor();
-  UnmarkLast(count);
+  UnmarkSelection(count);
   if (LastKey == platform::KEY_ESC) return;
 
   std::string letter;

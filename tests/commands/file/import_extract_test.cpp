@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 #include "database/drawing.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"

@@ -1,5 +1,5 @@
 // FILE LOAD, SAVE, IMPORT and XTRACT.
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
 #include "database/symbol_table.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
@@ -117,11 +118,11 @@ void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
 
 // [SECTION] LOAD and IMPORT
 
-void LoadDrawing(bool import) {
-  // B&W is on while loading (the redraw builds in the shadow bitmap) and put back afterwards,
-  // whichever way the command ends.
-  const uint8_t bw = Config.toggles[TOGGLE_BW];
-  Config.toggles[TOGGLE_BW] = 1;
+namespace {
+
+// Browses for the drawing and reads it: LOAD replaces the drawing, IMPORT adds to it. Sets
+// *redraw_from to the first object to redraw when something was read.
+void LoadDrawingFile(bool import, int* redraw_from) {
   ClearErrorFlag();
   ShowPrompt("LOAD/IMPORT ");
   BrowseFiles(kDrawingExtension, &StatusLines.file_name, import ? "IMPORT" : "LOAD ");
@@ -167,10 +168,21 @@ void LoadDrawing(bool import) {
         Ask(" Record Error! " + IntToText(result.last_remaining), "ACCEPT");
       }
     }
-    Config.toggles[TOGGLE_BW] = bw;
-    RedrawAll(std::max(first, 1), ObjectStore.count);
+    *redraw_from = std::max(first, 1);
   }
-  Config.toggles[TOGGLE_BW] = bw;
+}
+
+}  // namespace
+
+void LoadDrawing(bool import) {
+  int redraw_from = 0;  // the first object to redraw once B&W is back; 0 for none
+  {
+    // B&W is on while loading and put back afterwards, before the redraw, whichever way the
+    // command ends and whatever the file held.
+    ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
+    LoadDrawingFile(import, &redraw_from);
+  }
+  if (redraw_from > 0) RedrawAll(redraw_from, ObjectStore.count);
   if (Config.toggles[TOGGLE_AUTO]) QueueKeys("CP");  // CYCLE PLAY
 }
 
@@ -183,15 +195,6 @@ void ImportDrawingCommand() {
 }
 
 // [SECTION] SAVE and XTRACT
-
-namespace {
-
-// The selection leaves its objects marked; marking them again shows them as they were.
-void UnmarkLast(int count) {
-  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) MarkObject(ObjectAt(i));
-}
-
-}  // namespace
 
 void SaveDrawing(bool extract) {
   ShowPrompt(extract ? "FILE/XTRACT...." : "FILE/SAVE....");
@@ -211,7 +214,7 @@ void SaveDrawing(bool extract) {
     PointInput.ReferenceActive = false;
     GetPoint(&options.reference.X, &options.reference.Y);
     HideCursor();
-    UnmarkLast(selected);
+    UnmarkSelection(selected);
     if (LastKey == platform::KEY_ESC) return;
     options.first = ObjectStore.count - selected + 1;
     options.last = ObjectStore.count;

@@ -1,4 +1,4 @@
-#include "database/object_text.h"
+#include "database/object_dump.h"
 
 #include <cstdio>
 

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-using TextFontGlyph = uint8_t[16];
+using TextModeGlyph = uint8_t[16];
 
 // The 256 glyphs, built on first use; top row first, most significant bit leftmost.
-const TextFontGlyph* TextFont();
+const TextModeGlyph* TextModeFont();
 
 // Hands the font to the platform's text mode.
-void RegisterTextFont();
+void RegisterTextModeFont();

@@ -1,4 +1,4 @@
-#include "commands/file/drawing_commands.h"
+#include "commands/file/drawing_file_commands.h"
 
 #include <gtest/gtest.h>
 

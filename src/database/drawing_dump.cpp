@@ -1,10 +1,10 @@
-#include "database/drawing_text.h"
+#include "database/drawing_dump.h"
 
 #include <cstdio>
 
 #include "database/image_block.h"
 #include "database/number_format.h"
-#include "database/object_text.h"
+#include "database/object_dump.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 

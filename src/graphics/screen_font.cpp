@@ -1,7 +1,7 @@
 // The 8x8 screen font, drawn as readable art: each block below holds up to eight glyphs side by
 // side, one text line per pixel row ('#' ink, '.' paper). The table is built from the art at
 // compile time.
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 // Builds the text-mode font: doubled 8x8 glyphs for ASCII, and procedural box-drawing pieces whose
 // single and double arms join cleanly with their neighbours in every combination.
-#include "graphics/text_font.h"
+#include "graphics/text_mode_font.h"
 
 #include <cstring>
 
-#include "graphics/glyphs8x8.h"
+#include "graphics/screen_font.h"
 #include "platform/platform.h"
 
 namespace {
@@ -31,23 +31,23 @@ constexpr BoxPiece kBoxPieces[] = {
     {214, 0, 2, 0, 1}, {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1},
 };
 
-void Set(TextFontGlyph& g, int x, int y, bool on) {
+void Set(TextModeGlyph& g, int x, int y, bool on) {
   const uint8_t bit = static_cast<uint8_t>(0x80 >> x);
   g[y] = static_cast<uint8_t>(on ? (g[y] | bit) : (g[y] & ~bit));
 }
 
-void HRun(TextFontGlyph& g, int y, int x1, int x2, bool on) {
+void HRun(TextModeGlyph& g, int y, int x1, int x2, bool on) {
   for (int x = x1; x <= x2; ++x) Set(g, x, y, on);
 }
 
-void VRun(TextFontGlyph& g, int x, int y1, int y2, bool on) {
+void VRun(TextModeGlyph& g, int x, int y1, int y2, bool on) {
   for (int y = y1; y <= y2; ++y) Set(g, x, y, on);
 }
 
 // Double arms are drawn as three-pixel bands whose middle line is then carved out, so that the
 // outer and inner walls of joining double lines meet; single arms are drawn last, stopping at the
 // near wall of a double line that passes through and reaching its far wall otherwise.
-void DrawBoxPiece(const BoxPiece& p, TextFontGlyph& g) {
+void DrawBoxPiece(const BoxPiece& p, TextModeGlyph& g) {
   const bool v_double = p.up == 2 || p.down == 2;
   const bool h_double = p.left == 2 || p.right == 2;
   const bool v_through = p.up && p.down;
@@ -83,7 +83,7 @@ void DrawBoxPiece(const BoxPiece& p, TextFontGlyph& g) {
 }
 
 struct TextFontTable {
-  TextFontGlyph glyphs[256];
+  TextModeGlyph glyphs[256];
 };
 
 TextFontTable BuildTextFont() {
@@ -111,11 +111,11 @@ TextFontTable BuildTextFont() {
 
 }  // namespace
 
-const TextFontGlyph* TextFont() {
+const TextModeGlyph* TextModeFont() {
   static const TextFontTable font = BuildTextFont();
   return font.glyphs;
 }
 
-void RegisterTextFont() {
-  platform::SetTextFont(TextFont());
+void RegisterTextModeFont() {
+  platform::SetTextFont(TextModeFont());
 }

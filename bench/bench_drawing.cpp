@@ -13,7 +13,6 @@
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
 #include "graphics/view.h"
 #include "shell/setup.h"
 

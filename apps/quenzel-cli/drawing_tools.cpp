@@ -20,7 +20,6 @@
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
 #include "graphics/view.h"
 #include "interaction/input.h"
 #include "options.h"
@@ -142,20 +141,6 @@ void FitView() {
   View.OriginY = min_y - 4 / View.ScaleY;
 }
 
-// Everything outside the drawing window back to black: the renderer's prompt and progress
-// texts are not part of the picture.
-void ClearOutsideDrawingArea() {
-  uint8_t* frame = platform::Framebuffer();
-  const DrawingArea& a = Display.area;
-  for (int y = 0; y < platform::FrameHeight(); ++y) {
-    for (int x = 0; x < platform::FrameWidth(); ++x) {
-      if (x < a.xmin || x > a.xmax || y < a.ymin || y > a.ymax) {
-        frame[static_cast<size_t>(y) * platform::FrameWidth() + x] = 0;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 int RenderCommand(const std::vector<std::string>& args) {
@@ -199,7 +184,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   if (fit) FitView();
   ClearErrorFlag();
   RedrawAll(1, ObjectStore.count);
-  ClearOutsideDrawingArea();
+  ClearOutsideDrawingArea();  // the renderer's prompt and progress texts are not the picture
 
   std::string rgb, error;
   int width = 0, height = 0;

@@ -4,24 +4,17 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace {
-
-// A positive whole number of kilobytes from QUENZEL_MEMORY_KB, or 0 when it is missing or unusable.
-int64_t BudgetFromEnvironment() {
-  const char* text = std::getenv("QUENZEL_MEMORY_KB");
-  if (text == nullptr || *text == '\0') return 0;
+int64_t MemoryBudgetFromKilobytes(const std::string& text) {
+  if (text.empty()) return kDefaultMemoryBudget;
   char* end = nullptr;
   errno = 0;
-  const long long kb = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0' || kb <= 0 || kb > INT64_MAX / 1024) return 0;
+  const long long kb = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || kb <= 0 || kb > INT64_MAX / 1024) return kDefaultMemoryBudget;
   return static_cast<int64_t>(kb) * 1024;
 }
 
-}  // namespace
-
-void ResetMemoryBudget() {
-  const int64_t configured = BudgetFromEnvironment();
-  MemoryBudget.budget = configured > 0 ? configured : kDefaultMemoryBudget;
+void ResetMemoryBudget(int64_t budget) {
+  MemoryBudget.budget = budget;
   MemoryBudget.used = 0;
 }
 

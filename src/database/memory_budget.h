@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int64_t kDefaultMemoryBudget = 1536 * 1024;  // 1.5 MB; QUENZEL_MEMORY_KB changes it
+// The environment variable the program's start takes the budget from, in kilobytes.
+constexpr const char* kMemoryBudgetVariable = "QUENZEL_MEMORY_KB";
 
 struct MemoryBudgetState {
   int64_t budget = kDefaultMemoryBudget;
@@ -13,8 +16,11 @@ struct MemoryBudgetState {
 };
 inline MemoryBudgetState MemoryBudget;
 
-// Sets the budget from QUENZEL_MEMORY_KB (else the default) and clears the use.
-void ResetMemoryBudget();
+// Sets the budget and clears the use.
+void ResetMemoryBudget(int64_t budget = kDefaultMemoryBudget);
+// The budget a QUENZEL_MEMORY_KB value asks for: a positive whole number of kilobytes, else (empty,
+// not a number, trailing text, 0, negative, too large) the default.
+int64_t MemoryBudgetFromKilobytes(const std::string& text);
 void SetMemoryBudget(int64_t bytes);
 // Takes bytes from the budget; false (nothing taken) when fewer are free.
 bool ChargeMemory(int64_t bytes);

@@ -1,12 +1,13 @@
 // Display driver: modes, geometry, colour, pixel writers, lines, spans, frames and the crosshair.
 //
-// Index: [SECTION] Geometry and choice of the screen, [SECTION] Screen bytes, [SECTION] Pixel
-// writers, [SECTION] State and mode, [SECTION] Pixels and lines, [SECTION] Spans and frames,
-// [SECTION] Cursor.
+// Index: [SECTION] Geometry and choice of the screen, [SECTION] Screen bytes, [SECTION] Saved
+// screen rectangles, [SECTION] Pixel writers, [SECTION] State and mode, [SECTION] Pixels and
+// lines, [SECTION] Spans and frames, [SECTION] Cursor.
 #include "graphics/display.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "database/config_block.h"
 #include "database/scoped_value.h"
@@ -23,10 +24,6 @@ constexpr ScreenGeometry kGeometries[] = {
     {SCREEN_EGA, 640, 350, 80, 1, 0xA000, 12, 29, 80, 1.41},
     {SCREEN_VGA, 640, 480, 80, 1, 0xA000, 12, 40, 80, 1.1},
 };
-
-bool Contains(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
-}
 
 bool IsPlanar(int mode) {
   return mode == SCREEN_EGA || mode == SCREEN_VGA;
@@ -52,24 +49,20 @@ DrawingArea DrawingAreaFor(const ScreenGeometry& g) {
   return a;
 }
 
-ScreenChoice ChooseScreenKind(std::string_view switches, platform::Adapter adapter,
+ScreenChoice ChooseScreenKind(const ScreenSwitches& switches, platform::Adapter adapter,
                               bool hercules_detected, uint16_t colour) {
   ScreenChoice choice{true, SCREEN_CGA, colour};
   if (adapter == platform::Adapter::MONO_HERCULES) {
     choice.kind = SCREEN_HERCULES;
-    choice.has_graphics = hercules_detected || Contains(switches, "/H");
+    choice.has_graphics = hercules_detected || switches.hercules;
   } else {
-    choice.kind = Contains(switches, "/ATT") ? SCREEN_ATT : SCREEN_CGA;
-    if (Contains(switches, "/E")) {
-      choice.kind = Contains(switches, "/EV") ? SCREEN_VGA : SCREEN_EGA;
+    choice.kind = switches.att ? SCREEN_ATT : SCREEN_CGA;
+    if (switches.ega || switches.vga) {
+      choice.kind = switches.vga ? SCREEN_VGA : SCREEN_EGA;
       choice.colour = kEgaDefaultColour;
     }
   }
-  const size_t set = switches.find("/SET=");
-  if (set != std::string_view::npos && set + 5 < switches.size()) {
-    const char digit = switches[set + 5];
-    if (digit >= '0' && digit <= '9') choice.colour = static_cast<uint16_t>(digit - '0');
-  }
+  if (switches.colour >= 0) choice.colour = static_cast<uint16_t>(switches.colour);
   return choice;
 }
 
@@ -139,6 +132,39 @@ void XorScreenByte(int row, int column, uint8_t bits) {
   const uint8_t ink = IsPlanar(Display.mode) ? (Display.colour & COLOUR_MASK) : 1;
   for (int i = 0; i < 8; ++i) {
     if (bits & (0x80 >> i)) p[i] ^= ink;
+  }
+}
+
+// [SECTION] Saved screen rectangles
+
+ScreenPatch SaveScreenRect(int x0, int y0, int x1, int y1) {
+  ScreenPatch patch;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, platform::FrameWidth() - 1);
+  y1 = std::min(y1, platform::FrameHeight() - 1);
+  if (x0 > x1 || y0 > y1) return patch;
+  patch.x0 = x0;
+  patch.y0 = y0;
+  patch.x1 = x1;
+  patch.y1 = y1;
+  const int width = x1 - x0 + 1;
+  patch.pixels.resize(static_cast<size_t>(width) * (y1 - y0 + 1));
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* row = platform::Framebuffer() + static_cast<size_t>(y) * platform::FrameWidth();
+    std::memcpy(&patch.pixels[static_cast<size_t>(y - y0) * width], row + x0, width);
+  }
+  return patch;
+}
+
+void RestoreScreenRect(const ScreenPatch& patch) {
+  if (patch.pixels.empty()) return;
+  // A mode change since the save (a shell excursion) leaves nothing to put back.
+  if (patch.x1 >= platform::FrameWidth() || patch.y1 >= platform::FrameHeight()) return;
+  const int width = patch.x1 - patch.x0 + 1;
+  for (int y = patch.y0; y <= patch.y1; ++y) {
+    uint8_t* row = platform::Framebuffer() + static_cast<size_t>(y) * platform::FrameWidth();
+    std::memcpy(row + patch.x0, &patch.pixels[static_cast<size_t>(y - patch.y0) * width], width);
   }
 }
 

@@ -61,11 +61,20 @@ struct ScreenChoice {
   uint16_t colour;  // the drawing colour after the switches
 };
 
-// Chooses the screen from the upper-cased command line and the adapter. A monochrome adapter is
-// Hercules when the card was detected or "/H" is given, else there is no graphics. On a colour
-// adapter "/ATT" gives AT&T, else CGA; "/E" gives EGA with colour 7, and "/EV" VGA. "/SET=" and one
-// digit set the colour; anything else after "/SET=" leaves it unchanged.
-ScreenChoice ChooseScreenKind(std::string_view switches, platform::Adapter adapter,
+// The switches that choose the screen, as the shell parses them from the command line.
+struct ScreenSwitches {
+  bool att = false;       // "/ATT": AT&T 640x400 instead of CGA on a colour adapter
+  bool hercules = false;  // "/H": a monochrome adapter is taken as Hercules
+  bool ega = false;       // "/E": EGA 640x350
+  bool vga = false;       // "/EV": VGA 640x480
+  int colour = -1;        // "/SET=" and a digit: the drawing colour; -1 without
+};
+
+// Chooses the screen from the switches and the adapter. A monochrome adapter is Hercules when the
+// card was detected or the Hercules switch is given, else there is no graphics. On a colour
+// adapter the AT&T switch gives AT&T, else CGA; EGA or VGA overrides it with colour 7. A "/SET="
+// colour overrides the colour.
+ScreenChoice ChooseScreenKind(const ScreenSwitches& switches, platform::Adapter adapter,
                               bool hercules_detected, uint16_t colour);
 
 // [SECTION] Shadow bitmap
@@ -200,6 +209,9 @@ void CopyShadowToScreen();
 // The drawing window's bytes on the screen, and the whole shadow bitmap, to the background byte.
 void ClearDrawingArea();
 void ClearShadowBitmap();
+// Every screen pixel outside the drawing window (xmin..xmax, ymin..ymax) to 0: a picture of the
+// drawing without the menus, prompts and status lines around it.
+void ClearOutsideDrawingArea();
 // Redraws the window from the shadow bitmap shifted by dx bytes (positive: right) and dy rows
 // (positive: up); the uncovered parts become background.
 void ScrollDrawingArea(int dx, int dy);
@@ -219,6 +231,21 @@ void WriteScreenByte(int row, int column, uint8_t bits, uint8_t mask = 0xFF);
 void ReplaceScreenByte(int row, int column, uint8_t bits);
 // Inverts the pixels of the set bits (EGA/VGA: XORs the current colour into them).
 void XorScreenByte(int row, int column, uint8_t bits);
+
+// [SECTION] Saved screen rectangles
+
+// A rectangle of screen pixels (inclusive) with the framebuffer bytes it covered: what a popup
+// puts back when it closes.
+struct ScreenPatch {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  std::vector<uint8_t> pixels;
+};
+// Copies the rectangle (absolute pixels), clamped to the screen; an empty patch when nothing of it
+// is on screen.
+ScreenPatch SaveScreenRect(int x0, int y0, int x1, int y1);
+// Puts the pixels back exactly (every colour plane); an empty patch does nothing, and so does one
+// that a mode change since the save left outside the screen.
+void RestoreScreenRect(const ScreenPatch& patch);
 
 // [SECTION] Text
 

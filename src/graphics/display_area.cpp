@@ -72,6 +72,19 @@ void ClearShadowBitmap() {
   std::fill(Display.shadow.bytes.begin(), Display.shadow.bytes.end(), Config.background_byte);
 }
 
+void ClearOutsideDrawingArea() {
+  uint8_t* frame = platform::Framebuffer();
+  const int width = platform::FrameWidth();
+  const DrawingArea& a = Display.area;
+  for (int y = 0; y < platform::FrameHeight(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x < a.xmin || x > a.xmax || y < a.ymin || y > a.ymax) {
+        frame[static_cast<size_t>(y) * width + x] = 0;
+      }
+    }
+  }
+}
+
 void ScrollDrawingArea(int dx, int dy) {
   const WindowBytes w = DrawingWindowBytes();
   for (int row = w.first_row; row <= w.last_row; ++row) {

@@ -4,7 +4,6 @@
 #include "interaction/file_browser.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "database/number_format.h"
 #include "database/text_utils.h"
@@ -12,6 +11,7 @@
 #include "graphics/screen_font.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 void ResetFileBrowser() {
@@ -140,21 +140,19 @@ std::string BrowserDirectory() {
 
 std::string BrowsedFilePath(const std::string& name) {
   const std::string path = !name.empty() && name[0] == '/' ? name : BrowserDirectory() + name;
-  return platform::FindFileIgnoringExtensionCase(path);
+  const std::string found =
+      platform::FindFileIgnoringCase(platform::DirectoryOf(path), platform::FileNameOf(path));
+  return found.empty() ? path : found;
 }
 
 void ScanFiles(const std::string& extension) {
-  namespace fs = std::filesystem;
   const std::string directory = BrowserDirectory();
-  std::error_code ec;
-  const fs::path where = directory.empty() ? fs::path(".") : fs::path(directory);
-  if (!fs::is_directory(where, ec)) {
+  if (!platform::IsDirectory(directory.empty() ? "." : directory)) {
     FileBrowser.FileList.clear();
     FileBrowser.total_size = 0;
     return;
   }
-  const fs::path absolute = fs::absolute(where, ec).lexically_normal();
-  const bool has_parent = ec || absolute.has_relative_path();
+  const bool has_parent = !platform::IsRootDirectory(directory);
   const std::vector<platform::DirectoryEntry> listing = platform::ListDirectory(directory);
   FileBrowser.FileList = BuildFileList(listing, has_parent, extension, &FileBrowser.total_size);
 }

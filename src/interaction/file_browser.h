@@ -3,8 +3,9 @@
 // with a NAME field, a PATH field, the accept row and CANCEL. The path lives for the whole run.
 //
 // Paths use "/". An empty CurrentPath, or a relative one, is taken from the base directory (the
-// start directory); files are matched by extension without regard to case. The scan, sort and
-// paging rules are pure functions below, so they can be tested without a screen.
+// start directory); files are matched by extension, and chosen names looked up, without regard
+// to case. The scan, sort and paging rules are pure functions below, so they can be tested
+// without a screen.
 //
 // Calls the dialog engine, the input unit (beeps, LastKey), the display (summary text) and the
 // platform's directory listing.
@@ -82,7 +83,7 @@ std::string FinishedFileName(const std::string& extension, const std::string& na
 // The directory CurrentPath stands for ("" or ending with "/").
 std::string BrowserDirectory();
 // Where a chosen name lives: the name itself when it is an absolute path, else the browser's
-// directory + the name; an existing file whose extension differs only in case is preferred.
+// directory + the name; an existing file whose name differs only in case is preferred.
 std::string BrowsedFilePath(const std::string& name);
 // Rebuilds FileList and the total size from the browser's directory.
 void ScanFiles(const std::string& extension);

@@ -1,8 +1,8 @@
 // The dialog engine: panels of rows chosen with the keys or the mouse, the saved background, the
 // line editor and the value editors built on it, and the small boxes (confirmation, note, prompt).
 //
-// Index: [SECTION] Screen patches, [SECTION] Rows and panel, [SECTION] RunFormDialog,
-// [SECTION] Line editor, [SECTION] Value editors, [SECTION] Small boxes.
+// Index: [SECTION] Rows and panel, [SECTION] RunFormDialog, [SECTION] Line editor, [SECTION]
+// Value editors, [SECTION] Small boxes.
 #include "interaction/form_dialog.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "database/config_block.h"
@@ -83,39 +82,6 @@ void ResetFormDialog() {
 uint16_t DialogColour() {
   const uint16_t colour = static_cast<uint16_t>(Config.menu_colour) & COLOUR_MASK;
   return colour ? colour : kEgaDefaultColour;
-}
-
-// [SECTION] Screen patches
-
-ScreenPatch SaveScreenPatch(int x0, int y0, int x1, int y1) {
-  ScreenPatch patch;
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, platform::FrameWidth() - 1);
-  y1 = std::min(y1, platform::FrameHeight() - 1);
-  if (x0 > x1 || y0 > y1) return patch;
-  patch.x0 = x0;
-  patch.y0 = y0;
-  patch.x1 = x1;
-  patch.y1 = y1;
-  const int width = x1 - x0 + 1;
-  patch.pixels.resize(static_cast<size_t>(width) * (y1 - y0 + 1));
-  for (int y = y0; y <= y1; ++y) {
-    const uint8_t* row = platform::Framebuffer() + static_cast<size_t>(y) * platform::FrameWidth();
-    std::memcpy(&patch.pixels[static_cast<size_t>(y - y0) * width], row + x0, width);
-  }
-  return patch;
-}
-
-void RestoreScreenPatch(const ScreenPatch& patch) {
-  if (patch.pixels.empty()) return;
-  // A mode change since the save (a shell excursion) leaves nothing to put back.
-  if (patch.x1 >= platform::FrameWidth() || patch.y1 >= platform::FrameHeight()) return;
-  const int width = patch.x1 - patch.x0 + 1;
-  for (int y = patch.y0; y <= patch.y1; ++y) {
-    uint8_t* row = platform::Framebuffer() + static_cast<size_t>(y) * platform::FrameWidth();
-    std::memcpy(row + patch.x0, &patch.pixels[static_cast<size_t>(y - patch.y0) * width], width);
-  }
 }
 
 // [SECTION] Rows and panel
@@ -354,8 +320,8 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   if (framed && *first) {
     // One slot: a copy still held (a loop that repainted the screen and starts again) is dropped.
     FormDialog.background =
-        SaveScreenPatch((panel.left - 1) * 8, (panel.top - 1) * Cell() - 2, (panel.right + 1) * 8,
-                        (panel.bottom + 1) * Cell() + panel.extra + 1);
+        SaveScreenRect((panel.left - 1) * 8, (panel.top - 1) * Cell() - 2, (panel.right + 1) * 8,
+                       (panel.bottom + 1) * Cell() + panel.extra + 1);
     FormDialog.saved = true;
   }
   if (*first) DrawPanel(panel);
@@ -422,7 +388,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
 
 void RestoreDialogArea() {
   if (!FormDialog.saved) return;
-  RestoreScreenPatch(FormDialog.background);
+  RestoreScreenRect(FormDialog.background);
   FormDialog.background = ScreenPatch{};
   FormDialog.saved = false;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/real48.h"
+#include "graphics/display.h"
 
 struct FormRow {
   std::string label;   // at most 20 characters; the first is the row's hot key
@@ -28,16 +29,6 @@ constexpr int kMaxFormRows = 17;
 constexpr uint8_t FormLine(int line, int eighths = 0) {
   return static_cast<uint8_t>((line & 31) | (eighths << 5));
 }
-
-// A rectangle of screen pixels (inclusive) with the framebuffer bytes it covered.
-struct ScreenPatch {
-  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-  std::vector<uint8_t> pixels;
-};
-// Copies the rectangle, clamped to the screen; an empty patch when nothing of it is on screen.
-ScreenPatch SaveScreenPatch(int x0, int y0, int x1, int y1);
-// Puts the pixels back exactly (every colour plane); an empty patch does nothing.
-void RestoreScreenPatch(const ScreenPatch& patch);
 
 // The panel of the last dialog shown, in text cells after centring and clamping.
 struct FormPanel {

@@ -85,14 +85,14 @@ void RunSubMenu(const std::string& menu, int16_t* choice, int k) {
   // one row below (count + 6) rows, which covers the offset rows and the panel's shadow.
   const int cell = Display.geometry.cell_height;
   const ScreenPatch under =
-      SaveScreenPatch((column - 1) * 8, cell, (column + 15) * 8 - 1, (count + 7) * cell - 1);
+      SaveScreenRect((column - 1) * 8, cell, (column + 15) * 8 - 1, (count + 7) * cell - 1);
   MenuBar.popup_flag = false;
   const bool framed = FormDialog.framed;
   FormDialog.framed = false;
   uint8_t first = 1;
   RunFormDialog(MenuBar.popup, count, choice, &first);
   FormDialog.framed = framed;
-  RestoreScreenPatch(under);
+  RestoreScreenRect(under);
   RestorePointer();
   MenuBar.popup_flag = true;
 }

@@ -89,14 +89,14 @@ void EnterTypedCoordinate(char first) {
     ScreenPatch row;
     if (Macro.playing) {
       const int cell = Display.geometry.cell_height;
-      row = SaveScreenPatch(0, (kCoordinateLine - 1) * cell, platform::FrameWidth() - 1,
-                            kCoordinateLine * cell + 1);
+      row = SaveScreenRect(0, (kCoordinateLine - 1) * cell, platform::FrameWidth() - 1,
+                           kCoordinateLine * cell + 1);
       SetTextPosition(kCoordinateColumn, kCoordinateLine);
     } else {
       PromptBox(kCoordinateTitle, kCoordinateColumn, kCoordinateLine);
     }
     EditLine(&text, kCoordinateWidth);
-    RestoreScreenPatch(row);
+    RestoreScreenRect(row);
   }
   LastKey = LastKey == platform::KEY_ESC ? 0 : KEY_TYPED_COORDINATE;
 }

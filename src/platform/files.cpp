@@ -85,21 +85,78 @@ bool HasExtension(const std::string& name, const std::string& extension) {
   return SameLetters(name.substr(name.size() - extension.size()), extension);
 }
 
-std::string FindFileIgnoringExtensionCase(const std::string& path) {
+// [SECTION] Paths and lookups
+
+bool FileExists(const std::string& path) {
   std::error_code ec;
-  if (fs::exists(path, ec)) return path;
+  return fs::exists(path, ec);
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool IsRootDirectory(const std::string& directory) {
+  std::error_code ec;
+  const fs::path absolute =
+      fs::absolute(directory.empty() ? fs::path(".") : fs::path(directory), ec).lexically_normal();
+  return !ec && !absolute.has_relative_path();
+}
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  const fs::path current = fs::current_path(ec);
+  return ec ? "" : current.string();
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return path;
-  const std::string stem = name.substr(0, dot + 1);
-  const std::string extension = name.substr(dot);
-  for (const DirectoryEntry& entry : ListDirectory(directory)) {
-    if (entry.name.size() == name.size() && entry.name.compare(0, stem.size(), stem) == 0 &&
-        SameLetters(entry.name.substr(dot), extension)) {
-      return directory + entry.name;
-    }
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FindFileIgnoringCase(const std::string& directory, const std::string& name) {
+  if (name.empty()) return "";
+  std::error_code ec;
+  const std::string exact = JoinPath(directory, name);
+  if (fs::is_regular_file(exact, ec)) return exact;
+  std::string found;
+  const fs::path where = directory.empty() ? fs::path(".") : fs::path(directory);
+  for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    std::error_code entry_ec;
+    if (!SameLetters(candidate, name) || !it->is_regular_file(entry_ec)) continue;
+    if (found.empty() || candidate < found) found = candidate;
+  }
+  return found.empty() ? "" : JoinPath(directory, found);
+}
+
+std::vector<std::string> DataDirectories() {
+  std::vector<std::string> directories;
+#ifdef QUENZEL_DATA_INSTALL_DIR
+  directories.push_back(QUENZEL_DATA_INSTALL_DIR);
+#endif
+#ifdef QUENZEL_BUILD_DATA_DIR
+  directories.push_back(QUENZEL_BUILD_DATA_DIR);
+#endif
+  return directories;
+}
+
+std::string DataFilePath(const std::string& name, const std::string& start_dir) {
+  std::string path = FindFileIgnoringCase(start_dir, name);
+  for (const std::string& directory : DataDirectories()) {
+    if (!path.empty()) break;
+    path = FindFileIgnoringCase(directory, name);
   }
   return path;
 }

@@ -1,6 +1,7 @@
 // File helpers shared by every reader and writer of the system's files: whole-file reads, the
-// replacing write, directory listings, and the lookup that matches extensions without regard to
-// case (drawings come from a system whose file names had no case).
+// replacing write, directory listings, path helpers, the lookup that matches names without regard
+// to case, and the search path of the read-only data. Nothing above the platform touches the file
+// system except through these.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +35,35 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& directory);
 // Does `name` end in `extension` (".VLX") with the letters compared without regard to case?
 bool HasExtension(const std::string& name, const std::string& extension);
 
-// An existing file for `path`: the path itself when it exists, else an entry of its directory
-// whose name equals the path's last component apart from the case of the extension (so
-// "plan.VLX" finds plan.vlx). The path unchanged when there is none.
-std::string FindFileIgnoringExtensionCase(const std::string& path);
+// [SECTION] Paths and lookups
+
+// Is there an entry of any kind (file, directory, device) at `path`?
+bool FileExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Is `directory` ("" is the current one) the root of the file system, once made absolute and
+// normal? A browser offers no parent there.
+bool IsRootDirectory(const std::string& directory);
+// The working directory without a final "/"; empty when it cannot be determined.
+std::string CurrentDirectory();
+
+// `directory` and `name` with one "/" between them; an empty directory gives the name alone.
+std::string JoinPath(const std::string& directory, const std::string& name);
+// The directory part of a path with its final "/" ("a/b.fnt" gives "a/"), "" for a bare name.
+std::string DirectoryOf(const std::string& path);
+// The last component of a path ("a/b.fnt" gives "b.fnt"); "" when the path ends in "/".
+std::string FileNameOf(const std::string& path);
+
+// The regular file in `directory` ("" is the current one) whose name equals `name` without
+// regard to case: an exact match wins, else the first such name in byte order, so the choice is
+// stable. Empty when there is none. Names typed or given by switches may differ in case from the
+// files, which come from a system whose file names had no case.
+std::string FindFileIgnoringCase(const std::string& directory, const std::string& name);
+
+// Where read-only data (stroke font, help text, start-up picture) is installed, then where the
+// build tree keeps it.
+std::vector<std::string> DataDirectories();
+// The read-only data file `name`: looked up (without regard to case) in the start directory,
+// then in DataDirectories(), so the program works from any directory. Empty when none holds it.
+std::string DataFilePath(const std::string& name, const std::string& start_dir);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // mouse state, and the dispatch to the installed backend.
 //
 // Index: [SECTION] State, [SECTION] Video, [SECTION] Keyboard, [SECTION] Mouse, [SECTION] Sound
-// and time, [SECTION] Adapter, [SECTION] Child process, [SECTION] Backend.
+// and time, [SECTION] Environment, [SECTION] Adapter, [SECTION] Child process, [SECTION] Backend.
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -360,12 +360,17 @@ uint64_t TicksMs() {
   return State().backend ? State().backend->ticks_ms() : 0;
 }
 
+// [SECTION] Environment
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 // [SECTION] Adapter
 
 Adapter DetectAdapter() {
-  const char* adapter = std::getenv("QUENZEL_ADAPTER");
-  if (adapter && std::strcmp(adapter, "mono") == 0) return Adapter::MONO_HERCULES;
-  return Adapter::COLOUR;
+  return EnvironmentValue("QUENZEL_ADAPTER") == "mono" ? Adapter::MONO_HERCULES : Adapter::COLOUR;
 }
 
 // [SECTION] Child process

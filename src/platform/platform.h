@@ -1,5 +1,6 @@
 // The platform door: the only unit that touches the outside world (window, keys, mouse, sound,
-// time, child processes). Everything above calls these functions, never SDL or POSIX directly.
+// time, the environment, child processes; files in files.h, ports in ports.h). Everything above
+// calls these functions, never SDL or POSIX directly.
 //
 // The video memory, palette and text screen are held here, backend-neutral; a backend (SDL2 window
 // or the scripted, headless one) is installed once at start and supplies events and presentation.
@@ -153,6 +154,11 @@ TimeOfDay ReadTimeOfDay();
 // Hours * 3600 + minutes * 60 + seconds + hundredths / 100.
 double SecondsOfDay();
 uint64_t TicksMs();  // monotonic milliseconds (virtual under the scripted backend)
+
+// [SECTION] Environment
+
+// The value of the environment variable `name`; empty when it is not set.
+std::string EnvironmentValue(const char* name);
 
 // [SECTION] Adapter
 

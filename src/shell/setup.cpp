@@ -4,6 +4,7 @@
 #include "calc/formula.h"
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_file_commands.h"
+#include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
@@ -17,7 +18,7 @@
 #include "graphics/image.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
+#include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/file_browser.h"
@@ -29,6 +30,7 @@
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "platform/platform.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
 
@@ -56,7 +58,7 @@ void RedrawDrawing() {
 void ResetAllState() {
   // The database and calc.
   ResetConfig();
-  ResetMemoryBudget();
+  ResetMemoryBudget(MemoryBudgetFromKilobytes(platform::EnvironmentValue(kMemoryBudgetVariable)));
   ResetObjectStore();
   DrawObjectByIndex = NoObjectHook;
   EraseObjectHook = NoObjectHook;
@@ -125,7 +127,7 @@ bool StartHeadless(int16_t kind, const std::string& start_dir) {
   InitView(Config.display_aspect[kind - 1]);
   if (!SetupDisplay(kind)) return false;
   InitMode();
-  ReadFont(FontSearchDirectories(start_dir), Config.font_file);
+  ReadStartupFont(start_dir, Config.font_file);
   SizeObjectStore();
   ClearDrawing();
   ClearErrorFlag();

@@ -2,7 +2,6 @@
 // the configuration block, and the end in text mode.
 #include "shell/startup.h"
 
-#include <filesystem>
 #include <span>
 
 #include "commands/draw/basic_shapes.h"
@@ -18,7 +17,6 @@
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/form_dialog.h"
@@ -28,6 +26,7 @@
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/session_hooks.h"
 #include "shell/config_file.h"
@@ -43,17 +42,6 @@ void ResetShell() {
 
 namespace {
 
-// Read-only data is looked up in the start directory, then in the installed data directory, then
-// in the build tree's data directory, so the program works from any directory.
-std::string FindDataFile(const std::string& name) {
-  for (const std::string& dir : {Shell.StartDirectory, std::string(QUENZEL_DATA_INSTALL_DIR) + "/",
-                                 std::string(QUENZEL_BUILD_DATA_DIR) + "/"}) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(dir + name, ec)) return dir + name;
-  }
-  return Shell.StartDirectory + name;
-}
-
 void RegisterSessionHooks() {
   platform::SessionHooks& hooks = platform::Session();
   hooks.prompt_text = [] { return LastPrompt(); };
@@ -64,19 +52,11 @@ void RegisterSessionHooks() {
 }
 
 void ShowStartupPicture() {
-  ReadStartupPicture(FindDataFile(kStartupPictureFileName), std::span(Display.shadow.bytes),
-                     Display.mode, Config.background_byte);
+  ReadStartupPicture(platform::DataFilePath(kStartupPictureFileName, Shell.StartDirectory),
+                     std::span(Display.shadow.bytes), Display.mode, Config.background_byte);
   SetColour(static_cast<uint16_t>(Config.menu_colour));
   CopyShadowToScreen();
   DrawFrame();
-}
-
-// The question before an altered font is saved at the end: the file name in an 11-character field.
-bool AskFontFileName(std::string* name) {
-  PromptBox(kFontSaveQuestion, 30, 12);
-  EditLine(name, kFontSaveNameLength);
-  RestoreDialogArea();
-  return LastKey != platform::KEY_ESC;
 }
 
 }  // namespace
@@ -96,12 +76,13 @@ int Start(const std::vector<std::string>& parameters) {
   Shell.CommandLine = BuildCommandLine(parameters);
 
   DetectMouse();
-  InstallKeyboardHandler(HasSwitch(Shell.CommandLine, "/NT"));
+  const SwitchFlags switches = ParseSwitchFlags(Shell.CommandLine);
+  InstallKeyboardHandler(switches.no_keyboard);
 
   // Switches and display detection.
   const platform::Adapter adapter = platform::DetectAdapter();
   const ScreenChoice screen =
-      ChooseScreenKind(Shell.CommandLine, adapter, adapter == platform::Adapter::MONO_HERCULES,
+      ChooseScreenKind(switches.screen, adapter, adapter == platform::Adapter::MONO_HERCULES,
                        static_cast<uint16_t>(Config.color));
   Shell.GraphicsAvailable = screen.has_graphics;
   Shell.StartDirectory = CurrentStartDirectory();
@@ -122,7 +103,7 @@ int Start(const std::vector<std::string>& parameters) {
     SetColour(screen.colour);
 
     ShowStartupPicture();
-    ReadFont(FontSearchDirectories(Shell.StartDirectory), Config.font_file);
+    ReadStartupFont(Shell.StartDirectory, Config.font_file);
     SizeObjectStore();
     RecordFreeReference();
 
@@ -133,7 +114,7 @@ int Start(const std::vector<std::string>& parameters) {
 
     RunMainLoop();
 
-    SaveFontIfAltered(Shell.StartDirectory, AskFontFileName);
+    SaveFontIfAltered(Shell.StartDirectory);
   }
 
   RemoveKeyboardHandler();

@@ -2,11 +2,10 @@
 #include "shell/startup_picture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "database/error_flag.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -60,21 +59,8 @@ void PlaceStartupPicture(std::span<const uint8_t> file, std::span<uint8_t> bitma
 
 bool ReadStartupPicture(const std::string& path, std::span<uint8_t> bitmap, int16_t screen_kind,
                         uint8_t background) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // Only as many bytes as the header announces (h at most 350), however long the file is.
-  std::vector<uint8_t> file(4);
-  in.read(reinterpret_cast<char*>(file.data()), 4);
-  std::size_t length = static_cast<std::size_t>(in.gcount());
-  if (length == 4) {
-    const int w = std::max(ReadWord(file, 0), 0);
-    const int h = std::clamp(ReadWord(file, 2), 0, kStartupPictureMaxLines);
-    file.resize(4 + static_cast<std::size_t>(w) * h);
-    in.read(reinterpret_cast<char*>(file.data()) + 4,
-            static_cast<std::streamsize>(file.size() - 4));
-    length += static_cast<std::size_t>(in.gcount());
-  }
-  file.resize(length);
+  std::vector<uint8_t> file;
+  if (!platform::ReadWholeFile(path, &file)) return false;
   std::fill(bitmap.begin(), bitmap.end(), background);
   PlaceStartupPicture(file, bitmap, screen_kind);
   return true;

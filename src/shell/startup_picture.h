@@ -22,7 +22,7 @@ constexpr int kStartupPictureMaxLines = 350;
 void PlaceStartupPicture(std::span<const uint8_t> file, std::span<uint8_t> bitmap,
                          int16_t screen_kind);
 
-// Opens the picture file at `path`. When it cannot be opened, returns false and leaves the bitmap
+// Reads the picture file at `path`. When it cannot be read, returns false and leaves the bitmap
 // alone (a missing picture is not an error). Otherwise clears the bitmap to `background`, places
 // the picture and returns true.
 bool ReadStartupPicture(const std::string& path, std::span<uint8_t> bitmap, int16_t screen_kind,

@@ -1,8 +1,7 @@
 // Command line, switches and start directory.
 #include "shell/switches.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/files.h"
 
 namespace {
 
@@ -36,20 +35,17 @@ bool HasSwitch(std::string_view command_line, std::string_view switch_text) {
 
 SwitchFlags ParseSwitchFlags(std::string_view command_line) {
   SwitchFlags flags{};
-  flags.att = HasSwitch(command_line, "/ATT");
-  flags.hercules = HasSwitch(command_line, "/H");
-  flags.ega = HasSwitch(command_line, "/E");
-  flags.vga = HasSwitch(command_line, "/EV");
+  flags.screen.att = HasSwitch(command_line, "/ATT");
+  flags.screen.hercules = HasSwitch(command_line, "/H");
+  flags.screen.ega = HasSwitch(command_line, "/E");
+  flags.screen.vga = HasSwitch(command_line, "/EV");
+  const std::size_t at = AfterSwitch(command_line, "/SET=");
+  if (at < command_line.size() && command_line[at] >= '0' && command_line[at] <= '9') {
+    flags.screen.colour = command_line[at] - '0';
+  }
   flags.no_help = HasSwitch(command_line, "/NH");
   flags.no_keyboard = HasSwitch(command_line, "/NT");
   return flags;
-}
-
-int SwitchColor(std::string_view command_line, int color) {
-  const std::size_t at = AfterSwitch(command_line, "/SET=");
-  if (at >= command_line.size()) return color;
-  const char c = command_line[at];
-  return (c >= '0' && c <= '9') ? c - '0' : color;
 }
 
 std::string SwitchFontFileName(std::string_view command_line, const std::string& font_file) {
@@ -72,8 +68,6 @@ std::string StartDirectoryFrom(const std::string& path) {
 }
 
 std::string CurrentStartDirectory() {
-  std::error_code ec;
-  const std::filesystem::path current = std::filesystem::current_path(ec);
-  if (ec) return "";
-  return StartDirectoryFrom(current.string());
+  const std::string current = platform::CurrentDirectory();
+  return current.empty() ? "" : StartDirectoryFrom(current);
 }

@@ -1,11 +1,13 @@
 // The command line and its DOS-style switches, and the start directory. All queries are pure
-// functions of the command line text; the shell keeps the text itself (`CommandLine`) and
-// decides the display mode from the flags (the adapter test belongs to the display driver).
+// functions of the command line text; the shell keeps the text itself (`CommandLine`). The
+// display driver chooses the screen from the parsed screen switches and the adapter.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "graphics/display.h"
 
 constexpr std::size_t kCommandLineMax = 120;
 
@@ -16,18 +18,13 @@ std::string BuildCommandLine(const std::vector<std::string>& parameters);
 bool HasSwitch(std::string_view command_line, std::string_view switch_text);
 
 struct SwitchFlags {
-  bool att;          // "/ATT": AT&T 640x400 instead of CGA on a colour adapter
-  bool hercules;     // "/H": a monochrome adapter is taken as Hercules
-  bool ega;          // "/E": EGA 640x350 (also set by "/EV")
-  bool vga;          // "/EV": VGA 640x480
+  // "/ATT", "/H", "/E" (also found inside "/EV"), "/EV", and "/SET=" with one digit: the digit
+  // as the colour; any other character after "/SET=" is no colour.
+  ScreenSwitches screen;
   bool no_help;      // "/NH": do not load the help file
   bool no_keyboard;  // "/NT": no keyboard handler, no typematic programming
 };
 SwitchFlags ParseSwitchFlags(std::string_view command_line);
-
-// "/SET=": the one character after the switch as a digit; without the switch, or when that
-// character is not a digit, `color` is returned unchanged. "/SET=12" gives 1.
-int SwitchColor(std::string_view command_line, int color);
 
 // "/FNT=": the name after the switch up to the first blank, "/", ";" or the end, at most 13
 // characters; a name without "." is cut to 8 characters and gets ".fnt". Without the switch, or

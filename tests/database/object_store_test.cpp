@@ -43,30 +43,34 @@ class ObjectStoreTest : public ::testing::Test {
   }
 };
 
-TEST(MemoryBudgetTest, BudgetComesFromTheEnvironment) {
+TEST(MemoryBudgetTest, BudgetFromKilobytesText) {
   struct Case {
-    const char* value;  // nullptr: unset
+    const char* value;
     int64_t budget;
   };
   const Case cases[] = {
-      {nullptr, kDefaultMemoryBudget}, {"64", 64 * 1024},
-      {"", kDefaultMemoryBudget},      {"abc", kDefaultMemoryBudget},
-      {"12x", kDefaultMemoryBudget},   {"-5", kDefaultMemoryBudget},
+      {"64", 64 * 1024},
+      {"1", 1024},
+      {"", kDefaultMemoryBudget},
+      {"abc", kDefaultMemoryBudget},
+      {"12x", kDefaultMemoryBudget},
+      {"-5", kDefaultMemoryBudget},
       {"0", kDefaultMemoryBudget},
+      {"99999999999999999999", kDefaultMemoryBudget},  // beyond the 64-bit range
+      {"9007199254740993", kDefaultMemoryBudget},      // kilobytes that overflow as bytes
   };
   for (const Case& c : cases) {
-    if (c.value) {
-      setenv("QUENZEL_MEMORY_KB", c.value, 1);
-    } else {
-      unsetenv("QUENZEL_MEMORY_KB");
-    }
-    MemoryBudget.used = 1;
-    ResetMemoryBudget();
-    EXPECT_EQ(MemoryBudget.budget, c.budget) << (c.value ? c.value : "unset");
-    EXPECT_EQ(FreeMemory(), c.budget);
+    EXPECT_EQ(MemoryBudgetFromKilobytes(c.value), c.budget) << c.value;
   }
-  unsetenv("QUENZEL_MEMORY_KB");
+}
+
+TEST(MemoryBudgetTest, ResetTakesTheBudgetAndClearsTheUse) {
+  MemoryBudget.used = 1;
+  ResetMemoryBudget(64 * 1024);
+  EXPECT_EQ(MemoryBudget.budget, 64 * 1024);
+  EXPECT_EQ(FreeMemory(), 64 * 1024);
   ResetMemoryBudget();
+  EXPECT_EQ(MemoryBudget.budget, kDefaultMemoryBudget);
 }
 
 TEST(MemoryBudgetTest, RefusedChargeTakesNothingAndReleaseStopsAtZero) {

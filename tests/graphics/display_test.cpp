@@ -102,7 +102,8 @@ TEST_F(DisplayTest, DefaultColourPerMode) {
 TEST_F(DisplayTest, ChooseScreenKindFromSwitchesAndAdapter) {
   using platform::Adapter;
   struct Case {
-    const char* switches;
+    const char* what;
+    ScreenSwitches switches;  // att, hercules, ega, vga, colour
     Adapter adapter;
     bool hercules_detected;
     bool has_graphics;
@@ -110,27 +111,82 @@ TEST_F(DisplayTest, ChooseScreenKindFromSwitchesAndAdapter) {
     int colour;  // from a starting colour of 5
   };
   const Case cases[] = {
-      {"", Adapter::COLOUR, false, true, SCREEN_CGA, 5},
-      {" /ATT", Adapter::COLOUR, false, true, SCREEN_ATT, 5},
-      {" /E", Adapter::COLOUR, false, true, SCREEN_EGA, 7},
-      {" /EV", Adapter::COLOUR, false, true, SCREEN_VGA, 7},
-      {" /ATT /E", Adapter::COLOUR, false, true, SCREEN_EGA, 7},
-      {" /SET=12", Adapter::COLOUR, false, true, SCREEN_CGA, 1},
-      {" /E /SET=3", Adapter::COLOUR, false, true, SCREEN_EGA, 3},
-      {" /SET=X", Adapter::COLOUR, false, true, SCREEN_CGA, 5},
-      {" /SET=", Adapter::COLOUR, false, true, SCREEN_CGA, 5},
-      {"", Adapter::MONO_HERCULES, true, true, SCREEN_HERCULES, 5},
-      {"", Adapter::MONO_HERCULES, false, false, SCREEN_HERCULES, 5},
-      {" /H", Adapter::MONO_HERCULES, false, true, SCREEN_HERCULES, 5},
-      {" /EV", Adapter::MONO_HERCULES, true, true, SCREEN_HERCULES, 5},
+      {"none", {}, Adapter::COLOUR, false, true, SCREEN_CGA, 5},
+      {"AT&T", {true, false, false, false, -1}, Adapter::COLOUR, false, true, SCREEN_ATT, 5},
+      {"EGA", {false, false, true, false, -1}, Adapter::COLOUR, false, true, SCREEN_EGA, 7},
+      {"VGA", {false, false, true, true, -1}, Adapter::COLOUR, false, true, SCREEN_VGA, 7},
+      {"VGA alone", {false, false, false, true, -1}, Adapter::COLOUR, false, true, SCREEN_VGA, 7},
+      {"EGA over AT&T",
+       {true, false, true, false, -1},
+       Adapter::COLOUR,
+       false,
+       true,
+       SCREEN_EGA,
+       7},
+      {"colour", {false, false, false, false, 1}, Adapter::COLOUR, false, true, SCREEN_CGA, 1},
+      {"colour 0", {false, false, false, false, 0}, Adapter::COLOUR, false, true, SCREEN_CGA, 0},
+      {"colour over EGA's",
+       {false, false, true, false, 3},
+       Adapter::COLOUR,
+       false,
+       true,
+       SCREEN_EGA,
+       3},
+      {"Hercules detected", {}, Adapter::MONO_HERCULES, true, true, SCREEN_HERCULES, 5},
+      {"mono without card", {}, Adapter::MONO_HERCULES, false, false, SCREEN_HERCULES, 5},
+      {"Hercules switch",
+       {false, true, false, false, -1},
+       Adapter::MONO_HERCULES,
+       false,
+       true,
+       SCREEN_HERCULES,
+       5},
+      {"VGA on mono",
+       {false, false, true, true, -1},
+       Adapter::MONO_HERCULES,
+       true,
+       true,
+       SCREEN_HERCULES,
+       5},
+      {"Hercules switch on colour",
+       {false, true, false, false, -1},
+       Adapter::COLOUR,
+       false,
+       true,
+       SCREEN_CGA,
+       5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.switches);
+    SCOPED_TRACE(c.what);
     const ScreenChoice choice = ChooseScreenKind(c.switches, c.adapter, c.hercules_detected, 5);
     EXPECT_EQ(choice.has_graphics, c.has_graphics);
     EXPECT_EQ(choice.kind, c.kind);
     EXPECT_EQ(choice.colour, c.colour);
   }
+}
+
+TEST_F(DisplayTest, SavedScreenRectComesBackExactly) {
+  Use(SCREEN_VGA);
+  for (int x = 0; x < 640; ++x) SetPixel(x, 10, static_cast<uint8_t>(x % 16));
+  const std::vector<uint8_t> before = Frame();
+  // Clamped to the screen: from (-5, 8) to (700, 12) covers columns 0..639 of rows 8..12.
+  const ScreenPatch patch = SaveScreenRect(-5, 8, 700, 12);
+  EXPECT_EQ(patch.x0, 0);
+  EXPECT_EQ(patch.x1, 639);
+  EXPECT_EQ(patch.pixels.size(), 640u * 5);
+  for (int x = 0; x < 640; ++x) SetPixel(x, 10, 0);
+  SetPixel(0, 13, 9);  // below the rectangle: stays
+  RestoreScreenRect(patch);
+  EXPECT_EQ(Pixel(0, 13), 9);
+  SetPixel(0, 13, 0);
+  EXPECT_EQ(Frame(), before);
+
+  EXPECT_TRUE(SaveScreenRect(700, 0, 800, 10).pixels.empty());  // wholly off the screen
+  // After a change to a smaller mode a rectangle reaching below it is not put back.
+  Use(SCREEN_CGA);
+  const std::vector<uint8_t> cga = Frame();
+  RestoreScreenRect(ScreenPatch{0, 190, 10, 210, std::vector<uint8_t>(11 * 21, 1)});
+  EXPECT_EQ(Frame(), cga);
 }
 
 TEST_F(DisplayTest, InitModeSetsPalette) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/file/drawing_file_commands.h"
+#include "commands/symbol/font_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
@@ -19,7 +20,7 @@
 #include "graphics/display.h"
 #include "graphics/output_target.h"
 #include "graphics/render.h"
-#include "graphics/stroke_font.h"
+#include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "platform/files.h"
 #include "shell/setup.h"
@@ -114,7 +115,7 @@ class EveryTypeTest : public ::testing::TestWithParam<int> {
   void SetUp() override {
     ResetAllState();
     SizeObjectStore();
-    ASSERT_TRUE(ReadFont(FontSearchDirectories(""), kDefaultFontFile));
+    ASSERT_TRUE(ReadStartupFont("", kDefaultFontFile));
     BuildEveryType();
   }
   void TearDown() override {

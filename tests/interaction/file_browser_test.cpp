@@ -213,8 +213,10 @@ TEST_F(FileBrowserTest, ChoosingAFileTakesItsNameOnDisk) {
   std::string name;
   BrowseFiles(".VLX", &name, "");
   EXPECT_EQ(name, "plan.vlx");
-  // A name typed with another case of the extension finds the file too.
+  // A name typed in another case finds the file too; a new name stays as typed.
   EXPECT_EQ(BrowsedFilePath("plan.VLX"), dir_ + "plan.vlx");
+  EXPECT_EQ(BrowsedFilePath("PLAN.VLX"), dir_ + "plan.vlx");
+  EXPECT_EQ(BrowsedFilePath("PLANS.VLX"), dir_ + "PLANS.VLX");
 }
 
 TEST_F(FileBrowserTest, PagingShowsEightMoreAndBeepsAtTheEnd) {

@@ -10,7 +10,7 @@
 
 #include "database/scoped_value.h"
 #include "graphics/raster_fixture.h"
-#include "graphics/stroke_font.h"
+#include "graphics/stroke_text.h"
 #include "input_fixture.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"

@@ -17,40 +17,42 @@ TEST(CommandLine, EachParameterAfterOneBlankInUpperCase) {
 
 struct SwitchCase {
   const char* command_line;
-  SwitchFlags flags;  // att, hercules, ega, vga, no_help, no_keyboard
-  int color;          // from a COLOR of 5
-  const char* font;   // from "nfont.fnt"
+  ScreenSwitches screen;  // att, hercules, ega, vga, colour (-1: none)
+  bool no_help, no_keyboard;
+  const char* font;  // from "nfont.fnt"
 };
 
 TEST(Switches, Table) {
+  constexpr ScreenSwitches kNone{}, kEga{false, false, true, false, -1};
   const SwitchCase cases[] = {
-      {"", {}, 5, "nfont.fnt"},
-      {" /SET=12", {}, 1, "nfont.fnt"},
-      {" /SET=A", {}, 5, "nfont.fnt"},
-      {" /SET=", {}, 5, "nfont.fnt"},
-      {" /SET=7/E", {false, false, true, false, false, false}, 7, "nfont.fnt"},
-      {" /FNT=MYFONT /E", {false, false, true, false, false, false}, 5, "MYFONT.fnt"},
-      {" /EV", {false, false, true, true, false, false}, 5, "nfont.fnt"},
-      {" /ATT /H /NT /NH", {true, true, false, false, true, true}, 5, "nfont.fnt"},
-      {" /FNT=LONGFONTNAME", {}, 5, "LONGFONT.fnt"},
-      {" /FNT=ABCDEFGHIJKLMNOPQ", {}, 5, "ABCDEFGH.fnt"},
-      {" /FNT=ABCDEFGHIJ.FNTXYZ", {}, 5, "ABCDEFGHIJ.FN"},
-      {" /FNT=A.B", {}, 5, "A.B"},
-      {" /FNT=X/NH", {false, false, false, false, true, false}, 5, "X.fnt"},
-      {" /FNT=X;Y", {}, 5, "X.fnt"},
-      {" /FNT=", {}, 5, "nfont.fnt"},
-      {" /FNT= /E", {false, false, true, false, false, false}, 5, "nfont.fnt"},
+      {"", kNone, false, false, "nfont.fnt"},
+      {" /SET=12", {false, false, false, false, 1}, false, false, "nfont.fnt"},
+      {" /SET=0", {false, false, false, false, 0}, false, false, "nfont.fnt"},
+      {" /SET=A", kNone, false, false, "nfont.fnt"},
+      {" /SET=", kNone, false, false, "nfont.fnt"},
+      {" /SET=7/E", {false, false, true, false, 7}, false, false, "nfont.fnt"},
+      {" /FNT=MYFONT /E", kEga, false, false, "MYFONT.fnt"},
+      {" /EV", {false, false, true, true, -1}, false, false, "nfont.fnt"},
+      {" /ATT /H /NT /NH", {true, true, false, false, -1}, true, true, "nfont.fnt"},
+      {" /FNT=LONGFONTNAME", kNone, false, false, "LONGFONT.fnt"},
+      {" /FNT=ABCDEFGHIJKLMNOPQ", kNone, false, false, "ABCDEFGH.fnt"},
+      {" /FNT=ABCDEFGHIJ.FNTXYZ", kNone, false, false, "ABCDEFGHIJ.FN"},
+      {" /FNT=A.B", kNone, false, false, "A.B"},
+      {" /FNT=X/NH", kNone, true, false, "X.fnt"},
+      {" /FNT=X;Y", kNone, false, false, "X.fnt"},
+      {" /FNT=", kNone, false, false, "nfont.fnt"},
+      {" /FNT= /E", kEga, false, false, "nfont.fnt"},
   };
   for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.command_line);
     const SwitchFlags f = ParseSwitchFlags(c.command_line);
-    EXPECT_EQ(f.att, c.flags.att);
-    EXPECT_EQ(f.hercules, c.flags.hercules);
-    EXPECT_EQ(f.ega, c.flags.ega);
-    EXPECT_EQ(f.vga, c.flags.vga);
-    EXPECT_EQ(f.no_help, c.flags.no_help);
-    EXPECT_EQ(f.no_keyboard, c.flags.no_keyboard);
-    EXPECT_EQ(SwitchColor(c.command_line, 5), c.color);
+    EXPECT_EQ(f.screen.att, c.screen.att);
+    EXPECT_EQ(f.screen.hercules, c.screen.hercules);
+    EXPECT_EQ(f.screen.ega, c.screen.ega);
+    EXPECT_EQ(f.screen.vga, c.screen.vga);
+    EXPECT_EQ(f.screen.colour, c.screen.colour);
+    EXPECT_EQ(f.no_help, c.no_help);
+    EXPECT_EQ(f.no_keyboard, c.no_keyboard);
     EXPECT_EQ(SwitchFontFileName(c.command_line, "nfont.fnt"), c.font);
   }
 }

@@ -2,7 +2,6 @@
 #include "commands/file/drawing_file_commands.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "database/config_block.h"
@@ -221,8 +220,7 @@ void SaveDrawing(bool extract) {
     options.last = ObjectStore.count;
   }
   const std::string path = BrowsedFilePath(name);
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  if (platform::FileExists(path)) {
     ErrorBeep();
     ShowPrompt("File > " + path + " Exists: ");
     FormDialog.DialogTitle = " VERIFY ";

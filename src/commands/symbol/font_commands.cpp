@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
+#include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
 #include "graphics/display.h"
@@ -16,6 +16,7 @@
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -28,25 +29,33 @@ uint8_t GlyphUnit(double v) {
   return static_cast<uint8_t>(std::clamp(std::round(v), 0.0, 255.0));
 }
 
-// The question of WRITE and of the program's end: the file name in an 11-character field.
-bool AskFontFileName(std::string* name) {
-  PromptBox(kFontSaveQuestion, 30, 12);
-  EditLine(name, kFontSaveNameLength);
-  RestoreDialogArea();
-  return LastKey != platform::KEY_ESC;
-}
-
 // The font file chosen in the browser, its name starting as the default font file's: false on
 // Esc or an empty name. *directory ends with "/" (or is empty), *name is the file's own name.
 bool ChooseFontFile(const std::string& accept, std::string* directory, std::string* name) {
   std::string chosen = kDefaultFontFile;
   BrowseFiles(kFontExtension, &chosen, accept);
   if (LastKey == platform::KEY_ESC || chosen.empty()) return false;
-  const std::filesystem::path path(BrowsedFilePath(chosen));
-  *directory = path.parent_path().string();
-  if (!directory->empty()) *directory += "/";
-  *name = path.filename().string();
+  const std::string path = BrowsedFilePath(chosen);
+  *directory = platform::DirectoryOf(path);
+  *name = platform::FileNameOf(path);
   return !name->empty();
+}
+
+// Shows the reading message, then reads the font from the file found for the name: in
+// `directory` alone, or as read-only data with `directory` the start directory.
+bool ReadFontFile(const std::string& directory, const std::string& name, bool as_data) {
+  StrokeFont.file_name = name.substr(0, kStrokeFontNameMax);
+  const std::string& file_name = StrokeFont.file_name;
+  ShowPromptLine("Reading Stroked Font . . . " + file_name, 1);
+  StrokeFont.altered = false;
+  const std::string path = as_data ? platform::DataFilePath(file_name, directory)
+                                   : platform::FindFileIgnoringCase(directory, file_name);
+  std::vector<uint8_t> bytes;
+  if (path.empty() || !platform::ReadWholeFile(path, &bytes)) {
+    ShowPromptLine("No Font Found!", 1);
+    return false;
+  }
+  return DecodeFont(bytes);
 }
 
 }  // namespace
@@ -115,5 +124,49 @@ void WriteFontCommand() {
   std::string directory, name;
   if (!ChooseFontFile("WRITE", &directory, &name) || !StrokeFont.altered) return;
   StrokeFont.file_name = name.substr(0, kStrokeFontNameMax);
-  SaveFontIfAltered(directory, AskFontFileName);
+  SaveFontIfAltered(directory);
+}
+
+// [SECTION] Font files
+
+bool ReadFont(const std::string& directory, const std::string& name) {
+  return ReadFontFile(directory, name, false);
+}
+
+bool ReadStartupFont(const std::string& start_dir, const std::string& name) {
+  return ReadFontFile(start_dir, name, true);
+}
+
+bool WriteFontFile(const std::string& path) {
+  if (platform::WriteFileReplacing(path, EncodeFont())) return true;
+  SetErrorFlag();
+  return false;
+}
+
+bool SaveFont(const std::string& directory, const std::string& name) {
+  StrokeFont.file_name = name.substr(0, kStrokeFontNameMax);
+  const std::string& file_name = StrokeFont.file_name;
+  ShowPromptLine("Saving Stroked Font . . . " + file_name, 1);
+  if (file_name.empty()) {
+    SetErrorFlag();
+    return false;
+  }
+  // Over the file the font came from even when the name was typed in another case.
+  std::string path = platform::FindFileIgnoringCase(directory, file_name);
+  if (path.empty()) path = platform::JoinPath(directory, file_name);
+  return WriteFontFile(path);
+}
+
+bool AskFontFileName(std::string* name) {
+  PromptBox(kFontSaveQuestion, 30, 12);
+  EditLine(name, kFontSaveNameLength);
+  RestoreDialogArea();
+  return LastKey != platform::KEY_ESC;
+}
+
+bool SaveFontIfAltered(const std::string& directory, FontNameQuestion ask) {
+  if (!StrokeFont.altered) return false;
+  std::string name = StrokeFont.file_name;
+  if (ask && !ask(&name)) return false;
+  return SaveFont(directory, name);
 }

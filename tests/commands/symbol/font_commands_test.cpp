@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/drawing.h"
+#include "database/error_flag.h"
 #include "interaction/file_browser.h"
 #include "interaction/point_fixture.h"
 #include "interaction/selection.h"
@@ -243,6 +244,142 @@ TEST_F(FontCommandsTest, WriteSavesOnlyAnAlteredFontUnderTheAnsweredName) {
   ASSERT_TRUE(platform::ReadWholeFile(dir_ + "OUT.fnt", &bytes));
   EXPECT_EQ(bytes, EncodeFont());
   EXPECT_EQ(StrokeFont.file_name, "OUT.fnt");
+}
+
+// [SECTION] Font files
+
+// Writes a font file whose records are all empty but the one of `code` (none for code 0).
+void WriteFontWith(const std::string& path, int code, const Glyph& glyph) {
+  std::vector<uint8_t> bytes(kFontGlyphCount, 0);
+  if (code) {
+    const auto record = bytes.erase(bytes.begin() + (code - kFontFirstCode));
+    bytes.insert(record, glyph.begin(), glyph.end());
+  }
+  ASSERT_TRUE(platform::WriteFileReplacing(path, bytes));
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  platform::ReadWholeFile(path, &bytes);
+  return bytes;
+}
+
+const Glyph kStroke = {1, 1, 1, 2, 2};
+
+TEST_F(FontCommandsTest, ReadingShowsTheNameAndFindsItInAnyCase) {
+  WriteFontWith(dir_ + "nfont.fnt", 'A', kStroke);
+  StrokeFont.altered = true;
+  EXPECT_TRUE(ReadFont(dir_, "NFONT.FNT"));
+  EXPECT_EQ(LastPrompt(), "Reading Stroked Font . . . NFONT.FNT");
+  EXPECT_NE(FindGlyph('A'), nullptr);
+  EXPECT_EQ(StrokeFont.file_name, "NFONT.FNT");
+  EXPECT_FALSE(StrokeFont.altered);
+  EXPECT_FALSE(ErrorFlag);
+
+  // The name is cut to 12 characters before it is looked up.
+  WriteFontWith(dir_ + "abcdefgh.fnt", 'B', kStroke);
+  EXPECT_TRUE(ReadFont(dir_, "ABCDEFGH.FNTX"));
+  EXPECT_EQ(StrokeFont.file_name, "ABCDEFGH.FNT");
+  EXPECT_NE(FindGlyph('B'), nullptr);
+}
+
+TEST_F(FontCommandsTest, MissingFileLeavesTheFontAsItWas) {
+  ASSERT_TRUE(SetGlyph('A', kStroke));
+  StrokeFont.altered = true;
+  EXPECT_FALSE(ReadFont(dir_, "none.fnt"));
+  EXPECT_EQ(LastPrompt(), "No Font Found!");
+  EXPECT_NE(FindGlyph('A'), nullptr);
+  EXPECT_FALSE(StrokeFont.altered);
+  EXPECT_FALSE(ErrorFlag);
+
+  // A file cut short is found but stops the reading with the error flag.
+  WriteFontWith(dir_ + "cut.fnt", 0, {});
+  std::vector<uint8_t> bytes = FileBytes(dir_ + "cut.fnt");
+  bytes.pop_back();
+  ASSERT_TRUE(platform::WriteFileReplacing(dir_ + "cut.fnt", bytes));
+  EXPECT_FALSE(ReadFont(dir_, "cut.fnt"));
+  EXPECT_EQ(LastPrompt(), "Reading Stroked Font . . . cut.fnt");
+  EXPECT_TRUE(ErrorFlag);
+}
+
+TEST_F(FontCommandsTest, TheStartupFontComesFromTheStartDirectoryFirst) {
+  // Only in the data directories: the generated font, which has no glyph for the space.
+  ASSERT_TRUE(ReadStartupFont(dir_, "NFONT.FNT"));
+  EXPECT_NE(FindGlyph('H'), nullptr);
+  EXPECT_EQ(FindGlyph(' '), nullptr);
+
+  WriteFontWith(dir_ + "NFont.fnt", ' ', kStroke);
+  ResetStrokeFont();
+  ASSERT_TRUE(ReadStartupFont(dir_, "nfont.fnt"));
+  EXPECT_NE(FindGlyph(' '), nullptr);
+  EXPECT_EQ(FindGlyph('H'), nullptr);
+
+  EXPECT_FALSE(ReadStartupFont(dir_, "no-such.fnt"));
+  EXPECT_EQ(LastPrompt(), "No Font Found!");
+}
+
+TEST_F(FontCommandsTest, SavingRightAfterReadingIsByteIdentical) {
+  ASSERT_TRUE(ReadStartupFont(dir_, kDefaultFontFile));
+  ASSERT_TRUE(WriteFontFile(dir_ + "copy.fnt"));
+  EXPECT_EQ(FileBytes(dir_ + "copy.fnt"),
+            FileBytes(platform::DataFilePath(kDefaultFontFile, dir_ + "none/")));
+  EXPECT_FALSE(fs::exists(dir_ + "copy.fnt.tmp"));
+}
+
+TEST_F(FontCommandsTest, SaveFontIfAlteredAsksAndWrites) {
+  static std::string asked;
+  static bool answer;
+  auto ask = [](std::string* name) {
+    asked = *name;
+    if (answer) *name = "mine.fnt";
+    return answer;
+  };
+  WriteFontWith(dir_ + "nfont.fnt", 'A', kStroke);
+  ASSERT_TRUE(ReadFont(dir_, "nfont.fnt"));
+
+  asked.clear();
+  EXPECT_FALSE(SaveFontIfAltered(dir_, ask));
+  EXPECT_EQ(asked, "");  // not altered: no question
+
+  ASSERT_TRUE(SetGlyph('B', Glyph{1, 7, 7, 8, 8}));
+  StrokeFont.altered = true;
+  answer = false;
+  EXPECT_FALSE(SaveFontIfAltered(dir_, ask));
+  EXPECT_EQ(asked, "nfont.fnt");
+  EXPECT_FALSE(fs::exists(dir_ + "mine.fnt"));
+
+  const std::vector<uint8_t> old = FileBytes(dir_ + "nfont.fnt");
+  answer = true;
+  EXPECT_TRUE(SaveFontIfAltered(dir_, ask));
+  EXPECT_EQ(LastPrompt(), "Saving Stroked Font . . . mine.fnt");
+  EXPECT_EQ(StrokeFont.file_name, "mine.fnt");
+  EXPECT_EQ(FileBytes(dir_ + "mine.fnt"), EncodeFont());
+  EXPECT_EQ(FileBytes(dir_ + "nfont.fnt"), old);  // the old file is untouched
+}
+
+TEST_F(FontCommandsTest, SaveWritesOverTheFileOfAnyCase) {
+  WriteFontWith(dir_ + "nfont.fnt", 0, {});
+  ASSERT_TRUE(SetGlyph('Z', kStroke));
+  ASSERT_TRUE(SaveFont(dir_, "NFONT.FNT"));
+  EXPECT_EQ(FileBytes(dir_ + "nfont.fnt"), EncodeFont());
+  EXPECT_FALSE(fs::exists(dir_ + "NFONT.FNT"));
+}
+
+TEST_F(FontCommandsTest, FailedSaveKeepsTheOldFile) {
+  WriteFontWith(dir_ + "nfont.fnt", 'A', kStroke);
+  const std::vector<uint8_t> old = FileBytes(dir_ + "nfont.fnt");
+  // The temporary file cannot be created where a directory of its name stands.
+  fs::create_directories(dir_ + "nfont.fnt.tmp");
+  ASSERT_TRUE(SetGlyph('B', kStroke));
+  ClearErrorFlag();
+  EXPECT_FALSE(WriteFontFile(dir_ + "nfont.fnt"));
+  EXPECT_TRUE(ErrorFlag);
+  EXPECT_EQ(FileBytes(dir_ + "nfont.fnt"), old);
+
+  ClearErrorFlag();
+  EXPECT_FALSE(WriteFontFile(dir_ + "no/such/dir.fnt"));
+  EXPECT_TRUE(ErrorFlag);
+  ClearErrorFlag();
 }
 
 }  // namespace

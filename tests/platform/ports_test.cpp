@@ -1,0 +1,122 @@
+// The output ports: paths from the environment, plain files standing in for devices, and the
+// serial parameter byte.
+#include "platform/ports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/temp_directory.h"
+
+namespace {
+
+using platform::Parity;
+using platform::Port;
+
+TEST(SerialByte, Decoding) {
+  struct Case {
+    uint8_t byte;
+    platform::SerialSettings line;
+  };
+  const Case cases[] = {
+      {0xBA, {2400, Parity::EVEN, 1, 7}},  // the serial dialog's COM2 example
+      {0xE7, {9600, Parity::NONE, 2, 8}},  // the default
+      {0x00, {110, Parity::NONE, 1, 5}},  {0x2B, {150, Parity::ODD, 1, 8}},
+      {0x52, {300, Parity::NONE, 1, 7}},  // parity bits 10: none
+      {0x7D, {600, Parity::EVEN, 2, 6}},  {0x83, {1200, Parity::NONE, 1, 8}},
+      {0xDE, {4800, Parity::EVEN, 2, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    EXPECT_EQ(platform::DecodeSerialByte(c.byte), c.line);
+  }
+}
+
+class PortsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kVariables) unsetenv(name);
+  }
+  void TearDown() override {
+    for (const char* name : kVariables) unsetenv(name);
+  }
+  std::vector<uint8_t> Contents(const std::string& name) const {
+    std::vector<uint8_t> bytes;
+    platform::ReadWholeFile(dir_ + name, &bytes);
+    return bytes;
+  }
+
+  static constexpr const char* kVariables[] = {"QUENZEL_LPT1", "QUENZEL_LPT2", "QUENZEL_LPT3",
+                                               "QUENZEL_COM1", "QUENZEL_COM2"};
+  TempDirectory temp_;
+  const std::string dir_ = temp_.path;
+};
+
+TEST_F(PortsTest, DevicePathsAndTheirOverrides) {
+  struct Case {
+    Port port;
+    const char* name;
+    const char* device;
+  };
+  const Case cases[] = {
+      {Port::LPT1, "LPT1", "/dev/lp0"},   {Port::LPT2, "LPT2", "/dev/lp1"},
+      {Port::LPT3, "LPT3", "/dev/lp2"},   {Port::COM1, "COM1", "/dev/ttyS0"},
+      {Port::COM2, "COM2", "/dev/ttyS1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(platform::PortName(c.port), c.name);
+    EXPECT_EQ(platform::PortPath(c.port), c.device);
+    const std::string variable = std::string("QUENZEL_") + c.name;
+    setenv(variable.c_str(), "", 1);  // empty: the device still
+    EXPECT_EQ(platform::PortPath(c.port), c.device);
+    setenv(variable.c_str(), (dir_ + c.name).c_str(), 1);
+    EXPECT_EQ(platform::PortPath(c.port), dir_ + c.name);
+  }
+}
+
+TEST_F(PortsTest, PlainFilesAreCreatedAndAppendedTo) {
+  for (Port port : {Port::LPT2, Port::COM1}) {
+    const std::string name = platform::PortName(port);
+    SCOPED_TRACE(name);
+    setenv(("QUENZEL_" + name).c_str(), (dir_ + name).c_str(), 1);
+    // A serial port that is no terminal takes the bytes without a line set-up.
+    platform::PortConnection first = platform::OpenPort(port, 0xBA);
+    ASSERT_GE(first.fd, 0) << first.error;
+    EXPECT_TRUE(platform::WritePort(&first, std::vector<uint8_t>{'I', 'N', ';'}));
+    EXPECT_TRUE(platform::ClosePort(&first));
+    EXPECT_EQ(first.fd, -1);
+    platform::PortConnection second = platform::OpenPort(port, 0xBA);
+    const std::vector<uint8_t> form_feed = {12};
+    EXPECT_TRUE(platform::WritePort(&second, form_feed));
+    EXPECT_TRUE(platform::ClosePort(&second));
+    EXPECT_EQ(Contents(name), (std::vector<uint8_t>{'I', 'N', ';', 12}));
+  }
+}
+
+TEST_F(PortsTest, FailuresNameThePortAndThePath) {
+  const std::string path = dir_ + "no/such/dir/plot";
+  setenv("QUENZEL_COM2", path.c_str(), 1);
+  platform::PortConnection connection = platform::OpenPort(Port::COM2, 0xE7);
+  EXPECT_EQ(connection.fd, -1);
+  EXPECT_NE(connection.error.find("COM2"), std::string::npos) << connection.error;
+  EXPECT_NE(connection.error.find(path), std::string::npos) << connection.error;
+
+  connection.error.clear();
+  EXPECT_FALSE(platform::WritePort(&connection, std::vector<uint8_t>{1}));
+  EXPECT_NE(connection.error.find("COM2"), std::string::npos) << connection.error;
+  EXPECT_TRUE(platform::ClosePort(&connection));  // nothing to close
+
+  // A default device that does not exist is not created.
+  if (!platform::FileExists("/dev/lp2")) {
+    const platform::PortConnection lpt3 = platform::OpenPort(Port::LPT3, 0);
+    EXPECT_EQ(lpt3.fd, -1);
+    EXPECT_NE(lpt3.error.find("LPT3 (/dev/lp2)"), std::string::npos) << lpt3.error;
+    EXPECT_FALSE(platform::FileExists("/dev/lp2"));
+  }
+}
+
+}  // namespace

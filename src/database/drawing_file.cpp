@@ -211,6 +211,7 @@ void ReadObjectRecord(ReadContext& c, int type) {
     c.result->objects_read++;
   } else {
     c.result->objects_dropped++;
+    c.result->objects_refused++;
   }
 }
 
@@ -239,7 +240,11 @@ void ReadSymbolRecord(ReadContext& c, int tag, int length, size_t tag_offset, si
     ObjectRecord parsed{};
     if (ParseObject(c, member_tag - kObjectTagBase, &parsed) && entry) {
       // Created like any object, then taken out of the store again: the entry owns it.
-      if (PlaceObject(parsed)) entry->members.push_back(TakeLastObject());
+      if (PlaceObject(parsed)) {
+        entry->members.push_back(TakeLastObject());
+      } else {
+        c.result->members_refused++;
+      }
     }
     if (ErrorFlag) return;
     NoteRecordEnd(c, member_tag, member_length, member_offset, member_start);
@@ -408,6 +413,11 @@ void DropDanglingSymbolReferences(int first_object, int first_symbol) {
 }
 
 }  // namespace
+
+bool IsDrawingFile(std::span<const uint8_t> bytes) {
+  // The tag word, then the length word: 0.
+  return bytes.size() >= 4 && bytes[2] == 0 && bytes[3] == 0;
+}
 
 bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
                  const DrawingReadOptions& options, DrawingReadResult* result) {

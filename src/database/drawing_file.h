@@ -87,12 +87,23 @@ struct DrawingReadResult {
   int last_remaining = 0;   // remaining length of the last record read
   int objects_read = 0;     // objects placed in the store
   int objects_dropped = 0;  // object records not placed (no room, damaged body)
+  int objects_refused = 0;  // of those, the ones the store or the memory budget had no room for
+  int members_refused = 0;  // symbol members with no room in the store or the memory budget
   int symbols_read = 0;     // entries added to the symbol table
   int symbols_skipped = 0;  // definitions passed over because the table was full
   int slides_read = 0;      // slots added to the slide table
   int slides_skipped = 0;   // slide records passed over because the table was full
   size_t bytes_used = 0;    // where reading stopped
+
+  // Something the file holds found no room: objects, symbol members, symbols or slides.
+  bool Incomplete() const {
+    return objects_refused + members_refused + symbols_skipped + slides_skipped > 0;
+  }
 };
+
+// Does the file start as a drawing does, with a file-start record of length 0? The reader reads
+// nothing more of a file that does not.
+bool IsDrawingFile(std::span<const uint8_t> bytes);
 
 // Reads a drawing file's bytes into the object store (appending), the symbol table (appending
 // after the entries already there; SYMBOL objects of the file are renumbered to match), the

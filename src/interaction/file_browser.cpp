@@ -124,10 +124,25 @@ std::string BrowserTitle(const std::string& path, int offset, int count) {
   return PadText(path, 30) + " #" + IntToText(offset + 1) + " of " + IntToText(count);
 }
 
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 std::string FinishedFileName(const std::string& extension, const std::string& name) {
-  const std::string plain = RemoveBlanks(name);
+  // Blanks inside a name belong to it: the host's names may hold them.
+  const std::string plain = TrimBlanks(name);
   // An empty name stays empty, so that the caller sees that none was given.
-  return plain.empty() ? plain : DefaultExtension(extension, plain);
+  if (plain.empty()) return plain;
+  const std::string named = DefaultExtension(extension, plain);
+  if (named == plain) return plain;
+  // The stem, cut to 8 characters, may end in a blank.
+  return TrimBlanks(named.substr(0, named.size() - extension.size())) + extension;
 }
 
 // [SECTION] Scanning
@@ -218,6 +233,7 @@ void Rescan(const std::string& extension, int* offset) {
 
 void BrowseFiles(const std::string& extension, std::string* name, const std::string& accept) {
   std::string chosen = *name;
+  bool from_list = false;  // the name of a listed file, taken exactly as it is on disk
   int offset = 0;
   Rescan(extension, &offset);
   FormRow rows[kRowCount];
@@ -248,6 +264,7 @@ void BrowseFiles(const std::string& extension, std::string* name, const std::str
         const FileEntry entry = FileBrowser.FileList[k];
         if (!entry.directory) {
           chosen = entry.name;
+          from_list = true;
         } else {
           const std::string path = entry.name == ".." ? ParentPath(FileBrowser.CurrentPath)
                                                       : FileBrowser.CurrentPath + entry.name + "/";
@@ -262,6 +279,7 @@ void BrowseFiles(const std::string& extension, std::string* name, const std::str
     } else if (selected == kRowName) {
       PlaceFieldCursor(kNameFieldColumn, rows[kRowName - 1].line);
       EditLine(&chosen, kBrowserFieldWidth);
+      from_list = false;
     } else if (selected == kRowPath) {
       std::string path = FileBrowser.CurrentPath;
       PlaceFieldCursor(kPathFieldColumn, rows[kRowPath - 1].line);
@@ -274,10 +292,9 @@ void BrowseFiles(const std::string& extension, std::string* name, const std::str
   }
   RestoreDialogArea();
   if (selected == kRowAccept) {
-    *name = FinishedFileName(extension, chosen);
+    *name = from_list ? chosen : FinishedFileName(extension, chosen);
     LastKey = platform::KEY_ENTER;
   } else {
-    *name = RemoveBlanks(*name);
     LastKey = platform::KEY_ESC;
   }
 }

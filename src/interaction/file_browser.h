@@ -74,8 +74,9 @@ std::string LastPathComponent(const std::string& path);
 std::string ThousandsText(uint32_t bytes);
 // The dialog title: the path padded to 30, " #", offset + 1, " of " and the count.
 std::string BrowserTitle(const std::string& path, int offset, int count);
-// The name handed back: blanks removed; without a "." (and with an extension given) the first 8
-// characters and the extension.
+// A typed name as handed back: without the blanks around it (blanks inside stay, as the host's
+// names may hold them); without a "." (and with an extension given) the first 8 characters and
+// the extension. A name of blanks alone is no name ("").
 std::string FinishedFileName(const std::string& extension, const std::string& name);
 
 // [SECTION] Scanning and the dialog
@@ -88,7 +89,7 @@ std::string BrowsedFilePath(const std::string& name);
 // Rebuilds FileList and the total size from the browser's directory.
 void ScanFiles(const std::string& extension);
 
-// The dialog. `accept` labels the accept row ("" gives "ACCEPT"). On accept *name is the chosen
-// name (FinishedFileName); on CANCEL or Esc LastKey is 27 and *name keeps its text. Blanks are
-// removed from *name in both cases. The screen under the dialog is put back.
+// The dialog. `accept` labels the accept row ("" gives "ACCEPT"). On accept *name is the name of
+// the file chosen from the list exactly as it is on disk, or the typed name (FinishedFileName);
+// on CANCEL or Esc LastKey is 27 and *name is unchanged. The screen under the dialog is put back.
 void BrowseFiles(const std::string& extension, std::string* name, const std::string& accept);

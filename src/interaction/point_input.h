@@ -55,9 +55,10 @@ struct PointInputState {
   bool typed_coordinates_allowed = true;
 
   // Hooks; nullptr does nothing.
-  // Attach's selection of one object (SingleSelect set, `prompt` as the prompt prefix); returns
-  // the number selected, the object being the last of the store. Unset: nothing is attached.
-  int (*select_one)(const std::string& prompt) = nullptr;
+  // Attach's selection of one object (`prompt` as the prompt prefix) among all but `excluded`,
+  // the record under construction; returns the object, or nil. It must leave the store's order
+  // and any selection running around the request as they were. Unset: nothing is attached.
+  ObjectRef (*select_one)(const std::string& prompt, const ObjectRecord* excluded) = nullptr;
 };
 inline PointInputState PointInput;
 

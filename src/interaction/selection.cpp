@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "database/config_block.h"
 #include "database/object_geometry.h"
@@ -135,6 +137,11 @@ bool Protected(const ObjectRecord& r) {
   return (r.LAYER & Config.protect_layers) != 0;
 }
 
+// Objects a search may find: not on a protected layer, and not the record under construction.
+bool Candidate(const ObjectRecord* r) {
+  return r && r != Selection.excluded && !Protected(*r);
+}
+
 bool InWindow(double x, double y, double xmin, double ymin, double xmax, double ymax) {
   return xmin <= x && x <= xmax && ymin <= y && y <= ymax;
 }
@@ -151,7 +158,7 @@ void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count) {
   while (i <= ObjectStore.boundary) {
     ObjectRecord* r = ObjectAt(i);
     bool inside = false;
-    if (r && !Protected(*r)) {
+    if (Candidate(r)) {
       inside = InWindow(r->Xr, r->Yr, x1, y1, x2, y2);
       if (!inside && TypeInfo(r->type).far_point) {
         // The far point as the record would hold it: the sums in the 6-byte form.
@@ -182,7 +189,7 @@ void PickSearch(int32_t px, int32_t py, int16_t* count) {
     ScopedValue<DrawTextFunction> text(DrawTextHook, PickText);
     for (int i = ObjectStore.boundary; i >= 1; --i) {
       ObjectRecord* r = ObjectAt(i);
-      if (!r || Protected(*r)) continue;
+      if (!Candidate(r)) continue;
       RenderObject(r);
       if (Selection.hit) {
         found = i;
@@ -279,4 +286,44 @@ void SelectObjects(const std::string& prompt, int16_t* count) {
   Selection.SingleSelect = false;
   HideCursor();
   *count = Selection.count;
+}
+
+namespace {
+
+// Puts the store's entries 1..count back into `order` (the same records, reordered since).
+void RestoreStoreOrder(const std::vector<ObjectRef>& order) {
+  std::unordered_map<ObjectRef, OwnedObject> held;
+  held.reserve(order.size());
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    OwnedObject record = TakeObjectAt(i);
+    if (record) {
+      ObjectRef key = record.get();
+      held.emplace(key, std::move(record));
+    }
+  }
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    const ObjectRef record = order[static_cast<size_t>(i)];
+    if (record) SetObjectAt(i, std::move(held[record]));
+  }
+}
+
+}  // namespace
+
+ObjectRecord* SelectOneAside(const std::string& prompt, const ObjectRecord* excluded) {
+  const SelectionState outer = Selection;
+  const int16_t outer_boundary = ObjectStore.boundary;
+  std::vector<ObjectRef> order(static_cast<size_t>(ObjectStore.count) + 1, nullptr);
+  for (int i = 1; i <= ObjectStore.count; ++i) order[static_cast<size_t>(i)] = ObjectAt(i);
+
+  Selection.excluded = excluded;
+  Selection.SingleSelect = true;
+  int16_t count = 0;
+  SelectObjects(prompt, &count);
+  ObjectRecord* found = count >= 1 ? ObjectAt(ObjectStore.count) : nullptr;
+
+  UnmarkSelection(count);
+  RestoreStoreOrder(order);
+  Selection = outer;
+  ObjectStore.boundary = outer_boundary;
+  return found;
 }

@@ -24,6 +24,8 @@ struct SelectionState {
   bool SingleSelect = false;  // end after one pick or window; cleared when selection ends
   std::string prompt;         // prompt prefix of the running selection ("EDIT/COPY", ...)
   bool hit = false;           // set by the pick test; stays set until the next search
+  // Never a candidate: the record a command is building while it asks for a point (attach).
+  const ObjectRecord* excluded = nullptr;
 
   // Point input, connected at start-up; unset hooks answer Esc (LastKey 27).
   // Two corners: first corner and the displacement to the opposite one (GetWindow).
@@ -51,6 +53,13 @@ void SelectObjects(const std::string& prompt, int16_t* count);
 
 // Starts a selection without the dialog: nothing selected, every object a candidate.
 void BeginSelection(int16_t* count);
+
+// One pick or window inside a point request (attach), over every object but `excluded` (the
+// record under construction, may be nil). It leaves no trace: the store keeps its order, the
+// selection that may be running around the request keeps its candidates, its count and its
+// marks, and the objects this one found are shown as they were. Returns the object found (the
+// first chosen), or nil. LastKey is the key that ended the request.
+ObjectRecord* SelectOneAside(const std::string& prompt, const ObjectRecord* excluded);
 
 // [SECTION] Searches
 

@@ -9,6 +9,7 @@
 #include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
+#include "database/scoped_value.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "interaction/calculator_popup.h"
@@ -136,10 +137,11 @@ void AttachToObject() {
   HideCursor();
   bool attached = false;
   if (ChooseAttachMode() && PointInput.select_one) {
-    const ObjectRef current = PointInput.CurrentObject;
-    const int count = PointInput.select_one("ATTACH");
-    PointInput.CurrentObject = current;
-    const ObjectRecord* object = count >= 1 ? ObjectAt(ObjectStore.count) : nullptr;
+    // The selection's own point requests must not change the request they run in: the record
+    // under construction and its rubber band stay, and that record is never a candidate.
+    ScopedValue current(PointInput.CurrentObject);
+    ScopedValue rubber(PointInput.RubberMode);
+    const ObjectRecord* object = PointInput.select_one("ATTACH", PointInput.CurrentObject);
     if (object) {
       const WorldPoint at = AttachPoint(*object, Config.attach_mode);
       const double factor = UnitFactor(Config.unit_code);

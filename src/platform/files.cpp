@@ -1,7 +1,13 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -9,26 +15,106 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The file a path stands for once its symbolic links are followed; a dangling link gives its
+// missing target. At most 40 links, as the system itself follows.
+std::string FollowLinks(std::string path) {
+  for (int i = 0; i < 40; ++i) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0) return path;
+    target.resize(static_cast<size_t>(n));
+    path = target[0] == '/' ? target : DirectoryOf(path) + target;
+  }
+  return path;
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  if (InjectedFileFaults.write != 0) {
+    errno = InjectedFileFaults.write;
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A new file beside the target, created afresh: a file already there under the temporary name
+// (left by a crash) is removed first, but nothing else (a directory of that name stays, and the
+// creation fails). -1 with errno set on failure.
+int CreateTemporary(const std::string& temporary, mode_t mode) {
+  if (InjectedFileFaults.create != 0) {
+    errno = InjectedFileFaults.create;
+    return -1;
+  }
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(temporary.c_str(), kFlags, mode);
+  struct stat st {};
+  if (fd < 0 && errno == EEXIST && lstat(temporary.c_str(), &st) == 0 &&
+      (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && unlink(temporary.c_str()) == 0) {
+    fd = open(temporary.c_str(), kFlags, mode);
+  }
+  return fd;
+}
+
+// The directory takes no new file, which says nothing about writing the file that is there.
+bool RefusesNewFiles(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// The existing file overwritten from its start and cut to the new length. Only where no
+// temporary file can be made: a failure part way leaves the file damaged.
+bool WriteInPlace(const std::string& target, std::span<const uint8_t> bytes, bool* created) {
+  const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  *created = true;
+  bool ok =
+      WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  return ok;
+}
+
+bool Replace(const std::string& target, std::span<const uint8_t> bytes, bool* created) {
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  // A directory, a device or a pipe is not replaced by a file.
+  if (exists && !S_ISREG(old.st_mode)) return false;
+  const std::string temporary = target + ".tmp";
+  // A new file gets the usual mode less the umask; a replaced one the old file's mode, set below.
+  const int fd = CreateTemporary(temporary, exists ? 0600 : 0666);
+  if (fd < 0) {
+    if (exists && RefusesNewFiles(errno)) return WriteInPlace(target, bytes, created);
+    return false;
+  }
+  *created = true;
+  if (exists) {
+    // The owner first: changing it may clear mode bits that the mode then sets again.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only a privileged process may give a file away; the mode is kept all the same.
+    }
+    fchmod(fd, old.st_mode & 07777);
+  }
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace
+
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
                         bool* created_out) {
-  const std::string temporary = path + ".tmp";
-  bool created = false, written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    created = out.is_open();
-    if (created) {
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      written = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (written) {
-    fs::rename(temporary, path, ec);
-    written = !ec;
-  }
-  if (!written && created) fs::remove(temporary, ec);
+  bool created = false;
+  const bool written = Replace(FollowLinks(path), bytes, &created);
   if (created_out) *created_out = created;
   return written;
 }
@@ -95,6 +181,13 @@ bool FileExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 bool IsRootDirectory(const std::string& directory) {

@@ -12,11 +12,24 @@
 namespace platform {
 
 // Writes the bytes to a temporary file beside `path` and renames it over `path` only when all
-// was written, so a failed save never destroys the previous file. False on any failure (the
-// temporary file is removed); *created (when given) tells whether the temporary file could be
-// created at all, so callers can tell an unwritable place from a failed write.
+// was written, so a failed save never destroys the previous file. A symbolic link is followed:
+// its target is replaced and the link stays. A file that is replaced keeps its mode (and its
+// owner where the system allows). Where the directory refuses new files (no permission, a
+// read-only file system) but the file itself may be written, the file is overwritten in place
+// instead; never after a failed write or on a full disk. False on any failure (the temporary
+// file is removed); *created (when given) tells whether a file could be opened for writing at
+// all, so callers can tell an unwritable place (a directory of that name, a missing directory)
+// from a failed write.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
                         bool* created = nullptr);
+
+// Failures the tests make happen: an errno value (0 for none) that the creation of the
+// temporary file, or the writing of the bytes, reports instead of doing its work.
+struct FileFaults {
+  int create = 0;
+  int write = 0;
+};
+inline FileFaults InjectedFileFaults;
 
 // The whole file into *bytes; false (bytes emptied) when it cannot be opened or read. Refuses
 // anything that is not a regular file.
@@ -40,6 +53,9 @@ bool HasExtension(const std::string& name, const std::string& extension);
 // Is there an entry of any kind (file, directory, device) at `path`?
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Do the two paths name one existing file (through links, or names that differ in case on a
+// file system that ignores case)?
+bool SameFile(const std::string& a, const std::string& b);
 // Is `directory` ("" is the current one) the root of the file system, once made absolute and
 // normal? A browser offers no parent there.
 bool IsRootDirectory(const std::string& directory);

@@ -25,9 +25,9 @@ bool ReadConfiguration(const std::string& start_dir) {
   return taken;
 }
 
-bool WriteConfiguration(const std::string& start_dir) {
+bool WriteConfiguration(const std::string& start_dir, bool* opened) {
   const ConfigBytes bytes = EncodeConfigBlock(Config);
-  if (platform::WriteFileReplacing(start_dir + kConfigFileName, bytes)) return true;
+  if (platform::WriteFileReplacing(start_dir + kConfigFileName, bytes, opened)) return true;
   SetErrorFlag();
   return false;
 }

@@ -13,5 +13,6 @@
 bool ReadConfiguration(const std::string& start_dir);
 // Writes Config to start_dir + "quenzel.cfg" through a temporary file in the same directory that
 // is renamed over the old one only when everything was written, so a failure never destroys the
-// old file. A failure sets the error flag and returns false.
-bool WriteConfiguration(const std::string& start_dir);
+// old file. A failure sets the error flag and returns false; *opened (when given) tells whether
+// the file could be opened for writing at all.
+bool WriteConfiguration(const std::string& start_dir, bool* opened = nullptr);

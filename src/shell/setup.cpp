@@ -36,14 +36,6 @@
 
 namespace {
 
-// Attach's choice of one object: a single pick or window, the count found.
-int SelectOne(const std::string& prompt) {
-  Selection.SingleSelect = true;
-  int16_t count = 0;
-  SelectObjects(prompt, &count);
-  return count;
-}
-
 void ShowStatus() {
   StatusLines.update_seconds = Render.redraw_seconds;
   DrawStatusLines();
@@ -109,7 +101,7 @@ void ConnectSubsystems() {
   // Selection asks point input for its window and its pick point; attach selects one object.
   Selection.get_window = GetWindow;
   Selection.get_point = GetPickPoint;
-  PointInput.select_one = SelectOne;
+  PointInput.select_one = SelectOneAside;
   // The main loop's cursor keys, readout and calculator, and the IMAGE menu's redraw.
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;

@@ -6,6 +6,7 @@
 
 #include "database/memory_budget.h"
 #include "graphics/display.h"
+#include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
@@ -51,5 +52,9 @@ void RunDosShell(const std::string& command) {
 
 void SaveConfiguration() {
   CaptureConfiguration();
-  WriteConfiguration(Shell.StartDirectory);
+  bool opened = false;
+  if (WriteConfiguration(Shell.StartDirectory, &opened)) return;
+  // The settings were not saved: said as a drawing's SAVE says it.
+  ShowPrompt(opened ? " Unable to Close! " : std::string(kConfigFileName) + ":Unable to OPEN! ");
+  Confirm("ACCEPT");
 }

@@ -618,6 +618,7 @@ TEST_F(DrawingFileTest, SymbolsBeyondTheTableArePassedOver) {
   EXPECT_EQ(result.symbols_skipped, 2);
   EXPECT_EQ(SymbolTable.count, kMaxSymbols);
   EXPECT_EQ(SymbolTable.entries[kMaxSymbols].name, "A");
+  EXPECT_TRUE(result.Incomplete());
   ASSERT_EQ(ObjectStore.count, 4);
   EXPECT_EQ(ObjectAt(1)->PTS, kMaxSymbols);
   EXPECT_EQ(ObjectAt(2)->PTS, 0);  // its definition found no room: it refers to nothing
@@ -636,6 +637,7 @@ TEST_F(DrawingFileTest, SlidesBeyondTwentyArePassedOver) {
   ASSERT_TRUE(ReadDrawing(bytes, &settings, DrawingReadOptions{}, &result));
   EXPECT_EQ(result.slides_read, 1);
   EXPECT_EQ(result.slides_skipped, 2);
+  EXPECT_TRUE(result.Incomplete());
   EXPECT_EQ(result.record_errors, 0);
   EXPECT_EQ(SlideTable.count, kMaxSlides);
   EXPECT_EQ(SlideTable.slides[kMaxSlides].time, 10);
@@ -673,7 +675,48 @@ TEST_F(DrawingFileTest, ObjectsFindingNoRoomAreSkippedAndReadingGoesOn) {
   EXPECT_EQ(ObjectStore.count, 21);
   EXPECT_EQ(result.objects_read, 21);
   EXPECT_EQ(result.objects_dropped, 9);
+  EXPECT_EQ(result.objects_refused, 9);
+  EXPECT_TRUE(result.Incomplete());
   EXPECT_EQ(result.record_errors, 0);
+}
+
+TEST_F(DrawingFileTest, SymbolMembersFindingNoRoomAreCounted) {
+  DefineSymbol("A", {Member(OBJ_LINE, 0, 0, 1, 0), Member(OBJ_CIRCLE, 0, 0, 1, 0)});
+  const std::vector<uint8_t> bytes = EncodeDrawing(DrawingSettings{}, DrawingWriteOptions{});
+  ClearDrawing();
+  ResetObjectStore();
+  ObjectStore.table.resize(31);
+  ObjectStore.limit = 30;
+  for (int i = 0; i < 21; ++i) NewObject(OBJ_LINE);  // the store takes no more
+  DrawingSettings settings;
+  DrawingReadResult result;
+  ASSERT_TRUE(ReadDrawing(bytes, &settings, DrawingReadOptions{}, &result));
+  EXPECT_EQ(result.symbols_read, 1);
+  EXPECT_EQ(result.members_refused, 2);
+  EXPECT_TRUE(result.Incomplete());
+  EXPECT_TRUE(SymbolTable.entries[SymbolTable.count].members.empty());
+
+  // A drawing read whole is not incomplete.
+  ClearDrawing();
+  ASSERT_TRUE(ReadDrawing(bytes, &settings, DrawingReadOptions{}, &result));
+  EXPECT_EQ(result.members_refused, 0);
+  EXPECT_FALSE(result.Incomplete());
+}
+
+TEST(DrawingFileStart, OnlyAFileStartingWithAFileStartRecordIsADrawing) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    bool drawing;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, true},  {{0, 0, 0, 0, 2, 0, 48, 0}, true},
+      {{7, 0, 0, 0}, true},  // the reader looks at the length alone
+      {{}, false},           {{0, 0, 0}, false},
+      {{0, 0, 1, 0}, false}, {{'h', 'e', 'l', 'l', 'o', '\n'}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsDrawingFile(c.bytes), c.drawing) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 // [SECTION] Damaged files

@@ -129,7 +129,10 @@ TEST(FileBrowserRules, PathsAndTexts) {
   EXPECT_EQ(FinishedFileName(".VLX", "DRAWING1"), "DRAWING1.VLX");
   EXPECT_EQ(FinishedFileName(".VLX", "A.B"), "A.B");
   EXPECT_EQ(FinishedFileName(".VLX", "LONGDRAWIN"), "LONGDRAW.VLX");
-  EXPECT_EQ(FinishedFileName(".VLX", " MY PLAN "), "MYPLAN.VLX");
+  // Blanks inside a name stay; those around it go, also where the cut leaves one at the end.
+  EXPECT_EQ(FinishedFileName(".VLX", " MY PLAN "), "MY PLAN.VLX");
+  EXPECT_EQ(FinishedFileName(".VLX", "My Plan.VLX "), "My Plan.VLX");
+  EXPECT_EQ(FinishedFileName(".VLX", "MY LONG PLAN"), "MY LONG.VLX");
   EXPECT_EQ(FinishedFileName(".VLX", "  "), "");  // no name stays no name
   EXPECT_EQ(FinishedFileName("", "PLAN"), "PLAN");
 }
@@ -196,13 +199,13 @@ TEST_F(FileBrowserTest, TypedNameGetsTheExtensionAndTheScreenComesBack) {
   EXPECT_EQ(Frame(), before);
 }
 
-TEST_F(FileBrowserTest, EscKeepsTheNameWithoutBlanks) {
+TEST_F(FileBrowserTest, EscKeepsTheName) {
   Keys({'N'});
   Type("OTHER");
   Keys({KEY_ENTER, KEY_ESC});
-  std::string name = " MY PLAN.VLX";
+  std::string name = "MY PLAN.VLX";
   BrowseFiles(".VLX", &name, "LOAD ");
-  EXPECT_EQ(name, "MYPLAN.VLX");
+  EXPECT_EQ(name, "MY PLAN.VLX");
   EXPECT_EQ(LastKey, KEY_ESC);
 }
 
@@ -217,6 +220,32 @@ TEST_F(FileBrowserTest, ChoosingAFileTakesItsNameOnDisk) {
   EXPECT_EQ(BrowsedFilePath("plan.VLX"), dir_ + "plan.vlx");
   EXPECT_EQ(BrowsedFilePath("PLAN.VLX"), dir_ + "plan.vlx");
   EXPECT_EQ(BrowsedFilePath("PLANS.VLX"), dir_ + "PLANS.VLX");
+}
+
+TEST_F(FileBrowserTest, ANameWithBlanksIsTakenAsItIsOnDisk) {
+  MakeFile(" lead.VLX", 10);
+  MakeFile("My Plan.VLX", 10);
+  // The list: " lead", "My Plan", "/..", from row 3 on.
+  struct Case {
+    int downs;
+    const char* name;
+  };
+  for (const Case& c : {Case{2, " lead.VLX"}, Case{3, "My Plan.VLX"}}) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.downs; ++i) Keys({KEY_DOWN});
+    Keys({KEY_ENTER, 'A'});
+    std::string name = "OTHER.VLX";
+    BrowseFiles(".VLX", &name, "");
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(BrowsedFilePath(name), dir_ + c.name);
+  }
+  // Typed, the blanks inside the name stay.
+  Keys({'N'});
+  Type("My Plan");
+  Keys({KEY_ENTER, 'A'});
+  std::string name;
+  BrowseFiles(".VLX", &name, "");
+  EXPECT_EQ(name, "My Plan.VLX");
 }
 
 TEST_F(FileBrowserTest, PagingShowsEightMoreAndBeepsAtTheEnd) {

@@ -516,9 +516,9 @@ int selections = 0;
 
 TEST_F(PointTest, F10AttachesOnlyWhileACommandFromASubMenuRuns) {
   selections = 0;
-  PointInput.select_one = [](const std::string&) {
+  PointInput.select_one = [](const std::string&, const ObjectRecord*) -> ObjectRef {
     ++selections;
-    return 0;
+    return nullptr;
   };
   MenuBar.popup_flag = false;
   uint16_t key = platform::KEY_F10;

@@ -595,6 +595,39 @@ TEST_F(SelectionTest, AnEmptyWindowKeepsWhatWasSelected) {
   EXPECT_EQ(prompts[2], "EDIT/COPY: WINDOW, ENTER for Corner .. ESC to exit.. Found 1 object(s)");
 }
 
+TEST_F(SelectionTest, ASelectionAsideLeavesTheStoreAndTheRunningSelectionAsTheyWere) {
+  ObjectRecord* a = LineAt(100, 100, 150, 100);
+  ObjectRecord* draft = LineAt(200, 200, 200, 200);  // under construction
+  ObjectRecord* b = LineAt(300, 300, 350, 300);
+  // A selection is running (an attach inside its window corner): b is selected.
+  Selection.prompt = "XTRACT BLOCK";
+  BeginSelection(&Selection.count);
+  WindowSearch(ToWorldX(290), ToWorldY(290), ToWorldX(360), ToWorldY(310), &Selection.count);
+  ASSERT_EQ(Selection.count, 1);
+  const std::vector<ObjectRecord*> order = StoreOrder();
+  const int16_t boundary = ObjectStore.boundary;
+  const std::vector<uint8_t> frame = WindowFrame();
+
+  // A window around everything finds a and b, never the record under construction.
+  requests = {Window(90, 90, 400, 400)};
+  EXPECT_EQ(SelectOneAside("ATTACH", draft), a);
+  EXPECT_EQ(LastKey, kEnter);
+  EXPECT_EQ(prompts[0], "ATTACH: WINDOW, ENTER for Corner .. ESC to exit");
+  // A window around the record under construction alone finds nothing.
+  requests = {Window(190, 190, 210, 210)};
+  EXPECT_EQ(SelectOneAside("ATTACH", draft), nullptr);
+
+  EXPECT_EQ(StoreOrder(), order);
+  EXPECT_EQ(ObjectStore.boundary, boundary);
+  EXPECT_EQ(Selection.count, 1);
+  EXPECT_EQ(Selection.prompt, "XTRACT BLOCK");
+  EXPECT_FALSE(Selection.SingleSelect);
+  EXPECT_EQ(Selection.excluded, nullptr);
+  EXPECT_EQ(ObjectAt(ObjectStore.count), b);
+  // b is still marked as the running selection left it, a not marked at all.
+  EXPECT_EQ(WindowFrame(), frame);
+}
+
 TEST_F(SelectionTest, WithoutPointInputSelectionEndsAtOnce) {
   LineAt(100, 100, 150, 100);
   Selection.get_window = nullptr;

@@ -175,9 +175,9 @@ TEST_F(PointTest, AttachCoordinateTextIsSeventeenCharactersAPart) {
 }
 
 // The selection stand-in: the last object of the store is the one selected.
-int SelectLast(const std::string& prompt) {
+ObjectRef SelectLast(const std::string& prompt, const ObjectRecord*) {
   EXPECT_EQ(prompt, "ATTACH");
-  return 1;
+  return ObjectAt(ObjectStore.count);
 }
 
 TEST_F(PointTest, F10AttachesTheChosenPointOfTheSelectedObject) {

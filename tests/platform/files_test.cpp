@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +116,139 @@ TEST_F(FilesTest, KindsOfEntries) {
   EXPECT_FALSE(platform::IsRootDirectory(""));  // the current directory is not the root here
 
   EXPECT_EQ(platform::CurrentDirectory(), fs::current_path().string());
+}
+
+// [SECTION] The replacing write
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::perms Mode(const std::string& path) {
+  return fs::status(path).permissions();
+}
+
+class ReplacingWrite : public FilesTest {
+ protected:
+  void TearDown() override { platform::InjectedFileFaults = {}; }
+  bool Write(const std::string& name, const std::string& text, bool* created) const {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                         text.size());
+    return platform::WriteFileReplacing(dir_ + name, bytes, created);
+  }
+};
+
+TEST_F(ReplacingWrite, ALinkStaysALinkAndItsTargetIsReplaced) {
+  fs::create_directories(dir_ + "real");
+  std::ofstream(dir_ + "real/PLAN.VLX") << "old";
+  fs::create_symlink("real/PLAN.VLX", dir_ + "LINK.VLX");  // relative to the link's directory
+  fs::create_symlink(dir_ + "real/NEW.VLX", dir_ + "DANGLING.VLX");
+  bool created = false;
+  ASSERT_TRUE(Write("LINK.VLX", "new", &created));
+  EXPECT_TRUE(created);
+  EXPECT_TRUE(fs::is_symlink(dir_ + "LINK.VLX"));
+  EXPECT_EQ(Contents(dir_ + "real/PLAN.VLX"), "new");
+  // A link to a file not there yet makes the file.
+  ASSERT_TRUE(Write("DANGLING.VLX", "made", &created));
+  EXPECT_TRUE(fs::is_symlink(dir_ + "DANGLING.VLX"));
+  EXPECT_EQ(Contents(dir_ + "real/NEW.VLX"), "made");
+  EXPECT_FALSE(fs::exists(dir_ + "LINK.VLX.tmp"));
+  EXPECT_FALSE(fs::exists(dir_ + "real/PLAN.VLX.tmp"));
+}
+
+TEST_F(ReplacingWrite, AReplacedFileKeepsItsMode) {
+  Make("PLAN.VLX");
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(dir_ + "PLAN.VLX", mode);
+  ASSERT_TRUE(Write("PLAN.VLX", "new", nullptr));
+  EXPECT_EQ(Mode(dir_ + "PLAN.VLX"), mode);
+  EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "new");
+  // A new file gets the mode any new file gets.
+  const mode_t mask = umask(0);
+  umask(mask);
+  ASSERT_TRUE(Write("NEW.VLX", "new", nullptr));
+  EXPECT_EQ(Mode(dir_ + "NEW.VLX"), static_cast<fs::perms>(0666 & ~mask));
+  // A file left under the temporary name by a crash is no obstacle.
+  Make("PLAN.VLX.tmp");
+  EXPECT_TRUE(Write("PLAN.VLX", "again", nullptr));
+  EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
+}
+
+// The directory refuses new files, the disk is full or a write fails: only the first may fall
+// back to writing the file in place, and only when there is a file.
+TEST_F(ReplacingWrite, FailuresKeepTheOldFileOrWriteInPlace) {
+  struct Case {
+    const char* what;
+    bool exists;
+    int create_error, write_error;
+    bool written, created;
+    const char* left;  // what the file holds afterwards; nullptr: no file
+  };
+  const Case cases[] = {
+      {"permission", true, EACCES, 0, true, true, "new"},
+      {"read-only file system", true, EROFS, 0, true, true, "new"},
+      {"permission, no file", false, EACCES, 0, false, false, nullptr},
+      {"disk full at the creation", true, ENOSPC, 0, false, false, "old contents"},
+      {"disk full while writing", true, 0, ENOSPC, false, true, "old contents"},
+      {"write error", true, 0, EIO, false, true, "old contents"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ + "PLAN.VLX");
+    if (c.exists) std::ofstream(dir_ + "PLAN.VLX") << "old contents";
+    platform::InjectedFileFaults = {c.create_error, c.write_error};
+    bool created = !c.created;
+    EXPECT_EQ(Write("PLAN.VLX", "new", &created), c.written);
+    EXPECT_EQ(created, c.created);
+    platform::InjectedFileFaults = {};
+    if (c.left) {
+      EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), c.left);
+    } else {
+      EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX"));
+    }
+    EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
+  }
+}
+
+TEST_F(ReplacingWrite, ADirectoryOfThatNameIsNotOpened) {
+  fs::create_directories(dir_ + "DIR.VLX");
+  bool created = true;
+  EXPECT_FALSE(Write("DIR.VLX", "new", &created));
+  EXPECT_FALSE(created);
+  EXPECT_TRUE(fs::is_directory(dir_ + "DIR.VLX"));
+  EXPECT_FALSE(fs::exists(dir_ + "DIR.VLX.tmp"));
+  // A directory under the temporary name stays, and the old file with it.
+  Make("PLAN.VLX");
+  fs::create_directories(dir_ + "PLAN.VLX.tmp");
+  EXPECT_FALSE(Write("PLAN.VLX", "new", &created));
+  EXPECT_FALSE(created);
+  EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "PLAN.VLX");
+  EXPECT_TRUE(fs::is_directory(dir_ + "PLAN.VLX.tmp"));
+}
+
+TEST_F(ReplacingWrite, AReadOnlyDirectoryTakesTheFileInPlace) {
+  // Permissions bind only a process without privileges.
+  if (geteuid() == 0) GTEST_SKIP() << "run as root: directory permissions do not apply";
+  fs::create_directories(dir_ + "locked");
+  std::ofstream(dir_ + "locked/PLAN.VLX") << "old contents";
+  fs::permissions(dir_ + "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  bool created = false;
+  EXPECT_TRUE(Write("locked/PLAN.VLX", "new", &created));
+  EXPECT_FALSE(Write("locked/NEW.VLX", "new", &created));
+  EXPECT_FALSE(created);
+  fs::permissions(dir_ + "locked", fs::perms::owner_all);
+  EXPECT_EQ(Contents(dir_ + "locked/PLAN.VLX"), "new");
+}
+
+TEST_F(FilesTest, SameFileSeesThroughLinks) {
+  Make("PLAN.VLX");
+  Make("OTHER.VLX");
+  fs::create_symlink(dir_ + "PLAN.VLX", dir_ + "LINK.VLX");
+  EXPECT_TRUE(platform::SameFile(dir_ + "PLAN.VLX", dir_ + "LINK.VLX"));
+  EXPECT_TRUE(platform::SameFile(dir_ + "PLAN.VLX", dir_ + "./PLAN.VLX"));
+  EXPECT_FALSE(platform::SameFile(dir_ + "PLAN.VLX", dir_ + "OTHER.VLX"));
+  EXPECT_FALSE(platform::SameFile(dir_ + "NONE.VLX", dir_ + "NONE.VLX"));
 }
 
 TEST(Environment, ValueOrEmpty) {

@@ -41,6 +41,16 @@ void ShowObjectCount(int count) {
   ShowCount(count);
 }
 
+// What a LOAD or IMPORT that could not keep everything says.
+std::string IncompleteText(const DrawingReadResult& result) {
+  std::string text = " Drawing INCOMPLETE! ";
+  if (result.objects_refused > 0) {
+    text += IntToText(result.objects_read) + " of " +
+            IntToText(result.objects_read + result.objects_refused) + " objects ";
+  }
+  return text;
+}
+
 }  // namespace
 
 void ResetFileCommands() {
@@ -135,6 +145,9 @@ void LoadDrawingFile(bool import, int* redraw_from) {
     bool go_on = platform::ReadWholeFile(path, &bytes);
     if (!go_on) {
       SetErrorFlag();  // nothing is loaded; the drawing stays as it was
+    } else if (!IsDrawingFile(bytes)) {
+      go_on = false;  // checked before anything is cleared: the drawing stays as it was
+      Ask(name + ":Not a DRAWING! ", "ACCEPT");
     } else if (import) {
       ShowPrompt("Indicate Position of Drawing, Press ENTER");
       PointInput.ReferenceActive = false;
@@ -167,6 +180,8 @@ void LoadDrawingFile(bool import, int* redraw_from) {
       if (result.record_errors > 0) {
         Ask(" Record Error! " + IntToText(result.last_remaining), "ACCEPT");
       }
+      if (result.Incomplete()) Ask(IncompleteText(result), "ACCEPT");
+      if (!import) FileCommands.incomplete_source = result.Incomplete() ? path : "";
     }
     *redraw_from = std::max(first, 1);
   }
@@ -200,11 +215,12 @@ void SaveDrawing(bool extract) {
   ShowPrompt(extract ? "FILE/XTRACT...." : "FILE/SAVE....");
   BrowseFiles(kDrawingExtension, &StatusLines.file_name, extract ? "XTRACT" : "SAVE");
   ClearErrorFlag();
-  const std::string name = DefaultExtension(kDrawingExtension, StatusLines.file_name);
-  if (LastKey == platform::KEY_ESC || name.empty()) {
+  // No name writes nothing (the extension alone would name a hidden file).
+  if (LastKey == platform::KEY_ESC || StatusLines.file_name.empty()) {
     DrawStatusLines();
     return;
   }
+  const std::string name = DefaultExtension(kDrawingExtension, StatusLines.file_name);
   DrawingWriteOptions options;
   if (extract) {
     int16_t selected = 0;
@@ -220,9 +236,19 @@ void SaveDrawing(bool extract) {
     options.last = ObjectStore.count;
   }
   const std::string path = BrowsedFilePath(name);
+  const std::string& incomplete = FileCommands.incomplete_source;
+  const bool loses = !incomplete.empty() && platform::SameFile(path, incomplete);
+  if (platform::IsDirectory(path)) {
+    // Nothing to replace: a file cannot take a directory's place.
+    SetErrorFlag();
+    Ask(name + ":Unable to OPEN! ", "ACCEPT");
+    DrawStatusLines();
+    return;
+  }
   if (platform::FileExists(path)) {
     ErrorBeep();
-    ShowPrompt("File > " + path + " Exists: ");
+    // The file holds what an incomplete LOAD left out of the drawing.
+    ShowPrompt("File > " + path + (loses ? " Exists: Drawing INCOMPLETE! " : " Exists: "));
     FormDialog.DialogTitle = " VERIFY ";
     if (Confirm("REPLACE") != 1) {
       DrawStatusLines();
@@ -239,9 +265,13 @@ void SaveDrawing(bool extract) {
   if (!platform::WriteFileReplacing(path, bytes, &created)) {
     SetErrorFlag();
     message = created ? " Unable to Close! " : name + ":Unable to OPEN! ";
-  } else if (written.slides_left_out > 0) {
-    SetErrorFlag();  // a slide too large for its record was left out
-    message = " Unable to Close! ";
+  } else {
+    // What the file held besides the drawing is gone now: no more question.
+    if (loses) FileCommands.incomplete_source.clear();
+    if (written.slides_left_out > 0) {
+      SetErrorFlag();  // a slide too large for its record was left out
+      message = " Unable to Close! ";
+    }
   }
   if (ErrorFlag) Ask(message, "ACCEPT");
   DrawStatusLines();

@@ -14,6 +14,9 @@
 struct FileCommandsState {
   // Builds a symbol's preview image after a LOAD; nothing while the symbol unit has not set it.
   void (*render_symbol_preview)(int number) = nullptr;
+  // The file the drawing was loaded from when the LOAD could not keep all it holds; empty
+  // otherwise. Writing over that file asks first.
+  std::string incomplete_source;
 };
 inline FileCommandsState FileCommands;
 void ResetFileCommands();
@@ -32,9 +35,13 @@ void ApplyDrawingSettings(const DrawingSettings& settings, bool import);
 // LOAD (import false): replaces the drawing, its slides and its settings by a file's, offering
 // to discard the symbol library. IMPORT (import true): adds a file's objects at an indicated
 // point, its symbols after the existing ones and its slides, taking over only its mode flags.
+// A file that does not start as a drawing is reported and the drawing kept; a file whose objects,
+// symbols or slides did not all find room is reported as incomplete.
 void LoadDrawing(bool import);
 // SAVE (extract false): writes the whole drawing. XTRACT (extract true): writes the selected
-// objects relative to an indicated reference point, with every symbol and slide.
+// objects relative to an indicated reference point, with every symbol and slide. No name writes
+// nothing; a directory of the name is reported as not opened; replacing a file asks first, and
+// says so when it is the file an incomplete LOAD came from.
 void SaveDrawing(bool extract);
 
 void LoadDrawingCommand();     // FILE LOAD

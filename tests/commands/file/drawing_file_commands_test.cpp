@@ -169,5 +169,99 @@ TEST_F(DrawingCommandsTest, SaveWhereNoFileCanBeMadeSaysSo) {
   EXPECT_FALSE(fs::exists(dir_ + "NOWHERE"));
 }
 
+TEST_F(DrawingCommandsTest, LoadOfAFileThatIsNoDrawingKeepsTheDrawing) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"NOTES.VLX", {'n', 'o', 't', 'e', 's', '\n'}},
+      {"EMPTY.VLX", {}},
+      {"SHORT.VLX", {0, 0, 0}},
+  };
+  WriteLibraryFile("LIB.VLX", DrawingSettings{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearDrawing();
+    ResetSymbolTable();
+    ChooseInBrowser("LIB", 'L');
+    LoadDrawingCommand();
+    const int16_t objects = ObjectStore.count;
+    ASSERT_GT(objects, 0);
+    ASSERT_TRUE(platform::WriteFileReplacing(dir_ + c.name, c.bytes));
+    ChooseInBrowser(c.name, 'L');
+    // No question about the symbol library: nothing is cleared.
+    Check([&c] { EXPECT_EQ(LastPrompt(), std::string(c.name) + ":Not a DRAWING! "); });
+    Keys({'A'});
+    LoadDrawingCommand();
+    EXPECT_EQ(ObjectStore.count, objects);
+    EXPECT_EQ(SymbolTable.count, 1);
+    EXPECT_EQ(StatusLines.file_name, c.name);
+  }
+}
+
+TEST_F(DrawingCommandsTest, AnIncompleteLoadSaysSoAndSavingOverItsFileAsksSo) {
+  for (int i = 0; i < 30; ++i) NewObject(OBJ_LINE)->DX = 1.0 + i;
+  ASSERT_TRUE(platform::WriteFileReplacing(dir_ + "BIG.VLX", EncodeDrawing(DrawingSettings{}, {})));
+  fs::create_symlink(dir_ + "BIG.VLX", dir_ + "LINK.VLX");
+  const uintmax_t whole = fs::file_size(dir_ + "BIG.VLX");
+  ClearDrawing();
+  ObjectStore.limit = 30;  // room for 21 objects
+
+  ChooseInBrowser("BIG", 'L');
+  Check([] { EXPECT_EQ(LastPrompt(), " Drawing INCOMPLETE! 21 of 30 objects "); });
+  Keys({'A'});
+  LoadDrawingCommand();
+  EXPECT_EQ(ObjectStore.count, 21);
+
+  // Over the file it came from, also through a link: the question says what would be lost.
+  for (const char* name : {"BIG", "LINK"}) {
+    ChooseInBrowser(name, 'S');
+    Check([this, name] {
+      EXPECT_EQ(LastPrompt(), "File > " + dir_ + name + ".VLX Exists: Drawing INCOMPLETE! ");
+    });
+    Keys({'C'});
+    SaveDrawingCommand();
+    EXPECT_EQ(fs::file_size(dir_ + "BIG.VLX"), whole);
+  }
+  // Replaced, the file holds the drawing: the usual question from then on.
+  ChooseInBrowser("BIG", 'S');
+  Keys({'R'});
+  SaveDrawingCommand();
+  EXPECT_LT(fs::file_size(dir_ + "BIG.VLX"), whole);
+  ChooseInBrowser("BIG", 'S');
+  Check([this] { EXPECT_EQ(LastPrompt(), "File > " + dir_ + "BIG.VLX Exists: "); });
+  Keys({'C'});
+  SaveDrawingCommand();
+
+  // A LOAD that keeps everything ends it too.
+  ObjectStore.limit = 1000;
+  ChooseInBrowser("LINK", 'L');
+  LoadDrawingCommand();
+  EXPECT_TRUE(FileCommands.incomplete_source.empty());
+}
+
+TEST_F(DrawingCommandsTest, SaveWithoutANameWritesNothing) {
+  NewObject(OBJ_LINE)->DX = 5;
+  Keys({'N', ' ', KEY_ENTER, 'S'});
+  script.tones.clear();
+  SaveDrawingCommand();
+  EXPECT_TRUE(script.tones.empty());
+  EXPECT_FALSE(ErrorFlag);
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(DrawingCommandsTest, SaveOntoADirectorySaysItCannotOpenIt) {
+  fs::create_directory(dir_ + "DIR.VLX");
+  NewObject(OBJ_LINE)->DX = 5;
+  ChooseInBrowser("DIR", 'S');
+  Check([] { EXPECT_EQ(LastPrompt(), "DIR.VLX:Unable to OPEN! "); });
+  Keys({'A'});
+  SaveDrawingCommand();
+  EXPECT_TRUE(ErrorFlag);
+  EXPECT_TRUE(fs::is_directory(dir_ + "DIR.VLX"));
+  EXPECT_TRUE(fs::is_empty(dir_ + "DIR.VLX"));
+}
+
 }  // namespace
 }  // namespace dialog_test

@@ -6,6 +6,7 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
+#include "commands/view/view_commands.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
@@ -137,6 +138,14 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
     {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
+    {MENU_IMAGE, 2, [] { Menus.image_redraw = ZoomWindow(); }},
+    {MENU_IMAGE, 3, [] { Menus.image_redraw = SwapLastView(); }},
+    {MENU_IMAGE, 4, [] { Menus.image_redraw = PanView(); }},
+    {MENU_IMAGE, 6, [] { Menus.image_redraw = DoubleView(); }},
+    {MENU_IMAGE, 7, [] { Menus.image_redraw = HalfView(); }},
+    {MENU_IMAGE_OTHER, 1, [] { Menus.image_redraw = ZoomDialog(); }},
+    {MENU_IMAGE_OTHER, 2, [] { Menus.image_redraw = OriginView(); }},
+    {MENU_IMAGE_OTHER, 3, [] { Menus.image_redraw = ZoomAll(); }},
     {MENU_OPTION, 8, DefineMacro},
     {MENU_PLOT, 4, [] { RunMenu(MENU_PLOT_SETUP); }},
     {MENU_FILE, 1, LoadDrawingCommand},

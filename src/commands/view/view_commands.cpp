@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/settings/option_dialogs.h"
 #include "commands/settings/value_fields.h"
 #include "database/config_block.h"
 #include "database/number_format.h"
@@ -31,7 +32,6 @@ namespace {
 using platform::KEY_ENTER, platform::KEY_ESC;
 
 constexpr const char* kLimitNote = " ZOOM LIMIT REACHED ";
-constexpr int kMaxFix = 15;
 constexpr int kAllMargin = 4;  // pixels left free at the left and the bottom by ALL
 
 // The view goes back to `before`, and a note (with the error beep) says why.

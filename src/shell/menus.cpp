@@ -5,6 +5,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_file_commands.h"
+#include "commands/file/new_drawing.h"
 #include "commands/settings/option_dialogs.h"
 #include "commands/settings/setup_dialogs.h"
 #include "commands/symbol/font_commands.h"
@@ -161,6 +162,7 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_FILE, 2, SaveDrawingCommand},
     {MENU_FILE, 3, [] { RunMenu(MENU_FILE_XTRACT); }},
     {MENU_FILE, 4, [] { RunMenu(MENU_FILE_IMPORT); }},
+    {MENU_FILE, 6, DwgSizeDialog},
     {MENU_FILE, 8, SaveConfigurationCommand},
     {MENU_FILE, 9, DosShellCommand},
     {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/object_query.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/file/new_drawing.h"
 #include "commands/settings/option_dialogs.h"
@@ -173,6 +174,7 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_SYMBOL_FONT, 3, WriteFontCommand},
     {MENU_MEASURE, 8, [] { RunMenu(MENU_MEASURE_OTHER); }},
     {MENU_MEASURE_OTHER, 4, UnitsDialog},
+    {MENU_MEASURE_OTHER, 5, QueryObject},
 };
 
 constexpr bool BindingsFitTheTable() {

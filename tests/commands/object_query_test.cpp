@@ -5,8 +5,8 @@
 #include <string>
 
 #include "database/object_geometry.h"
-#include "interaction/selection.h"
 #include "interaction/point_fixture.h"
+#include "interaction/selection.h"
 
 namespace query_test {
 namespace {

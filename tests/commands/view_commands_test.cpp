@@ -268,6 +268,20 @@ TEST_F(ViewTest, PanFollowsARubberLineOnAColourScreenWithoutBlackAndWhite) {
   EXPECT_EQ(View.OriginY, 20.0);
 }
 
+TEST_F(ViewTest, PanBeyondTheLimitsKeepsTheView) {
+  // An object just inside the farthest a view may map: a pan of 10 to the right takes it beyond.
+  Add(OBJ_LINE, -kMaxMappedPixels + 5, 100, 1, 1);
+  Config.toggles[TOGGLE_BW] = 0;
+  const ViewState start = View;
+  Type("100,100");
+  Keys({KEY_ENTER});
+  Type("90,100");
+  Keys({KEY_ENTER, KEY_ENTER});  // the second Enter closes the note
+  EXPECT_FALSE(PanView());
+  EXPECT_TRUE(SameView(View, start));
+  EXPECT_EQ(ErrorBeeps(), 1);
+}
+
 TEST_F(ViewTest, PanWithEscAtFromChangesNothing) {
   const ViewState start = View;
   Keys({KEY_ESC});

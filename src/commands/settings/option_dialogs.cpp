@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "commands/settings/value_fields.h"
+#include "commands/view/view_commands.h"
 #include "database/config_block.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
@@ -273,8 +274,15 @@ void GlobalDefaultsDialog() {
     switch (selected) {
       case kAspectRow: {
         // The screen's pixel aspect: the view's, kept for FILE CONFIG in the table of the modes.
+        // An aspect that would leave the view unable to show the drawing is refused.
         Real48 aspect = View.Aspect;
-        if (EditNumber(&aspect, Positive)) {
+        if (!EditNumber(&aspect, Positive)) break;
+        ViewState next = View;
+        next.Aspect = aspect;
+        next.ScaleY = next.ScaleX / aspect;
+        if (!ViewFits(next)) {
+          ErrorBeep();
+        } else {
           View.Aspect = aspect;
           if (Display.mode >= SCREEN_CGA && Display.mode <= SCREEN_VGA) {
             Config.display_aspect[Display.mode - 1] = aspect;

@@ -16,6 +16,7 @@
 #include "database/object_store.h"
 #include "database/scoped_value.h"
 #include "graphics/display.h"
+#include "graphics/render.h"
 #include "graphics/render_settings.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
@@ -300,8 +301,10 @@ bool PanView() {
     View.OriginY = View.OriginY + (ToWorldY(sy) - ToWorldY(c.y));
   }
   if (ViewFits(View)) return true;
-  if (dragged) CopyShadowToScreen();  // the picture as it was before the drag
-  return Refuse(before);
+  Refuse(before);
+  // The dragged picture or the rubber line off the screen: the drawing as it was.
+  RedrawAll(1, ObjectStore.count);
+  return false;
 }
 
 // [SECTION] DOUBLE, HALF and ORIGIN

@@ -569,45 +569,49 @@ bool ParsePlainNumber(const std::string& text, double* value) {
 
 namespace {
 
-// True when a new value was stored.
-bool EditValue(Real48* value) {
+FieldEdit EditValue(Real48* value) {
   const std::string shown = RemoveBlanks(FormatFactor(*value));
   std::string text = shown;
   EditLine(&text, 9);
   text = RemoveBlanks(text);
   // Text left as shown keeps the value: evaluating the rounded text would change it.
-  if (LastKey == platform::KEY_ESC || text.empty() || text == shown) return false;
+  if (LastKey == platform::KEY_ESC || text.empty() || text == shown) return FIELD_KEPT;
   double result = 0.0;
-  if (!EvaluateFieldFormula(text, &result)) return false;
+  if (!EvaluateFieldFormula(text, &result)) return FIELD_REFUSED;
   *value = Real48(result);
-  return true;
+  return FIELD_STORED;
 }
 
 }  // namespace
 
-void EditRealField(Real48* value) {
-  EditValue(value);
+FieldEdit EditRealField(Real48* value) {
+  return EditValue(value);
 }
 
-void EditUnitField(Real48* value) {
+FieldEdit EditUnitField(Real48* value) {
   const double factor = UnitFactor(Config.unit_code);
   Real48 shown(*value * factor);
-  if (EditValue(&shown) && factor != 0.0) *value = Real48(shown / factor);
+  const FieldEdit edit = EditValue(&shown);
+  if (edit != FIELD_STORED) return edit;
+  if (factor == 0.0) return FIELD_REFUSED;
+  *value = Real48(shown / factor);
+  return FIELD_STORED;
 }
 
-void EditSmallInteger(int16_t* value) {
+FieldEdit EditSmallInteger(int16_t* value) {
   std::string text = IntToText(*value);
   EditLine(&text, 4);
   text = RemoveBlanks(text);
-  if (LastKey == platform::KEY_ESC || text.empty()) return;
+  if (LastKey == platform::KEY_ESC || text.empty()) return FIELD_KEPT;
   size_t start = text[0] == '+' || text[0] == '-' ? 1 : 0;
-  if (start == text.size() || start + 6 < text.size()) return;
+  if (start == text.size() || start + 6 < text.size()) return FIELD_REFUSED;
   for (size_t i = start; i < text.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return;
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return FIELD_REFUSED;
   }
   const long n = std::strtol(text.c_str(), nullptr, 10);
-  if (n < INT16_MIN || n > INT16_MAX) return;
+  if (n < INT16_MIN || n > INT16_MAX) return FIELD_REFUSED;
   *value = static_cast<int16_t>(n);
+  return FIELD_STORED;
 }
 
 // [SECTION] Small boxes

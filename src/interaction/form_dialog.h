@@ -72,15 +72,19 @@ constexpr int kMaxEditLength = 120;
 // Edits text in place at the current text position; width > 0 is replace mode (the first typed
 // character replaces the whole text). LastKey is 13 or 27 afterwards.
 void EditLine(std::string* text, int width);
+// What a value edit did: the value kept (Esc, empty text, the text left as shown), a new value
+// stored, or the text refused (it did not evaluate, or is no integer in range); a refused text
+// also keeps the value.
+enum FieldEdit { FIELD_KEPT, FIELD_STORED, FIELD_REFUSED };
 // A value: formatted, edited, evaluated by EvaluateFieldFormula; unchanged on Esc, on empty
 // text, on an error, and when the text was left as shown (so that Enter does not round the value
 // to the shown decimals).
-void EditRealField(Real48* value);
+FieldEdit EditRealField(Real48* value);
 // A length in drawing units, edited in the current unit.
-void EditUnitField(Real48* value);
+FieldEdit EditUnitField(Real48* value);
 // An integer in a 4-character field; unchanged on Esc, empty text or text that is not an integer
 // in the 16-bit range.
-void EditSmallInteger(int16_t* value);
+FieldEdit EditSmallInteger(int16_t* value);
 
 // A one-row display-only box with the title `text` at the given column and line, with the text
 // cursor placed in it; the caller edits with EditLine and then calls RestoreDialogArea.

@@ -4,8 +4,13 @@
 #include <string>
 
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/object_query.h"
 #include "commands/file/drawing_file_commands.h"
+#include "commands/file/new_drawing.h"
+#include "commands/settings/option_dialogs.h"
+#include "commands/settings/setup_dialogs.h"
 #include "commands/symbol/font_commands.h"
+#include "commands/view/view_commands.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
@@ -136,13 +141,29 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 6, DrawPolygon},
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
     {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
+    {MENU_COMPLEX_LINE, 2, ComplexTypeDialog},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
+    {MENU_IMAGE, 2, [] { Menus.image_redraw = ZoomWindow(); }},
+    {MENU_IMAGE, 3, [] { Menus.image_redraw = SwapLastView(); }},
+    {MENU_IMAGE, 4, [] { Menus.image_redraw = PanView(); }},
+    {MENU_IMAGE, 6, [] { Menus.image_redraw = DoubleView(); }},
+    {MENU_IMAGE, 7, [] { Menus.image_redraw = HalfView(); }},
+    {MENU_IMAGE_OTHER, 1, [] { Menus.image_redraw = ZoomDialog(); }},
+    {MENU_IMAGE_OTHER, 2, [] { Menus.image_redraw = OriginView(); }},
+    {MENU_IMAGE_OTHER, 3, [] { Menus.image_redraw = ZoomAll(); }},
+    {MENU_OPTION, 1, GridSnapDialog},
+    {MENU_OPTION, 2, ToggleDialog},
+    {MENU_OPTION, 3, LayerDialog},
+    {MENU_OPTION, 4, GlobalDefaultsDialog},
+    {MENU_OPTION, 6, FillPatternCommand},
+    {MENU_OPTION, 7, StyleDialog},
     {MENU_OPTION, 8, DefineMacro},
     {MENU_PLOT, 4, [] { RunMenu(MENU_PLOT_SETUP); }},
     {MENU_FILE, 1, LoadDrawingCommand},
     {MENU_FILE, 2, SaveDrawingCommand},
     {MENU_FILE, 3, [] { RunMenu(MENU_FILE_XTRACT); }},
     {MENU_FILE, 4, [] { RunMenu(MENU_FILE_IMPORT); }},
+    {MENU_FILE, 6, DwgSizeDialog},
     {MENU_FILE, 8, SaveConfigurationCommand},
     {MENU_FILE, 9, DosShellCommand},
     {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},
@@ -152,6 +173,8 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},
     {MENU_SYMBOL_FONT, 3, WriteFontCommand},
     {MENU_MEASURE, 8, [] { RunMenu(MENU_MEASURE_OTHER); }},
+    {MENU_MEASURE_OTHER, 4, UnitsDialog},
+    {MENU_MEASURE_OTHER, 5, QueryObject},
 };
 
 constexpr bool BindingsFitTheTable() {

@@ -5,6 +5,7 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
+#include "commands/view/view_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
@@ -81,6 +82,7 @@ void ResetAllState() {
   // The commands and the shell.
   ResetBasicShapes();
   ResetFileCommands();
+  ResetViewCommands();
   ResetShell();
   ResetMenus();
 }

@@ -2,6 +2,7 @@
 // the configuration block, and the end in text mode.
 #include "shell/startup.h"
 
+#include <cmath>
 #include <span>
 
 #include "commands/draw/basic_shapes.h"
@@ -64,6 +65,12 @@ void ShowStartupPicture() {
 void ApplyConfiguration() {
   // A damaged unit code reads as FEET, and is written back so.
   if (Config.unit_code < UNIT_MM || Config.unit_code > UNIT_NONE) Config.unit_code = UNIT_FEET;
+  // The screen's pixel aspect as the configuration keeps it for the mode (GLOBAL DEFAULTS ASPECT);
+  // a value that is not a positive number leaves the mode's own.
+  if (Display.mode >= SCREEN_CGA && Display.mode <= SCREEN_VGA) {
+    const double aspect = Config.display_aspect[Display.mode - 1];
+    if (aspect > 0.0 && std::isfinite(aspect)) InitView(aspect);
+  }
 }
 
 void CaptureConfiguration() {
@@ -90,7 +97,7 @@ int Start(const std::vector<std::string>& parameters) {
   Config.color = static_cast<int16_t>(screen.colour);
 
   if (Shell.GraphicsAvailable) {
-    // The mode's built-in aspect is used at start-up, whatever the configuration file holds.
+    // The mode's built-in aspect, until the configuration file gives its own.
     InitView(Config.display_aspect[screen.kind - 1]);
     SetupDisplay(screen.kind);
     Display.colour = screen.colour;

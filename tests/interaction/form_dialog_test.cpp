@@ -423,18 +423,24 @@ struct RealFieldCase {
   std::vector<uint16_t> keys;
   double expected;
   bool error;
+  FieldEdit result;
 };
 
 TEST_F(DialogTest, EditRealField) {
   const RealFieldCase cases[] = {
-      {"a typed number", 2.5, {'7', '.', '2', '5', KEY_ENTER}, 7.25, false},
-      {"blanks are removed", 2.5, {'1', ' ', '2', KEY_ENTER}, 12, false},
-      {"text that is no number", 2.5, {'1', 'x', KEY_ENTER}, 2.5, true},
-      {"Esc", 2.5, {'9', KEY_ESC, KEY_ESC}, 2.5, false},
-      {"empty text", 2.5, {KEY_ESC, KEY_ENTER}, 2.5, false},
+      {"a typed number", 2.5, {'7', '.', '2', '5', KEY_ENTER}, 7.25, false, FIELD_STORED},
+      {"blanks are removed", 2.5, {'1', ' ', '2', KEY_ENTER}, 12, false, FIELD_STORED},
+      {"text that is no number", 2.5, {'1', 'x', KEY_ENTER}, 2.5, true, FIELD_REFUSED},
+      {"Esc", 2.5, {'9', KEY_ESC, KEY_ESC}, 2.5, false, FIELD_KEPT},
+      {"empty text", 2.5, {KEY_ESC, KEY_ENTER}, 2.5, false, FIELD_KEPT},
       // Shown with 3 decimals as 0.000: Enter must not store the rounded text.
-      {"Enter on the text as shown", 0.0001, {KEY_ENTER}, 0.0001, false},
-      {"an edit of the shown text", 1.25, {KEY_BACKSPACE, '6', KEY_ENTER}, 1.256, false},
+      {"Enter on the text as shown", 0.0001, {KEY_ENTER}, 0.0001, false, FIELD_KEPT},
+      {"an edit of the shown text",
+       1.25,
+       {KEY_BACKSPACE, '6', KEY_ENTER},
+       1.256,
+       false,
+       FIELD_STORED},
   };
   for (const RealFieldCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -442,7 +448,7 @@ TEST_F(DialogTest, EditRealField) {
     for (uint16_t k : c.keys) Keys({k});
     Real48 value(c.start);
     SetTextPosition(10, 20);
-    EditRealField(&value);
+    EXPECT_EQ(EditRealField(&value), c.result);
     EXPECT_EQ(value.value, Real48(c.expected).value);
     EXPECT_EQ(ErrorFlag, c.error);
   }
@@ -485,27 +491,28 @@ struct IntegerCase {
   const char* what;
   std::vector<uint16_t> keys;
   int16_t expected;
+  FieldEdit result;
 };
 
 TEST_F(DialogTest, EditSmallInteger) {
   const IntegerCase cases[] = {
-      {"a number", {'1', '2', KEY_ENTER}, 12},
-      {"a negative number", {'-', '7', KEY_ENTER}, -7},
-      {"a sign", {'+', '5', KEY_ENTER}, 5},
-      {"no integer", {'x', KEY_ENTER}, 33},
-      {"a decimal number", {'1', '.', '5', KEY_ENTER}, 33},
-      {"a sign alone", {'-', KEY_ENTER}, 33},
-      {"beyond 16 bits", {'4', '0', '0', '0', '0', KEY_ENTER}, 33},
-      {"empty", {KEY_ESC, KEY_ENTER}, 33},
-      {"Esc", {'9', KEY_ESC, KEY_ESC}, 33},
-      {"the text as shown", {KEY_ENTER}, 33},
+      {"a number", {'1', '2', KEY_ENTER}, 12, FIELD_STORED},
+      {"a negative number", {'-', '7', KEY_ENTER}, -7, FIELD_STORED},
+      {"a sign", {'+', '5', KEY_ENTER}, 5, FIELD_STORED},
+      {"no integer", {'x', KEY_ENTER}, 33, FIELD_REFUSED},
+      {"a decimal number", {'1', '.', '5', KEY_ENTER}, 33, FIELD_REFUSED},
+      {"a sign alone", {'-', KEY_ENTER}, 33, FIELD_REFUSED},
+      {"beyond 16 bits", {'4', '0', '0', '0', '0', KEY_ENTER}, 33, FIELD_REFUSED},
+      {"empty", {KEY_ESC, KEY_ENTER}, 33, FIELD_KEPT},
+      {"Esc", {'9', KEY_ESC, KEY_ESC}, 33, FIELD_KEPT},
+      {"the text as shown", {KEY_ENTER}, 33, FIELD_STORED},
   };
   for (const IntegerCase& c : cases) {
     SCOPED_TRACE(c.what);
     for (uint16_t k : c.keys) Keys({k});
     int16_t value = 33;
     SetTextPosition(10, 20);
-    EditSmallInteger(&value);
+    EXPECT_EQ(EditSmallInteger(&value), c.result);
     EXPECT_EQ(value, c.expected);
   }
 }

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "database/error_flag.h"
+#include "graphics/display.h"
+#include "graphics/view.h"
+#include "shell/setup.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -132,6 +136,28 @@ TEST_F(ConfigFile, FailedWriteKeepsTheOldFile) {
   ClearErrorFlag();
   EXPECT_FALSE(WriteConfiguration(start_dir_ + "no-such-directory/"));
   EXPECT_TRUE(ErrorFlag);
+}
+
+// The settings read from the file are put into force: the mode's pixel aspect (GLOBAL DEFAULTS
+// ASPECT) unless it is no positive number, and FEET for a damaged unit code.
+TEST(ApplyConfiguration, PutsTheSettingsIntoForce) {
+  struct Case {
+    double aspect;
+    double expected;
+  };
+  for (const Case& c : {Case{2.0, 2.0}, Case{0.0, 1.1}, Case{-3.0, 1.1}}) {
+    SCOPED_TRACE(c.aspect);
+    ResetAllState();
+    ASSERT_TRUE(SetupDisplay(SCREEN_VGA));
+    InitView(1.1);
+    Config.display_aspect[SCREEN_VGA - 1] = c.aspect;
+    Config.unit_code = 42;
+    ApplyConfiguration();
+    EXPECT_EQ(View.Aspect, Real48(c.expected));
+    EXPECT_EQ(View.ScaleY, Real48(1.0 / Real48(c.expected)));
+    EXPECT_EQ(Config.unit_code, 6);
+  }
+  ResetAllState();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "commands/draw/draw_skeleton.h"
+#include "commands/settings/value_fields.h"
 #include "database/config_block.h"
 #include "database/number_format.h"
 #include "database/text_utils.h"
@@ -233,10 +234,8 @@ void CircleDefaultsDialog() {
     }
     RunFormDialog(rows, kOkRow, &selected, &first);
     if (selected == kAspectRow) {
-      PlaceFieldCursor(kAspectColumn + kValueOffset, rows[kAspectRow - 1].line);
-      Real48 aspect = Config.circle_aspect;
-      EditRealField(&aspect);
-      if (aspect > 0.0 && aspect != Config.circle_aspect) Config.circle_aspect = std::abs(aspect);
+      PlaceValueField(rows[kAspectRow - 1], kValueOffset);
+      EditNumber(&Config.circle_aspect, Positive);
     } else if (selected >= kFirstMethodRow && selected < kOkRow) {
       BasicShapes.circle_mode = static_cast<int16_t>(selected - kFirstMethodRow + CIRCLE_RADIUS);
     }

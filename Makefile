@@ -4,12 +4,14 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 20
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 ifeq ($(SANITIZE),1)
   BUILD := build-asan
   CMAKE_FLAGS += -DQUENZEL_SANITIZE=ON -DQUENZEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bless-render bench fuzz clean format
+.PHONY: all deps configure build run test bless-render examples install deb bench fuzz clean format
 
 all: build
 
@@ -32,6 +34,26 @@ test: build
 # Takes the pictures quenzel-cli draws now as the references of tests/render/ (review them first).
 bless-render: build
 	@tests/render/bless $(BUILD)/quenzel-cli
+
+# Plays the session scripts of data/examples again and keeps the drawings they save as the samples
+# (look at them before committing: quenzel-cli render data/examples/NAME.vlx -o NAME.png --fit).
+examples: build
+	@for script in data/examples/*.qks; do \
+	  data/examples/make-example $(BUILD)/quenzel-cli $$script $${script%.qks}.vlx || exit 1; \
+	done
+
+# Installs into PREFIX (default /usr/local); DESTDIR stages the tree elsewhere, for packaging.
+install: CMAKE_FLAGS += -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# The Debian package quenzel_VERSION_ARCH.deb, built for /usr and copied here:
+# `sudo apt install ./quenzel_*.deb` installs it.
+deb: CMAKE_FLAGS += -DCMAKE_INSTALL_PREFIX=/usr
+deb: build
+	@rm -rf $(BUILD)/package
+	cd $(BUILD) && cpack -G DEB -B package
+	cp $(BUILD)/package/quenzel_*.deb .
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUENZEL_BENCH=ON -DQUENZEL_TESTS=OFF >/dev/null

@@ -14,6 +14,7 @@
 #include "platform/scripted/scripted_backend.h"
 #include "platform/scripted/session_script.h"
 #include "platform/session_hooks.h"
+#include "quenzel_version.h"
 #include "shell/program.h"
 
 namespace {
@@ -29,6 +30,7 @@ const char kTopHelp[] =
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
     "\n"
     "'quenzel-cli COMMAND --help' describes a command.\n"
     "Exit status: 0 ok, 1 failure, 2 bad usage.\n";
@@ -165,6 +167,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (IsHelp(command)) {
     std::fputs(kTopHelp, stdout);
+    return kExitOk;
+  }
+  if (command == "--version") {
+    std::printf("quenzel-cli %s\n", QuenzelVersionText());
     return kExitOk;
   }
   if (command == "play") return Play(rest);

@@ -4,23 +4,64 @@
 
 #include "platform/scripted/session_recorder.h"
 #include "platform/sdl/sdl_backend.h"
+#include "quenzel_version.h"
 #include "shell/program.h"
 
+namespace {
+
+const char kHelp[] =
+    "Usage: quenzel [--record FILE.qks] [SWITCH]...\n"
+    "The interactive two-dimensional drafting program, in a window. It works in the directory\n"
+    "it is started in: quenzel.cfg and the drawings are read and written there.\n"
+    "\n"
+    "Switches (matched anywhere in the parameters, without regard to case):\n"
+    "  /EV        VGA mode, 640 x 480, 16 colours\n"
+    "  /E         EGA mode, 640 x 350, 16 colours\n"
+    "  /ATT       640 x 400 two-colour mode\n"
+    "  /H         the Hercules mode, 720 x 348, where the adapter is monochrome\n"
+    "  /NT        no arrow-key acceleration\n"
+    "  /NH        do not load the help file\n"
+    "  /SET=n     drawing colour n (one digit)\n"
+    "  /FNT=NAME  stroke font file NAME (.fnt added when there is no extension)\n"
+    "Without a mode switch the program starts in CGA mode, 640 x 200, two colours.\n"
+    "\n"
+    "Options:\n"
+    "  --record FILE.qks  also write the session as a script that 'quenzel-cli play' replays\n"
+    "  -h, --help         show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 ok, 1 no window could be opened or the recording could not start,\n"
+    "2 bad usage. The manual page quenzel(1) lists the environment variables and files.\n";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "quenzel: %s\nTry 'quenzel --help' for more information.\n",
+               message.c_str());
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // `--record FILE.qks` (or `--record=FILE.qks`) is ours; everything else is the program's
-  // DOS-style switches.
+  // Options starting with "--" (and -h) are ours; everything else is the program's DOS-style
+  // switches.
   std::vector<std::string> switches;
   std::string record;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--record=", 0) == 0) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("quenzel %s\n", QuenzelVersionText());
+      return 0;
+    } else if (arg.rfind("--record=", 0) == 0) {
       record = arg.substr(9);
+      if (record.empty()) return UsageError("--record needs a file name");
     } else if (arg == "--record") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "quenzel: --record needs a file name\n");
-        return 2;
-      }
+      if (i + 1 >= argc) return UsageError("--record needs a file name");
       record = argv[++i];
+    } else if (arg.rfind("--", 0) == 0) {
+      return UsageError("unknown option '" + arg + "'");
     } else {
       switches.push_back(arg);
     }

@@ -234,13 +234,28 @@ std::string FindFileIgnoringCase(const std::string& directory, const std::string
   return found.empty() ? "" : JoinPath(directory, found);
 }
 
+std::string ProgramDirectory() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? "" : program.parent_path().string();
+}
+
 std::vector<std::string> DataDirectories() {
   std::vector<std::string> directories;
-#ifdef QUENZEL_DATA_INSTALL_DIR
-  directories.push_back(QUENZEL_DATA_INSTALL_DIR);
+  const auto add = [&](const fs::path& directory) {
+    const std::string normal = directory.lexically_normal().string();
+    if (std::find(directories.begin(), directories.end(), normal) == directories.end())
+      directories.push_back(normal);
+  };
+  const std::string program = ProgramDirectory();
+  if (!program.empty()) {
+#ifdef QUENZEL_DATA_FROM_PROGRAM
+    add(fs::path(program) / QUENZEL_DATA_FROM_PROGRAM);
 #endif
-#ifdef QUENZEL_BUILD_DATA_DIR
-  directories.push_back(QUENZEL_BUILD_DATA_DIR);
+    add(fs::path(program) / "share" / "quenzel");
+  }
+#ifdef QUENZEL_DATA_INSTALL_DIR
+  add(QUENZEL_DATA_INSTALL_DIR);
 #endif
   return directories;
 }

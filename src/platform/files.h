@@ -75,8 +75,14 @@ std::string FileNameOf(const std::string& path);
 // files, which come from a system whose file names had no case.
 std::string FindFileIgnoringCase(const std::string& directory, const std::string& name);
 
-// Where read-only data (stroke font, help text, start-up picture) is installed, then where the
-// build tree keeps it.
+// The directory of the running program's executable (links resolved), without a final "/";
+// empty when it cannot be determined.
+std::string ProgramDirectory();
+
+// Where read-only data (stroke font, help text, start-up picture, sample drawings) is looked for,
+// in order: relative to the program as installed (PROGRAM/../share/quenzel, so a moved tree
+// works), beside the program as the build tree keeps it (PROGRAM/share/quenzel), then the
+// directory it was installed to (PREFIX/share/quenzel). No directory is named twice.
 std::vector<std::string> DataDirectories();
 // The read-only data file `name`: looked up (without regard to case) in the start directory,
 // then in DataDirectories(), so the program works from any directory. Empty when none holds it.

@@ -37,6 +37,7 @@ struct PlatformState {
   int text_cursor_column = 0;
   int text_cursor_row = 0;
   bool text_cursor_visible = false;
+  std::string window_title;
   // Keyboard
   std::deque<uint16_t> keys;
   ArrowHandler arrow_handler = nullptr;
@@ -187,6 +188,14 @@ void RenderRgb(std::string* rgb, int* width, int* height) {
 
 void Present() {
   if (State().backend) State().backend->present();
+}
+
+void SetWindowTitle(const std::string& title) {
+  State().window_title = title;
+}
+
+const std::string& WindowTitle() {
+  return State().window_title;
 }
 
 // [SECTION] Keyboard
@@ -399,6 +408,7 @@ void ResetPlatformState() {
   s.last_hit_pump = 0;
   s.origin_x = 0;
   s.origin_y = 0;
+  s.window_title.clear();
   SetGraphicsMode(640, 480);
   s.mouse.x = 320;
   s.mouse.y = 240;

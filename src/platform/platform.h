@@ -57,6 +57,11 @@ void RenderRgb(std::string* rgb, int* width, int* height);
 // (at most about 60 times a second, and only when the picture changed).
 void Present();
 
+// The title of the program's window. A window backend takes it over when it next looks for
+// events; empty (the start) leaves the backend's own title.
+void SetWindowTitle(const std::string& title);
+const std::string& WindowTitle();
+
 // [SECTION] Keyboard
 
 // Key codes: a character by its code, an extended key as its scan code times 256.

@@ -51,6 +51,18 @@ void MovePointerToItem(int k, int y) {
   SetPointer(8 * kMainMenuColumns[k - 1] + 3, y);
 }
 
+// The window's title: the program, and the current drawing's name as the status line shows it.
+// Every command runs from a main choice, so one look after each keeps the title up to date
+// whichever command (LOAD, SAVE, NEW, ...) changed the name.
+void ShowDrawingNameInTitle() {
+  const std::string& name = StatusLines.file_name;
+  const size_t first = name.find_first_not_of(' ');
+  platform::SetWindowTitle(first == std::string::npos
+                               ? "Quenzel"
+                               : name.substr(first, name.find_last_not_of(' ') + 1 - first) +
+                                     " - Quenzel");
+}
+
 }  // namespace
 
 void DispatchMainChoice(int k) {
@@ -61,6 +73,7 @@ void DispatchMainChoice(int k) {
   } else {
     RunCommandMenu(k);
   }
+  ShowDrawingNameInTitle();
   DrawMainMenu();
 }
 
@@ -130,6 +143,7 @@ void RunMenuBarMode() {
 
 void RunMainLoop() {
   SetMainMenu(kMainMenuString);
+  ShowDrawingNameInTitle();
   HideCursor();
   if (Menus.redraw_all) Menus.redraw_all();
   DrawStatusLines();

@@ -83,10 +83,23 @@ TEST_F(FilesTest, FindFileIgnoringCase) {
             dir_ + "other.fnt");
 }
 
+TEST_F(FilesTest, DataDirectoriesAreFoundFromTheProgramsPlace) {
+  // The test program lives in the build directory, like quenzel and quenzel-cli.
+  const std::string program = platform::ProgramDirectory();
+  ASSERT_FALSE(program.empty());
+  EXPECT_TRUE(fs::equivalent(program, QUENZEL_BINARY_DIR)) << program;
+  // An installed tree first (PROGRAM/../share/quenzel), wherever it was moved, then the build
+  // tree's layout (PROGRAM/share/quenzel), then the install directory.
+  const std::vector<std::string> data = platform::DataDirectories();
+  ASSERT_GE(data.size(), 2u);
+  EXPECT_EQ(data[0], (fs::path(program).parent_path() / "share/quenzel").string());
+  EXPECT_EQ(data[1], program + "/share/quenzel");
+  EXPECT_TRUE(fs::equivalent(data[1], QUENZEL_BUILD_DATA_DIR));
+}
+
 TEST_F(FilesTest, DataFilesAreLookedUpInTheStartDirectoryFirst) {
   const std::vector<std::string> data = platform::DataDirectories();
   ASSERT_FALSE(data.empty());
-  EXPECT_EQ(data.back(), QUENZEL_BUILD_DATA_DIR);
 
   // Not in the start directory: from a data directory (the build tree has the font).
   const std::string from_data = platform::DataFilePath("NFONT.FNT", dir_);

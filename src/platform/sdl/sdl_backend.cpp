@@ -65,6 +65,7 @@ struct SdlState {
   int pointer_x = -1, pointer_y = -1;  // mode pixel where the arrow was last drawn
   int buttons = 0;
   bool arrow_held[4] = {};  // up, left, right, down
+  std::string title;        // the window's title as last set
 };
 
 SdlState& Sdl() {
@@ -466,6 +467,11 @@ void Pump(int timeout_ms, bool for_input) {
   if (!for_input && now == s.empty_wait_end) {
     s.empty_wait_end = ~uint64_t{0};
     return;
+  }
+  const std::string& title = WindowTitle();
+  if (!title.empty() && title != s.title) {
+    s.title = title;
+    SDL_SetWindowTitle(s.window, title.c_str());
   }
   const bool quiet = now - s.last_activity > kQuietAfterMs;
   Refresh(!for_input ? kWorkRefreshMs : quiet ? kQuietRefreshMs : kInputRefreshMs);

@@ -73,10 +73,12 @@ void SetPointerArea(int width, int height);
 PixelXY ReadPointer();
 // Moves the pointer (and CursorPosition) to (x, y), clamped to the area.
 void SetPointer(int x, int y);
-// True while the left button is held; sets LastKey to Enter.
+// True while the left button is held, and once for a click over before this look; sets LastKey
+// to Enter.
 bool LeftButton();
-// True while the right or middle button is held; sets LastKey to Esc, or to F4 when the left and
-// middle buttons are held together (pick mode is not toggled).
+// True while the right or middle button is held, and once for a click of one; sets LastKey to Esc,
+// or to F4 when the left and middle buttons are held together (pick mode is not toggled). A click
+// of the left button stays for LeftButton.
 bool OtherButtons();
 // Polls OtherButtons and LeftButton until no button is held.
 void WaitButtonsReleased();

@@ -37,18 +37,29 @@ void ShowCrosshair() {
   ShowCursor(p.x, p.y);
 }
 
-// The menu-bar mode's item under pointer column x: the first item whose column is not left of
-// x / 8 - 5, limited to the item count.
+// The menu-bar mode's item under the pointer at drawing-area x. X, the pointer's x on the screen
+// (the menu row spans the screen; the drawing area starts further right), is on a letter of an
+// item: that item. Elsewhere: the first item whose column is not left of X / 8 - 5, limited to
+// the item count (which alone would give the last letter of MEASURE to CYCLE).
 int ItemUnderPointer(int x) {
+  const int screen_x = x + Display.area.xmin;
+  const int text_column = screen_x / 8 + 1;
   const int count = static_cast<int>(MenuBar.main_items.size());
   for (int i = 1; i <= count; ++i) {
-    if (x / 8 - 5 <= kMainMenuColumns[i - 1]) return i;
+    const int first = kMainMenuColumns[i - 1] + 1;
+    if (text_column >= first &&
+        text_column < first + static_cast<int>(MenuBar.main_items[i - 1].size()))
+      return i;
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (screen_x / 8 - 5 <= kMainMenuColumns[i - 1]) return i;
   }
   return count;
 }
 
+// The pointer onto the first letter of item k: screen x = 8 * column + 3.
 void MovePointerToItem(int k, int y) {
-  SetPointer(8 * kMainMenuColumns[k - 1] + 3, y);
+  SetPointer(8 * kMainMenuColumns[k - 1] + 3 - Display.area.xmin, y);
 }
 
 }  // namespace

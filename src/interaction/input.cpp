@@ -51,12 +51,16 @@ bool KeyOrMacroWaiting() {
 
 uint16_t ReadKey() {
   uint16_t key = 0;
+  Input.window_closed = false;
   if (Macro.playing) {
     NextPlaybackKey(&key);
     return key;
   }
   key = platform::ReadRawKey();
   switch (key) {
+    case platform::KEY_CLOSE:
+      Input.window_closed = true;
+      return platform::KEY_ESC;
     case platform::KEY_F2:
       StartPlayback();
       if (Macro.playing) NextPlaybackKey(&key);

@@ -83,6 +83,9 @@ constexpr uint16_t KEY_END = 0x4F00;
 constexpr uint16_t KEY_DOWN = 0x5000;
 constexpr uint16_t KEY_PGDN = 0x5100;
 constexpr uint16_t KEY_DEL = 0x5300;
+// The window's close button. No key of the keyboard gives it; the input layer reads it as Esc,
+// except at the main menu, where it asks whether to quit.
+constexpr uint16_t KEY_CLOSE = 0xFF00;
 
 // Arrow-key scan codes as the keyboard sends them: make codes, and break codes (make + 128).
 constexpr int SCAN_UP = 72, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_DOWN = 80;

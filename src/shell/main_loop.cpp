@@ -62,6 +62,12 @@ void MovePointerToItem(int k, int y) {
   SetPointer(8 * kMainMenuColumns[k - 1] + 3 - Display.area.xmin, y);
 }
 
+// The main menu's key: ReadKey's, with the window's close button as the QUIT choice.
+uint16_t ReadMainMenuKey() {
+  const uint16_t key = ReadKey();
+  return Input.window_closed ? static_cast<uint16_t>(kMainHotKeys[kQuitChoice - 1]) : key;
+}
+
 }  // namespace
 
 void DispatchMainChoice(int k) {
@@ -97,7 +103,7 @@ void RunMenuBarMode() {
     }
     if (LeftButton()) WaitButtonsReleased();
     if (KeyOrMacroWaiting()) {
-      const uint16_t key = ReadKey();
+      const uint16_t key = ReadMainMenuKey();
       LastKey = key;
       if (key == platform::KEY_ESC) {
         if (start.y > 2) SetPointer(start.x, start.y);
@@ -162,7 +168,7 @@ void RunMainLoop() {
     }
     previous = p;
     if (!KeyOrMacroWaiting()) continue;
-    LastKey = ReadKey();
+    LastKey = ReadMainMenuKey();
     if (LastKey == platform::KEY_F3 && Shell.calculator) Shell.calculator();
     if (LastKey == platform::KEY_ESC) LastKey = 0;
     const int k = HotKeyChoice(LastKey);

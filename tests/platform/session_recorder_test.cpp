@@ -32,6 +32,7 @@ TEST(SessionRecorder, StepLinesAreWrittenAsTheScriptLanguageReadsThem) {
       {KeyStepLine(platform::KEY_DOWN), "key {DN}"},
       {KeyStepLine(3), "key {#3}"},
       {KeyStepLine(0xE9), "key {#233}"},
+      {KeyStepLine(platform::KEY_CLOSE), "key {CLOSE}"},
       {BusyKeyStepLine(platform::KEY_ESC), "busy-key {ESC}"},
       {BusyKeyStepLine('x'), "busy-key x"},
       {HoldStepLine(SCAN_UP, 1), "hold {UP} 1"},

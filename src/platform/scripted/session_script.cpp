@@ -36,6 +36,7 @@ constexpr KeyName kKeyNames[] = {
     {"{F5}", platform::KEY_F5},          {"{F6}", platform::KEY_F6},
     {"{F7}", platform::KEY_F7},          {"{F8}", platform::KEY_F8},
     {"{F9}", platform::KEY_F9},          {"{F10}", platform::KEY_F10},
+    {"{CLOSE}", platform::KEY_CLOSE},
 };
 
 constexpr struct {

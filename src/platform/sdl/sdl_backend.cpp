@@ -411,9 +411,9 @@ void HandleEvent(const SDL_Event& e) {
   s.last_activity = SDL_GetTicks64();
   switch (e.type) {
     case SDL_QUIT:
-      // The close button asks the program to end the way a user would: with Esc, which leaves
-      // the current command and menus. Ending the program itself stays the program's decision.
-      PassKey(KEY_ESC);
+      // The close button is a key of its own: Esc wherever a command or menu runs, the QUIT
+      // question at the main menu. Ending the program stays the program's decision.
+      PassKey(KEY_CLOSE);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -51,12 +51,16 @@ bool KeyOrMacroWaiting() {
 
 uint16_t ReadKey() {
   uint16_t key = 0;
+  Input.window_closed = false;
   if (Macro.playing) {
     NextPlaybackKey(&key);
     return key;
   }
   key = platform::ReadRawKey();
   switch (key) {
+    case platform::KEY_CLOSE:
+      Input.window_closed = true;
+      return platform::KEY_ESC;
     case platform::KEY_F2:
       StartPlayback();
       if (Macro.playing) NextPlaybackKey(&key);
@@ -114,20 +118,22 @@ void SetPointer(int x, int y) {
 
 namespace {
 
-int HeldButtons() {
-  return Input.mouse_present ? platform::ReadMouse().buttons : 0;
+// The buttons held or clicked since last asked; the clicks of `take` count once.
+int HeldButtons(int take) {
+  return Input.mouse_present ? platform::TakeButtons(take) : 0;
 }
 
 }  // namespace
 
 bool LeftButton() {
-  if (!(HeldButtons() & platform::BUTTON_LEFT)) return false;
+  if (!(HeldButtons(platform::BUTTON_LEFT) & platform::BUTTON_LEFT)) return false;
   LastKey = platform::KEY_ENTER;
   return true;
 }
 
 bool OtherButtons() {
-  const int buttons = HeldButtons();
+  // The left button only joins the chord here: its click stays for LeftButton.
+  const int buttons = HeldButtons(platform::BUTTON_RIGHT | platform::BUTTON_MIDDLE);
   if (!(buttons & (platform::BUTTON_RIGHT | platform::BUTTON_MIDDLE))) return false;
   const int chord = platform::BUTTON_LEFT | platform::BUTTON_MIDDLE;
   LastKey = (buttons & chord) == chord ? platform::KEY_F4 : platform::KEY_ESC;

@@ -30,6 +30,8 @@ struct InputState {
   PixelXY KeySpeed{1, 1};  // pixels moved by the next arrow make code
   PixelXY KeyStep{1, 1};   // what KeySpeed returns to when the arrow key is released
   bool acceleration_enabled = true;
+  // The last ReadKey read the window's close button (and returned Esc for it).
+  bool window_closed = false;
 
   // The drawing area's size in pixels: the pointer's range. Start-up sets it (SetupMouse or
   // SetPointerArea); until then it is the VGA drawing area.
@@ -59,7 +61,8 @@ void ResetInput();
 bool KeyOrMacroWaiting();
 // The next key: a macro key while a macro plays (returned as it is), else a key from the
 // keyboard, with F2 (play the macro), F4 (pick mode, short beep, returned), F8 (ortho, gives 0)
-// and F9 (snap, gives 0) handled here. Does not set LastKey; the caller does.
+// and F9 (snap, gives 0) handled here. The window's close button gives Esc and sets
+// Input.window_closed, which the main menu reads. Does not set LastKey; the caller does.
 uint16_t ReadKey();
 
 // [SECTION] Pointer and buttons
@@ -73,10 +76,12 @@ void SetPointerArea(int width, int height);
 PixelXY ReadPointer();
 // Moves the pointer (and CursorPosition) to (x, y), clamped to the area.
 void SetPointer(int x, int y);
-// True while the left button is held; sets LastKey to Enter.
+// True while the left button is held, and once for a click over before this look; sets LastKey
+// to Enter.
 bool LeftButton();
-// True while the right or middle button is held; sets LastKey to Esc, or to F4 when the left and
-// middle buttons are held together (pick mode is not toggled).
+// True while the right or middle button is held, and once for a click of one; sets LastKey to Esc,
+// or to F4 when the left and middle buttons are held together (pick mode is not toggled). A click
+// of the left button stays for LeftButton.
 bool OtherButtons();
 // Polls OtherButtons and LeftButton until no button is held.
 void WaitButtonsReleased();

@@ -41,11 +41,12 @@ struct PlatformState {
   // Keyboard
   std::deque<uint16_t> keys;
   ArrowHandler arrow_handler = nullptr;
-  uint64_t last_hit_pump = 0;
+  PumpReason pump_reason = PumpReason::INPUT;
   // Mouse
   bool mouse_present = true;
   MouseState mouse = {320, 240, 0};
-  int pressed_since_read = 0;  // buttons pressed since the last ReadMouse
+  int pressed = 0;      // presses no button test has taken yet
+  int pressed_old = 0;  // of those, the ones pending already at the previous wait for input
   int limit_xmin = 0, limit_ymin = 0, limit_xmax = 639, limit_ymax = 479;
   int origin_x = 0, origin_y = 0;
   bool pointer_shown = false;
@@ -62,8 +63,20 @@ PlatformState& State() {
 }
 
 // Pumps the backend's events; without a backend (pure unit tests) there are none.
-void Pump(int timeout_ms, bool for_input) {
-  if (State().backend) State().backend->pump(timeout_ms, for_input);
+void Pump(int timeout_ms, PumpReason why) {
+  PlatformState& s = State();
+  if (!s.backend) return;
+  s.pump_reason = why;
+  s.backend->pump(timeout_ms, why == PumpReason::INPUT);
+  s.pump_reason = PumpReason::INPUT;
+}
+
+// Called at every wait for input: a press still untaken at the previous one has lived through a
+// whole turn of the program's loop without a button test, so nobody there asks for it.
+void ForgetOldPresses() {
+  PlatformState& s = State();
+  s.pressed &= ~s.pressed_old;
+  s.pressed_old = s.pressed;
 }
 
 void ClampMouse() {
@@ -202,21 +215,16 @@ const std::string& WindowTitle() {
 
 bool KeyWaiting() {
   PlatformState& s = State();
+  ForgetOldPresses();
   if (!s.keys.empty()) return true;
-  Pump(10, true);
+  Pump(10, PumpReason::INPUT);
   return !s.keys.empty();
 }
 
 bool KeyHit() {
   PlatformState& s = State();
   if (!s.keys.empty()) return true;
-  // Pumping a window system costs microseconds; long work calls this per object, so pump only
-  // every few milliseconds.
-  const uint64_t now = s.backend ? s.backend->ticks_ms() : 0;
-  if (now - s.last_hit_pump >= 10 || now < s.last_hit_pump) {
-    s.last_hit_pump = now;
-    Pump(0, false);
-  }
+  Pump(0, PumpReason::WORK);
   return !s.keys.empty();
 }
 
@@ -224,7 +232,8 @@ uint16_t ReadRawKey() {
   PlatformState& s = State();
   while (s.keys.empty()) {
     if (!s.backend) return KEY_ESC;  // no input source at all: cancel rather than hang
-    Pump(100, true);
+    ForgetOldPresses();
+    Pump(100, PumpReason::INPUT);
   }
   const uint16_t code = s.keys.front();
   s.keys.pop_front();
@@ -261,7 +270,7 @@ void QueueArrow(int scan_code) {
 bool ResetMouse() {
   PlatformState& s = State();
   s.mouse.buttons = 0;
-  s.pressed_since_read = 0;
+  s.pressed = s.pressed_old = 0;
   s.pointer_shown = false;
   return s.mouse_present;
 }
@@ -271,12 +280,17 @@ bool MousePresent() {
 }
 
 MouseState ReadMouse() {
-  Pump(1, false);
+  Pump(1, PumpReason::POINTER);
+  return State().mouse;
+}
+
+int TakeButtons(int take) {
+  Pump(1, PumpReason::BUTTONS);
   PlatformState& s = State();
-  MouseState m = s.mouse;
-  m.buttons |= s.pressed_since_read;
-  s.pressed_since_read = 0;
-  return m;
+  const int buttons = s.mouse.buttons | s.pressed;
+  s.pressed &= ~take;
+  s.pressed_old &= ~take;
+  return buttons;
 }
 
 MouseState PeekMouse() {
@@ -338,11 +352,15 @@ void SetMouseFromBackend(int x, int y, int buttons) {
 void SetMouseButtons(int buttons, bool latch) {
   PlatformState& s = State();
   if (latch) {
-    s.pressed_since_read |= buttons & ~s.mouse.buttons;
+    s.pressed |= buttons & ~s.mouse.buttons;
   } else {
-    s.pressed_since_read = 0;
+    s.pressed = s.pressed_old = 0;
   }
   s.mouse.buttons = buttons;
+}
+
+int UntakenPresses() {
+  return State().pressed;
 }
 
 // [SECTION] Sound and time
@@ -391,6 +409,10 @@ int RunShell(const std::string& command) {
 
 // [SECTION] Backend
 
+PumpReason CurrentPumpReason() {
+  return State().pump_reason;
+}
+
 void InstallBackend(const Backend* backend) {
   State().backend = backend;
 }
@@ -403,9 +425,9 @@ void ResetPlatformState() {
   s.keys.clear();
   s.arrow_handler = nullptr;
   s.mouse = MouseState{0, 0, 0};
-  s.pressed_since_read = 0;
+  s.pressed = s.pressed_old = 0;
   s.pointer_shown = false;
-  s.last_hit_pump = 0;
+  s.pump_reason = PumpReason::INPUT;
   s.origin_x = 0;
   s.origin_y = 0;
   s.window_title.clear();

@@ -88,6 +88,9 @@ constexpr uint16_t KEY_END = 0x4F00;
 constexpr uint16_t KEY_DOWN = 0x5000;
 constexpr uint16_t KEY_PGDN = 0x5100;
 constexpr uint16_t KEY_DEL = 0x5300;
+// The window's close button. No key of the keyboard gives it; the input layer reads it as Esc,
+// except at the main menu, where it asks whether to quit.
+constexpr uint16_t KEY_CLOSE = 0xFF00;
 
 // Arrow-key scan codes as the keyboard sends them: make codes, and break codes (make + 128).
 constexpr int SCAN_UP = 72, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_DOWN = 80;
@@ -97,8 +100,8 @@ constexpr int SCAN_RELEASE = 128;
 // pending it may block for a few milliseconds (so an idle program burns no CPU), and the scripted
 // backend takes its next script step here.
 bool KeyWaiting();
-// True when a key is waiting; never blocks and never takes a script step. For long work (a
-// redraw) that only wants to notice Esc.
+// True when a key is waiting; never blocks. For long work (a redraw) that only wants to notice
+// Esc. The scripted backend takes only a `busy-key` step here, the keys pressed during the work.
 bool KeyHit();
 // The next key code; blocks until there is one.
 uint16_t ReadRawKey();
@@ -131,11 +134,16 @@ void MouseScreenPosition(int* x, int* y);
 // Resets the mouse; true when one is present.
 bool ResetMouse();
 bool MousePresent();
-// The pointer position and buttons. Never takes a script step; in a window it may wait a
-// millisecond when nothing happened, so loops that only watch the buttons stay cheap.
-// A button pressed since the previous call shows as held once even if it was already released,
-// so a quick click is never lost between two calls.
+// The pointer position and the buttons held now. Never takes a script step; in a window it may
+// wait a millisecond when nothing happened. Reading the position never takes a click.
 MouseState ReadMouse();
+// The buttons held now, and those pressed since a button test last took them: a quick click,
+// pressed and released between two looks, shows as held once. The presses among `take` are
+// taken; the others stay for the test that asks for them. Like ReadMouse, it may wait a
+// millisecond, so loops that only watch the buttons stay cheap.
+// A press no test takes is forgotten once the program has waited for input twice since it came
+// (a click where nothing looks at the buttons does not act later somewhere else).
+int TakeButtons(int take);
 // The state as it stands, without looking for events and without taking a click (backends
 // drawing the pointer).
 MouseState PeekMouse();
@@ -180,11 +188,23 @@ int RunShell(const std::string& command);
 
 // [SECTION] Backend
 
+// Why the common code pumps the backend's events.
+enum class PumpReason {
+  INPUT,    // a loop waits for the user (KeyWaiting, ReadRawKey)
+  POINTER,  // the pointer's position is read (ReadMouse)
+  BUTTONS,  // the buttons are tested (TakeButtons)
+  WORK,     // long work looks for Esc (KeyHit)
+};
+// The reason of the pump under way; INPUT outside a pump. For backends (and what they call while
+// pumping) that treat them differently.
+PumpReason CurrentPumpReason();
+
 // What a backend supplies. The common code above calls these; every pointer must be set.
 struct Backend {
   const char* name;
   // Delivers pending events to the queues below; waits up to timeout_ms when there are none.
-  // `for_input` is true when called by a loop that waits for the user (KeyWaiting, ReadRawKey).
+  // `for_input` is true when called by a loop that waits for the user (KeyWaiting, ReadRawKey);
+  // CurrentPumpReason() tells the other reasons apart.
   void (*pump)(int timeout_ms, bool for_input);
   void (*present)();  // show the current picture (RenderRgb) now
   void (*mode_changed)();
@@ -204,9 +224,12 @@ void QueueKey(uint16_t code);
 void QueueArrow(int scan_code);  // goes to the arrow handler if one is set, else as a key code
 // x, y in screen pixels of the mode; the origin is subtracted and the result clamped to the limits.
 void SetMouseFromBackend(int x, int y, int buttons);
-// A press is latched until the next ReadMouse, so a click that is over before the program looks is
-// still seen once; a backend that controls how long its presses last passes latch = false.
+// A press is latched until a button test takes it (TakeButtons), so a click that is over before
+// the program looks is still seen once; a backend that controls how long its presses last passes
+// latch = false.
 void SetMouseButtons(int buttons, bool latch = true);
+// The latched presses no button test has taken yet.
+int UntakenPresses();
 
 // Clears queues, mouse state and mode (tests and start-up).
 void ResetPlatformState();

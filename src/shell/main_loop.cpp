@@ -37,18 +37,35 @@ void ShowCrosshair() {
   ShowCursor(p.x, p.y);
 }
 
-// The menu-bar mode's item under pointer column x: the first item whose column is not left of
-// x / 8 - 5, limited to the item count.
+// The menu-bar mode's item under the pointer at drawing-area x. X, the pointer's x on the screen
+// (the menu row spans the screen; the drawing area starts further right), is on a letter of an
+// item: that item. Elsewhere: the first item whose column is not left of X / 8 - 5, limited to
+// the item count (which alone would give the last letter of MEASURE to CYCLE).
 int ItemUnderPointer(int x) {
+  const int screen_x = x + Display.area.xmin;
+  const int text_column = screen_x / 8 + 1;
   const int count = static_cast<int>(MenuBar.main_items.size());
   for (int i = 1; i <= count; ++i) {
-    if (x / 8 - 5 <= kMainMenuColumns[i - 1]) return i;
+    const int first = kMainMenuColumns[i - 1] + 1;
+    if (text_column >= first &&
+        text_column < first + static_cast<int>(MenuBar.main_items[i - 1].size()))
+      return i;
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (screen_x / 8 - 5 <= kMainMenuColumns[i - 1]) return i;
   }
   return count;
 }
 
+// The pointer onto the first letter of item k: screen x = 8 * column + 3.
 void MovePointerToItem(int k, int y) {
-  SetPointer(8 * kMainMenuColumns[k - 1] + 3, y);
+  SetPointer(8 * kMainMenuColumns[k - 1] + 3 - Display.area.xmin, y);
+}
+
+// The main menu's key: ReadKey's, with the window's close button as the QUIT choice.
+uint16_t ReadMainMenuKey() {
+  const uint16_t key = ReadKey();
+  return Input.window_closed ? static_cast<uint16_t>(kMainHotKeys[kQuitChoice - 1]) : key;
 }
 
 // The window's title: the program, and the current drawing's name as the status line shows it.
@@ -99,7 +116,7 @@ void RunMenuBarMode() {
     }
     if (LeftButton()) WaitButtonsReleased();
     if (KeyOrMacroWaiting()) {
-      const uint16_t key = ReadKey();
+      const uint16_t key = ReadMainMenuKey();
       LastKey = key;
       if (key == platform::KEY_ESC) {
         if (start.y > 2) SetPointer(start.x, start.y);
@@ -165,7 +182,7 @@ void RunMainLoop() {
     }
     previous = p;
     if (!KeyOrMacroWaiting()) continue;
-    LastKey = ReadKey();
+    LastKey = ReadMainMenuKey();
     if (LastKey == platform::KEY_F3 && Shell.calculator) Shell.calculator();
     if (LastKey == platform::KEY_ESC) LastKey = 0;
     const int k = HotKeyChoice(LastKey);

@@ -67,51 +67,78 @@ TEST_F(ScriptedBackend, OnlyInputPollsTakeSteps) {
   Install("key a\n");
   EXPECT_FALSE(platform::KeyHit());
   platform::ReadMouse();
+  platform::TakeButtons(platform::BUTTON_LEFT);
   EXPECT_FALSE(platform::KeyHit());
   EXPECT_EQ(ScriptedRecording().steps_taken, 0u);
   EXPECT_TRUE(platform::KeyWaiting());
   EXPECT_EQ(platform::ReadRawKey(), 'a');
 }
 
-TEST_F(ScriptedBackend, MouseStepGivesTheProgramOnePollBeforeTheNextStep) {
+TEST_F(ScriptedBackend, BusyKeysGoToTheLookOfLongWork) {
+  // The look of long work takes a busy-key that comes next, and nothing else.
+  Install("key a\nbusy-key {ESC}\nbusy-key x\nexpect-objects 0\nbusy-key y\n");
+  EXPECT_EQ(platform::ReadRawKey(), 'a');
+  EXPECT_TRUE(platform::KeyHit());
+  EXPECT_EQ(platform::ReadRawKey(), platform::KEY_ESC);
+  EXPECT_TRUE(platform::KeyHit());
+  EXPECT_EQ(platform::ReadRawKey(), 'x');
+  EXPECT_FALSE(platform::KeyHit());  // a check comes first: it waits for the program's input poll
+  EXPECT_EQ(ScriptedRecording().steps_taken, 3u);
+  // At an input poll a busy-key is a key like any other.
+  platform::Session().object_count = [] { return 0L; };
+  EXPECT_EQ(platform::ReadRawKey(), 'y');
+}
+
+TEST_F(ScriptedBackend, MouseStepWaitsForAWholeTurnOfTheProgramsLoop) {
   platform::Session().drawing_origin_x = 8;
   platform::Session().drawing_origin_y = 14;
   Install("mouse 10 20\nkey x\n");
   EXPECT_FALSE(platform::KeyWaiting());
   EXPECT_EQ(ScriptedRecording().steps_taken, 1u);
+  // As a loop that polls, then reads the pointer and draws with what it read: the first turn
+  // still draws with the old position, the second with the new one.
+  EXPECT_FALSE(platform::KeyWaiting());
   const platform::MouseState mouse = platform::ReadMouse();
   EXPECT_EQ(mouse.x, 18);
   EXPECT_EQ(mouse.y, 34);
+  EXPECT_FALSE(platform::KeyWaiting());
+  platform::ReadMouse();
   EXPECT_TRUE(platform::KeyWaiting());
   EXPECT_EQ(platform::ReadRawKey(), 'x');
 }
 
-TEST_F(ScriptedBackend, ClickIsSeenByTheNextButtonReadsThenReleased) {
-  // As a loop that polls keys, then reads the other buttons and the left one separately.
+TEST_F(ScriptedBackend, MouseStepDoesNotStallAProgramThatNeverReadsThePointer) {
+  Install("mouse 10 20\nkey x\n");
+  EXPECT_EQ(platform::ReadRawKey(), 'x');
+  EXPECT_EQ(ScriptedRecording().steps_taken, 2u);
+}
+
+TEST_F(ScriptedBackend, ClickIsSeenOnceByTheNextButtonTest) {
+  // As a loop that polls keys, reads the pointer, then tests the other buttons and the left one.
   Install("click left\nkey x\n");
   EXPECT_FALSE(platform::KeyWaiting());
-  EXPECT_EQ(platform::ReadMouse().buttons, platform::BUTTON_LEFT);
-  EXPECT_EQ(platform::ReadMouse().buttons, platform::BUTTON_LEFT);
-  EXPECT_FALSE(platform::KeyWaiting());  // the next input poll releases it
-  EXPECT_EQ(platform::ReadMouse().buttons, 0);
-  EXPECT_TRUE(platform::KeyWaiting());  // and the one after goes on
+  EXPECT_EQ(platform::ReadMouse().buttons, 0);  // a quick click: never held
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_RIGHT), platform::BUTTON_LEFT);
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_LEFT), platform::BUTTON_LEFT);
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_LEFT), 0);  // once
+  EXPECT_FALSE(platform::KeyWaiting());                        // the program has yet to act on it
+  EXPECT_TRUE(platform::KeyWaiting());                         // the poll after goes on
   EXPECT_EQ(platform::ReadRawKey(), 'x');
 }
 
-TEST_F(ScriptedBackend, ClickReleasesForALoopThatWaitsForTheRelease) {
+TEST_F(ScriptedBackend, ChordClickIsSeenByEachTest) {
   Install("click left+middle\n");
   EXPECT_FALSE(platform::KeyWaiting());
-  EXPECT_EQ(platform::ReadMouse().buttons, platform::BUTTON_LEFT | platform::BUTTON_MIDDLE);
-  int reads = 1;
-  while (platform::ReadMouse().buttons != 0 && reads < 100) ++reads;
-  EXPECT_EQ(reads, kClickReads);
-  EXPECT_EQ(platform::ReadMouse().buttons, 0);  // and stays released
+  const int chord = platform::BUTTON_LEFT | platform::BUTTON_MIDDLE;
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_RIGHT | platform::BUTTON_MIDDLE), chord);
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_LEFT), platform::BUTTON_LEFT);
+  EXPECT_EQ(platform::TakeButtons(chord), 0);
 }
 
 TEST_F(ScriptedBackend, ClickDoesNotStallAProgramThatOnlyReadsKeys) {
   Install("click right\nkey x\n");
   EXPECT_EQ(platform::ReadRawKey(), 'x');
-  EXPECT_EQ(platform::ReadMouse().buttons, 0);
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_RIGHT), 0);  // forgotten, not kept for later
 }
 
 std::vector<int> g_scans;

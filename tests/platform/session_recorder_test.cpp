@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/scripted/session_script.h"
+#include "platform/session_hooks.h"
 
 namespace {
 
@@ -26,6 +32,9 @@ TEST(SessionRecorder, StepLinesAreWrittenAsTheScriptLanguageReadsThem) {
       {KeyStepLine(platform::KEY_DOWN), "key {DN}"},
       {KeyStepLine(3), "key {#3}"},
       {KeyStepLine(0xE9), "key {#233}"},
+      {KeyStepLine(platform::KEY_CLOSE), "key {CLOSE}"},
+      {BusyKeyStepLine(platform::KEY_ESC), "busy-key {ESC}"},
+      {BusyKeyStepLine('x'), "busy-key x"},
       {HoldStepLine(SCAN_UP, 1), "hold {UP} 1"},
       {HoldStepLine(platform::SCAN_LEFT, 12), "hold {LT} 12"},
       {MouseStepLine(20, -3), "mouse 20 -3"},
@@ -74,12 +83,15 @@ TEST(SessionRecorder, StepLinesParseBackToTheirInput) {
 
 // One input event, as a window backend reports it.
 struct Event {
-  enum Kind { KEY, ARROW, POINTER, PROGRAM_POINTER } kind;
-  int a = 0, b = 0, c = 0;  // KEY: code; ARROW: scan code; POINTER: x, y, buttons
+  enum Kind { KEY, BUSY_KEY, ARROW, POINTER, PROGRAM_POINTER } kind;
+  int a = 0, b = 0, c = 0;  // KEY, BUSY_KEY: code; ARROW: scan code; POINTER: x, y, buttons
 };
 
 Event Key(int code) {
   return {Event::KEY, code};
+}
+Event BusyKey(int code) {
+  return {Event::BUSY_KEY, code};
 }
 Event Arrow(int scan) {
   return {Event::ARROW, scan};
@@ -97,6 +109,9 @@ Lines Record(const std::vector<Event>& events) {
     switch (e.kind) {
       case Event::KEY:
         RecordKey(r, static_cast<uint16_t>(e.a));
+        break;
+      case Event::BUSY_KEY:
+        RecordKey(r, static_cast<uint16_t>(e.a), true);
         break;
       case Event::ARROW:
         RecordArrow(r, e.a);
@@ -185,8 +200,59 @@ TEST(SessionRecorder, EventsBecomeSteps) {
        {Key('a'), Key('b'), Key(' '), Arrow(SCAN_UP)},
        {"type ab", "key {SPACE}", "hold {UP} 1"}},
       {"no pointer event: no mouse step", {Key(13), Key('q')}, {"key {ENTER}", "key q"}},
+      {"a key that came while the program worked is a busy-key of its own",
+       {Key('a'), Key('b'), BusyKey(27), BusyKey('x'), Key('c')},
+       {"type ab", "busy-key {ESC}", "busy-key x", "key c"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Record(c.events), c.lines) << c.what;
+}
+
+// A window backend hands each look a key: the one the look of long work (a redraw) gets is
+// written as a busy-key, the one a wait for input gets as a key.
+uint16_t g_next_key = 0;
+const platform::Backend kKeyPerLook = {
+    "key-per-look",
+    [](int, bool) {
+      if (g_next_key) PassKey(g_next_key);
+      g_next_key = 0;
+    },
+    [] {},
+    [] {},
+    [](int, int) {},
+    [](bool) {},
+    [](int, int) {},
+    [](int) {},
+    []() -> uint64_t { return 0; },
+    []() {
+      return platform::TimeOfDay{0, 0, 0, 0};
+    },
+    [](const std::string&) { return 0; },
+};
+
+TEST(SessionRecorder, KeysPressedWhileTheProgramWorksAreRecordedAsBusyKeys) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("quenzel_busy_" + std::to_string(getpid()) + ".qks"))
+                               .string();
+  platform::ResetPlatformState();
+  platform::ResetSessionHooks();
+  const platform::Backend* saved = platform::InstalledBackend();
+  platform::InstallBackend(&kKeyPerLook);
+  std::string error;
+  ASSERT_TRUE(StartRecording(path, {"/EV"}, &error)) << error;
+  g_next_key = platform::KEY_ESC;
+  EXPECT_TRUE(platform::KeyHit());
+  EXPECT_EQ(platform::ReadRawKey(), platform::KEY_ESC);
+  g_next_key = 'q';
+  EXPECT_TRUE(platform::KeyWaiting());
+  EXPECT_EQ(platform::ReadRawKey(), 'q');
+  StopRecording();
+  platform::InstallBackend(saved);
+  platform::ResetPlatformState();
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(path);
+  EXPECT_NE(text.str().find("\nbusy-key {ESC}\nkey q\n"), std::string::npos) << text.str();
 }
 
 }  // namespace

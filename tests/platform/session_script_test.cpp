@@ -31,6 +31,8 @@ TEST(SessionScript, ParsesEveryStepForm) {
       {"key D l , {ENTER}", StepKind::KEY, {'D', 'l', ',', 13}, 0, 0, 0, 0, 0, ""},
       {"key { }", StepKind::KEY, {'{', '}'}, 0, 0, 0, 0, 0, ""},
       {"key #", StepKind::KEY, {'#'}, 0, 0, 0, 0, 0, ""},
+      {"key {CLOSE}", StepKind::KEY, {platform::KEY_CLOSE}, 0, 0, 0, 0, 0, ""},
+      {"busy-key {ESC} x", StepKind::BUSY_KEY, {27, 'x'}, 0, 0, 0, 0, 0, ""},
       {"type 1,2 # x", StepKind::TYPE, {'1', ',', '2', ' ', '#', ' ', 'x'}, 0, 0, 0, 0, 0, ""},
       {"type  a ", StepKind::TYPE, {' ', 'a', ' '}, 0, 0, 0, 0, 0, ""},
       {"hold {RIGHT} 4", StepKind::HOLD, {}, platform::SCAN_RIGHT, 4, 0, 0, 0, ""},
@@ -88,15 +90,16 @@ TEST(SessionScript, BraceNamesGiveTheirKeyCodes) {
     const char* name;
     uint16_t code;
   } cases[] = {
-      {"{ENTER}", 0x000D}, {"{CR}", 0x000D},    {"{ESC}", 0x001B},    {"{SPACE}", 0x0020},
-      {"{BKSP}", 0x0008},  {"{TAB}", 0x0009},   {"{DEL}", 0x5300},    {"{HOME}", 0x4700},
-      {"{END}", 0x4F00},   {"{PGUP}", 0x4900},  {"{PGDN}", 0x5100},   {"{UP}", 0x4800},
-      {"{DN}", 0x5000},    {"{DOWN}", 0x5000},  {"{LT}", 0x4B00},     {"{LEFT}", 0x4B00},
-      {"{RT}", 0x4D00},    {"{RIGHT}", 0x4D00}, {"{F1}", 0x3B00},     {"{F2}", 0x3C00},
-      {"{F3}", 0x3D00},    {"{F4}", 0x3E00},    {"{F5}", 0x3F00},     {"{F6}", 0x4000},
-      {"{F7}", 0x4100},    {"{F8}", 0x4200},    {"{F9}", 0x4300},     {"{F10}", 0x4400},
-      {"{esc}", 0x001B},   {"{F11}", 0},        {"ENTER", 0},         {"{ENTER", 0},
-      {"{#3}", 3},         {"{#225}", 225},     {"{#65535}", 0xFFFF}, {"{# 3}", 0},
+      {"{ENTER}", 0x000D},  {"{CR}", 0x000D},    {"{ESC}", 0x001B},  {"{SPACE}", 0x0020},
+      {"{BKSP}", 0x0008},   {"{TAB}", 0x0009},   {"{DEL}", 0x5300},  {"{HOME}", 0x4700},
+      {"{END}", 0x4F00},    {"{PGUP}", 0x4900},  {"{PGDN}", 0x5100}, {"{UP}", 0x4800},
+      {"{DN}", 0x5000},     {"{DOWN}", 0x5000},  {"{LT}", 0x4B00},   {"{LEFT}", 0x4B00},
+      {"{RT}", 0x4D00},     {"{RIGHT}", 0x4D00}, {"{F1}", 0x3B00},   {"{F2}", 0x3C00},
+      {"{F3}", 0x3D00},     {"{F4}", 0x3E00},    {"{F5}", 0x3F00},   {"{F6}", 0x4000},
+      {"{F7}", 0x4100},     {"{F8}", 0x4200},    {"{F9}", 0x4300},   {"{F10}", 0x4400},
+      {"{CLOSE}", 0xFF00},  {"{close}", 0xFF00}, {"{esc}", 0x001B},  {"{F11}", 0},
+      {"ENTER", 0},         {"{ENTER", 0},       {"{#3}", 3},        {"{#225}", 225},
+      {"{#65535}", 0xFFFF}, {"{# 3}", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyNameCode(c.name), c.code) << c.name;
@@ -193,10 +196,11 @@ TEST(SessionScript, KeyTokensRoundTripEveryKeyCode) {
     uint16_t code;
     const char* token;
   } named[] = {
-      {'D', "D"},       {'#', "#"},       {'{', "{"},           {' ', "{SPACE}"},  {13, "{ENTER}"},
-      {27, "{ESC}"},    {8, "{BKSP}"},    {9, "{TAB}"},         {0x4800, "{UP}"},  {0x5000, "{DN}"},
-      {0x4B00, "{LT}"}, {0x4D00, "{RT}"}, {0x4400, "{F10}"},    {0x5300, "{DEL}"}, {3, "{#3}"},
-      {127, "{#127}"},  {0xE9, "{#233}"}, {0x8500, "{#34048}"},
+      {'D', "D"},        {'#', "#"},        {'{', "{"},           {' ', "{SPACE}"},
+      {13, "{ENTER}"},   {27, "{ESC}"},     {8, "{BKSP}"},        {9, "{TAB}"},
+      {0x4800, "{UP}"},  {0x5000, "{DN}"},  {0x4B00, "{LT}"},     {0x4D00, "{RT}"},
+      {0x4400, "{F10}"}, {0x5300, "{DEL}"}, {3, "{#3}"},          {0xFF00, "{CLOSE}"},
+      {127, "{#127}"},   {0xE9, "{#233}"},  {0x8500, "{#34048}"},
   };
   for (const auto& c : named) EXPECT_EQ(KeyToken(c.code), c.token) << c.code;
   for (uint32_t code = 1; code <= 0xFFFF; ++code) {
@@ -225,6 +229,8 @@ TEST(SessionScript, RejectsUnreadableLinesNamingFileAndLine) {
       {"jump 3", "t.qks:1: unknown step \"jump\""},
       {"key a\nKEY b", "t.qks:2: unknown step \"KEY\""},
       {"\n\nkey", "t.qks:3: key takes one or more keys"},
+      {"busy-key", "t.qks:1: busy-key takes one or more keys"},
+      {"busy-key {F11}", "t.qks:1: unknown key \"{F11}\""},
       {"key ab", "t.qks:1: unknown key \"ab\""},
       {"key {F11}", "t.qks:1: unknown key \"{F11}\""},
       {"key {ENTER", "t.qks:1: unknown key \"{ENTER\""},

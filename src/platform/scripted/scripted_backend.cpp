@@ -21,10 +21,14 @@ struct ScriptedState {
   size_t next = 0;  // index of the next step
   uint64_t ticks = kScriptStartTicks;
   ScriptedRecord record;
-  size_t beeps_mark = 0;                  // tones before this index were counted by an expect-beeps
-  int buttons = 0;                        // held by a click step
-  int click_reads = 0;                    // mouse reads that have seen the click
-  int click_input_polls = 0;              // input polls since the click that saw no read
+  size_t beeps_mark = 0;  // tones before this index were counted by an expect-beeps
+  int click_buttons = 0;  // a click the program has yet to act on
+  // A mouse step the program has yet to handle: the input polls since, those of them that came
+  // after a read of the pointer, and whether the pointer was read since the last input poll.
+  bool mouse_settling = false;
+  int settle_polls = 0;
+  int settle_turns = 0;
+  bool pointer_read = false;
   std::filesystem::path start_directory;  // where the file names of expect- steps are looked up
 };
 
@@ -44,14 +48,8 @@ std::string Quoted(const std::string& s) {
 // [SECTION] Steps
 
 bool IsInputStep(StepKind kind) {
-  return kind == StepKind::KEY || kind == StepKind::TYPE || kind == StepKind::HOLD ||
-         kind == StepKind::MOUSE || kind == StepKind::CLICK;
-}
-
-void ReleaseClick() {
-  ScriptedState& s = State();
-  s.buttons = 0;
-  platform::SetMouseButtons(0, false);
+  return kind == StepKind::KEY || kind == StepKind::BUSY_KEY || kind == StepKind::TYPE ||
+         kind == StepKind::HOLD || kind == StepKind::MOUSE || kind == StepKind::CLICK;
 }
 
 void Snap(const ScriptStep& step) {
@@ -212,6 +210,7 @@ bool RunStep(const ScriptStep& step) {
   ++s.record.steps_taken;
   switch (step.kind) {
     case StepKind::KEY:
+    case StepKind::BUSY_KEY:
     case StepKind::TYPE:
       for (uint16_t code : step.keys) platform::QueueKey(code);
       return true;
@@ -222,14 +221,17 @@ bool RunStep(const ScriptStep& step) {
     case StepKind::MOUSE: {
       const platform::SessionHooks& hooks = platform::Session();
       platform::SetMouseFromBackend(step.x + hooks.drawing_origin_x,
-                                    step.y + hooks.drawing_origin_y, s.buttons);
+                                    step.y + hooks.drawing_origin_y, 0);
+      s.mouse_settling = true;
+      s.settle_polls = s.settle_turns = 0;
+      s.pointer_read = false;
       return true;
     }
     case StepKind::CLICK:
-      s.buttons = step.buttons;
-      s.click_reads = 0;
-      s.click_input_polls = 0;
-      platform::SetMouseButtons(step.buttons, false);
+      // A quick click: pressed and released before the program looks, as a tap would be.
+      platform::SetMouseButtons(step.buttons);
+      platform::SetMouseButtons(0);
+      s.click_buttons = step.buttons;
       return true;
     case StepKind::WAIT:
       s.ticks += static_cast<uint64_t>(step.count);
@@ -274,29 +276,49 @@ bool RunStep(const ScriptStep& step) {
 
 // [SECTION] Backend functions
 
-void Pump(int, bool for_input) {
+// At an input poll: true while the program has yet to act on the last click or mouse step, so
+// the next step must wait.
+bool Settling() {
   ScriptedState& s = State();
-  if (s.buttons != 0) {
-    if (!for_input) {
-      // A mouse read: the click shows until it has been read kClickReads times.
-      if (s.click_reads < kClickReads) {
-        ++s.click_reads;
-        return;
-      }
-      ReleaseClick();
-    } else if (s.click_reads == 0 && s.click_input_polls == 0) {
-      // The program polls for input before reading the buttons: one more turn to read them.
-      ++s.click_input_polls;
-      return;
-    } else {
-      // A poll right after the program saw the click: it has yet to act on it, as a person's
-      // next move comes later. The next step waits for the poll after.
-      ReleaseClick();
-      return;
-    }
+  if (s.click_buttons != 0) {
+    // Not taken yet: the program has still to test the buttons (the platform forgets a click
+    // nobody tests after two waits for input).
+    if (platform::UntakenPresses() & s.click_buttons) return true;
+    // Taken: a poll right after the program saw the click comes before it acts on it, as a
+    // person's next move comes later. The next step waits for the poll after.
+    s.click_buttons = 0;
+    return true;
   }
-  if (!for_input) return;
+  if (s.mouse_settling) {
+    // Handled once the program has read the pointer and come back for input, twice: a whole
+    // turn of its loop, drawing included, has then seen the new position.
+    if (s.pointer_read) ++s.settle_turns;
+    s.pointer_read = false;
+    if (s.settle_turns < 2 && ++s.settle_polls < kMouseSettlePolls) return true;
+    s.mouse_settling = false;
+  }
+  return false;
+}
+
+void Pump(int, bool) {
+  ScriptedState& s = State();
   const std::vector<ScriptStep>& steps = s.script.steps;
+  switch (platform::CurrentPumpReason()) {
+    case platform::PumpReason::POINTER:
+      s.pointer_read = true;
+      return;
+    case platform::PumpReason::BUTTONS:
+      return;
+    case platform::PumpReason::WORK:
+      // Long work looks for Esc: the keys a person pressed meanwhile arrive now.
+      if (s.next < steps.size() && steps[s.next].kind == StepKind::BUSY_KEY) {
+        RunStep(steps[s.next++]);
+      }
+      return;
+    case platform::PumpReason::INPUT:
+      break;
+  }
+  if (Settling()) return;
   while (s.next < steps.size()) {
     if (RunStep(steps[s.next++])) return;
   }
@@ -347,7 +369,6 @@ void InstallScriptedBackend(const SessionScript& script) {
 
 void FinishScript() {
   ScriptedState& s = State();
-  if (s.buttons != 0) ReleaseClick();
   while (s.next < s.script.steps.size()) {
     const ScriptStep& step = s.script.steps[s.next++];
     if (IsInputStep(step.kind)) {

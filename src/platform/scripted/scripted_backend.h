@@ -1,10 +1,13 @@
 // The scripted backend: headless, driven by a session script (session_script.h); time is virtual.
 //
 // Script steps are taken when the program waits for input (KeyWaiting, ReadRawKey): steps run
-// until one delivers input (key, type, hold, mouse, click), then the program gets control back.
-// Mouse reads and KeyHit never take a step. When the program asks for input and no step is left,
-// the run ends where the program is: ScriptEnded is thrown and unwinds through the program to the
-// caller. A failed expectation or a step that cannot be carried out throws ScriptFailed.
+// until one delivers input (key, busy-key, type, hold, mouse, click), then the program gets
+// control back. After a click or a mouse step, the next step waits until the program has acted on
+// it (see below). Mouse reads never take a step; KeyHit, the look of long work for Esc, takes a
+// `busy-key` step when that is the next one, and nothing else. When the program asks for input
+// and no step is left, the run ends where the program is: ScriptEnded is thrown and unwinds
+// through the program to the caller. A failed expectation or a step that cannot be carried out
+// throws ScriptFailed.
 //
 // Clock: ticks and the time of day start at 10:00:00.00 and move only by `wait`; delays and tones
 // return at once and are recorded. Child processes are not started: the request is recorded and
@@ -44,10 +47,14 @@ struct ScriptedRecord {
 // Virtual time at the start of a run: 10:00:00.00, in milliseconds since midnight.
 constexpr uint64_t kScriptStartTicks = 10ull * 3600 * 1000;
 
-// A click stays pressed until the program next waits for input, or for at most this many mouse
-// reads, so that loops waiting for the release end. A click released by a wait for input gives
-// the program one more wait before the next step, to act on the click first.
-constexpr int kClickReads = 8;
+// A click is a quick one: pressed and released at once, seen by the program's next button test.
+// The next step waits until a button test has taken it (or the platform forgot it, when nothing
+// tests the buttons), and then for one more wait for input, so that the program acts on it first.
+//
+// After a mouse step the next step waits until the program has read the pointer and come back
+// for input twice (a whole turn of its loop, drawing included, has seen the new position), or
+// for at most this many waits for input when it does not read the pointer.
+constexpr int kMouseSettlePolls = 8;
 
 // Installs the backend with a fresh clock and record, ready to take the script's first step. The
 // current directory is the start directory in which the expect-file steps look.

@@ -17,6 +17,10 @@ std::string KeyStepLine(uint16_t code) {
   return "key " + KeyToken(code);
 }
 
+std::string BusyKeyStepLine(uint16_t code) {
+  return "busy-key " + KeyToken(code);
+}
+
 std::vector<std::string> TextStepLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t end = text.size();
@@ -99,13 +103,13 @@ void BeforeKey(SessionRecorder& r, bool printable) {
 
 }  // namespace
 
-void RecordKey(SessionRecorder& r, uint16_t code) {
-  const bool printable = code >= ' ' && code < 0x7F;
+void RecordKey(SessionRecorder& r, uint16_t code, bool busy) {
+  const bool printable = code >= ' ' && code < 0x7F && !busy;
   BeforeKey(r, printable);
   if (printable) {
     r.text += static_cast<char>(code);
   } else {
-    r.lines.push_back(KeyStepLine(code));
+    r.lines.push_back(busy ? BusyKeyStepLine(code) : KeyStepLine(code));
   }
 }
 
@@ -225,7 +229,8 @@ bool Recording() {
 void PassKey(uint16_t code) {
   platform::QueueKey(code);
   if (!Recording()) return;
-  RecordKey(State().recorder, code);
+  // A key that comes while long work looks for Esc was pressed during that work.
+  RecordKey(State().recorder, code, platform::CurrentPumpReason() == platform::PumpReason::WORK);
   WriteLines();
 }
 

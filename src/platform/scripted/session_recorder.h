@@ -4,7 +4,8 @@
 //
 // What is written:
 //   - keys as `key` steps; a run of printable characters as one `type` step (blanks at its end
-//     as `key {SPACE}`, so that no step ends in a blank an editor might drop);
+//     as `key {SPACE}`, so that no step ends in a blank an editor might drop); a key that came
+//     while the program worked (long work looked for Esc) as a `busy-key` step;
 //   - an arrow's presses and repeats up to its release as one `hold ARROW N`, which replays them
 //     through the arrow-key acceleration as they came;
 //   - the pointer only where it matters: a `mouse X Y` (drawing-area pixels) at the place the
@@ -28,6 +29,7 @@
 // [SECTION] Step lines
 
 std::string KeyStepLine(uint16_t code);
+std::string BusyKeyStepLine(uint16_t code);
 // Printable characters (32..126); blanks at the end go into a `key {SPACE} ...` line of their own.
 std::vector<std::string> TextStepLines(const std::string& text);
 std::string HoldStepLine(int scan_code, int count);
@@ -53,7 +55,9 @@ struct SessionRecorder {
   int echo_x = 0, echo_y = 0;
 };
 
-void RecordKey(SessionRecorder& r, uint16_t code);
+// A busy key came while the program worked (a redraw looked for Esc): a `busy-key` step of its
+// own, which a replay gives to the same work.
+void RecordKey(SessionRecorder& r, uint16_t code, bool busy = false);
 // Arrow make codes (platform::SCAN_*) for presses and repeats, + SCAN_RELEASE for the release.
 void RecordArrow(SessionRecorder& r, int scan_code);
 // The pointer in drawing-area pixels and the buttons held.

@@ -36,6 +36,7 @@ constexpr KeyName kKeyNames[] = {
     {"{F5}", platform::KEY_F5},          {"{F6}", platform::KEY_F6},
     {"{F7}", platform::KEY_F7},          {"{F8}", platform::KEY_F8},
     {"{F9}", platform::KEY_F9},          {"{F10}", platform::KEY_F10},
+    {"{CLOSE}", platform::KEY_CLOSE},
 };
 
 constexpr struct {
@@ -43,6 +44,7 @@ constexpr struct {
   StepKind kind;
 } kStepNames[] = {
     {"key", StepKind::KEY},
+    {"busy-key", StepKind::BUSY_KEY},
     {"type", StepKind::TYPE},
     {"hold", StepKind::HOLD},
     {"mouse", StepKind::MOUSE},
@@ -148,7 +150,8 @@ std::string ParseArguments(const std::string& rest, ScriptStep* step) {
   };
   switch (step->kind) {
     case StepKind::KEY:
-      if (args.empty()) return "key takes one or more keys";
+    case StepKind::BUSY_KEY:
+      if (args.empty()) return std::string(StepName(step->kind)) + " takes one or more keys";
       for (const std::string& token : args) {
         const uint16_t code = KeyTokenCode(token);
         if (code == 0) return "unknown key \"" + token + "\"";

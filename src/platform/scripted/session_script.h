@@ -4,10 +4,13 @@
 // Lines whose first non-blank character is '#' are comments; blank lines are ignored. Steps:
 //   key K ...            keys: one printable character, a name in braces ({ENTER}, {F1}, ...) or
 //                        a key code in decimal ({#3}, {#225})
+//   busy-key K ...       keys pressed while the program works: given to the next look of long
+//                        work for Esc (a redraw's), or as `key` when the program asks for input
+//                        first
 //   type TEXT            everything after the one blank following `type`, key by key
 //   hold ARROW N         an arrow key held: N press/repeat codes, then the release
 //   mouse X Y            pointer to drawing-area pixel (X, Y)
-//   click BUTTONS        left, right, middle or a '+' chord of them, pressed once and released
+//   click BUTTONS        left, right, middle or a '+' chord of them, pressed and released at once
 //   wait MS              advance the virtual clock
 //   snap FILE            the screen as a PNG
 //   expect-prompt TEXT   the prompt line, blanks at both ends ignored
@@ -31,6 +34,7 @@
 
 enum class StepKind {
   KEY,
+  BUSY_KEY,
   TYPE,
   HOLD,
   MOUSE,
@@ -53,7 +57,7 @@ enum class StepKind {
 struct ScriptStep {
   StepKind kind = StepKind::KEY;
   int line = 0;                // 1-based line in the script
-  std::vector<uint16_t> keys;  // KEY, TYPE: key codes in order
+  std::vector<uint16_t> keys;  // KEY, BUSY_KEY, TYPE: key codes in order
   int scan_code = 0;           // HOLD: the arrow's make code (platform::SCAN_*)
   // HOLD: repeats; WAIT: ms; EXPECT_OBJECTS, EXPECT_BEEPS, EXPECT_FILES: N; EXPECT_OBJECT: the
   // object number; EXPECT_FILE: the size, -1 for any; EXPECT_FILE_BYTES: the offset

@@ -35,6 +35,9 @@ constexpr uint64_t kInputRefreshMs = 16;  // about 60 refreshes a second while i
 constexpr uint64_t kWorkRefreshMs = 100;  // during long work that only polls for Esc
 constexpr uint64_t kQuietAfterMs = 1000;  // no event and no change this long: the window is idle
 constexpr uint64_t kQuietRefreshMs = 100;
+// Long work looks for Esc per object; pumping a window system costs microseconds, so its looks
+// pump at most this often.
+constexpr uint64_t kWorkPumpMs = 10;
 
 // The source of the picture last uploaded, to tell cheaply whether it changed.
 struct ShownPicture {
@@ -61,6 +64,7 @@ struct SdlState {
   uint64_t last_refresh = 0;
   uint64_t last_activity = 0;              // last event, delay or picture change
   uint64_t empty_wait_end = ~uint64_t{0};  // when the last wait ended without an event
+  uint64_t last_work_pump = 0;
   bool pointer_shown = false;
   int pointer_x = -1, pointer_y = -1;  // mode pixel where the arrow was last drawn
   int buttons = 0;
@@ -408,9 +412,9 @@ void HandleEvent(const SDL_Event& e) {
   s.last_activity = SDL_GetTicks64();
   switch (e.type) {
     case SDL_QUIT:
-      // The close button asks the program to end the way a user would: with Esc, which leaves
-      // the current command and menus. Ending the program itself stays the program's decision.
-      PassKey(KEY_ESC);
+      // The close button is a key of its own: Esc wherever a command or menu runs, the QUIT
+      // question at the main menu. Ending the program stays the program's decision.
+      PassKey(KEY_CLOSE);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -461,6 +465,10 @@ void HandleEvent(const SDL_Event& e) {
 void Pump(int timeout_ms, bool for_input) {
   SdlState& s = Sdl();
   const uint64_t now = SDL_GetTicks64();
+  if (CurrentPumpReason() == PumpReason::WORK) {
+    if (now - s.last_work_pump < kWorkPumpMs && now >= s.last_work_pump) return;
+    s.last_work_pump = now;
+  }
   // A look at the mouse in the same millisecond as a wait that found nothing would find nothing
   // either; skipping it halves the cost of loops that alternate KeyWaiting and ReadMouse. Only
   // once, so that a loop of mouse looks alone still waits between them.

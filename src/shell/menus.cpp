@@ -6,6 +6,7 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
+#include "commands/symbol/symbol_commands.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
@@ -147,6 +148,10 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_FILE, 9, DosShellCommand},
     {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},
     {MENU_FILE_IMPORT, 1, ImportDrawingCommand},
+    {MENU_SYMBOL, 1, UseSymbol},
+    {MENU_SYMBOL, 2, MakeSymbol},
+    {MENU_SYMBOL, 3, DeleteSymbolCommand},
+    {MENU_SYMBOL, 4, ResetSymbolCommand},
     {MENU_SYMBOL, 6, [] { RunMenu(MENU_SYMBOL_FONT); }},
     {MENU_SYMBOL_FONT, 1, DefineLetter},
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},

@@ -5,6 +5,7 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
+#include "commands/symbol/symbol_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
@@ -89,6 +90,7 @@ void ResetAllState() {
   // The commands and the shell.
   ResetBasicShapes();
   ResetFileCommands();
+  ResetSymbolCommands();
   ResetShell();
   ResetMenus();
 }
@@ -115,6 +117,8 @@ void ConnectSubsystems() {
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;
   Menus.redraw_all = RedrawDrawing;
+  // LOAD and IMPORT build the previews of the symbols they read.
+  FileCommands.render_symbol_preview = RenderSymbolPreview;
 }
 
 bool StartHeadless(int16_t kind, const std::string& start_dir) {

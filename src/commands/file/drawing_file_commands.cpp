@@ -167,6 +167,13 @@ void LoadDrawingFile(bool import, int* redraw_from) {
       if (result.record_errors > 0) {
         Ask(" Record Error! " + IntToText(result.last_remaining), "ACCEPT");
       }
+      // The tables hold 200 symbols and 20 slides: what the file held beyond them is told.
+      if (result.symbols_skipped > 0) {
+        Ask(" Symbol Library FULL: " + IntToText(result.symbols_skipped) + " not read ", "ACCEPT");
+      }
+      if (result.slides_skipped > 0) {
+        Ask(" 20 Slides at most: " + IntToText(result.slides_skipped) + " not read ", "ACCEPT");
+      }
     }
     *redraw_from = std::max(first, 1);
   }

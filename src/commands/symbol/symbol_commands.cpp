@@ -97,17 +97,19 @@ constexpr int kSlotColumns[4] = {20, 31, 42, 53};
 constexpr int kSlotLines[2] = {6, 12};
 constexpr int kButtonLine = 18;
 
-// Symbol k's preview below a label at text (column, line), with a frame around it.
-void ShowPreviewAt(int k, int column, int line) {
-  if (k < 1 || k > SymbolTable.count) return;
+// Symbol k's preview below a label at text (column, line), with a frame around it; returns what
+// the screen held there.
+ScreenPatch ShowPreviewAt(int k, int column, int line) {
+  if (k < 1 || k > SymbolTable.count) return {};
   const ImageBuffer& image = SymbolTable.entries[k].preview;
   const int w = ImageWidth(image), h = ImageHeight(image);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return {};
   const int cell = Display.geometry.cell_height;
   const int x = column * 8;  // the image starts at the label's own byte column
   const int y = line * cell + 3;
-  PutImage(image, x, y);
   const int left = x - 9, right = x - 8 + w * 8, top = y - 1, bottom = y + h;
+  ScreenPatch under = SaveScreenRect(left, top, right, bottom);
+  PutImage(image, x, y);
   ScopedValue clip(Display.clip, DrawingArea{0, Display.geometry.width, 0, Display.geometry.height,
                                              Display.geometry.width, Display.geometry.height});
   const uint16_t colour = Display.colour & ~COLOUR_XOR;
@@ -115,11 +117,12 @@ void ShowPreviewAt(int k, int column, int line) {
   DrawScreenLine(right, top, right, bottom, colour);
   DrawScreenLine(right, bottom, left, bottom, colour);
   DrawScreenLine(left, bottom, left, top, colour);
+  return under;
 }
 
-// The preview beside the scale dialog.
-void ShowPreviewBeside(int number) {
-  ShowPreviewAt(number, FormDialog.panel.right + 3, FormDialog.panel.top);
+// The preview beside the scale dialog, outside its panel; returns what the screen held there.
+ScreenPatch ShowPreviewBeside(int number) {
+  return ShowPreviewAt(number, FormDialog.panel.right + 3, FormDialog.panel.top);
 }
 
 }  // namespace
@@ -184,6 +187,7 @@ void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
   int16_t selected = kAccept;
   uint8_t first = 1;
   bool preview_shown = false;
+  ScreenPatch beside;
   for (;;) {
     rows[kScale - 1].label = "SCALE |" + FormatFactor(*scale);
     rows[kRotate - 1].label = "ROTATE|" + FormatFactor(degrees);
@@ -191,7 +195,7 @@ void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
     if (!preview_shown) {
       int16_t shown = static_cast<int16_t>(-selected);
       RunFormDialog(rows, 8, &shown, &first);
-      ShowPreviewBeside(number);
+      beside = ShowPreviewBeside(number);
       preview_shown = true;
     }
     RunFormDialog(rows, 8, &selected, &first);
@@ -210,6 +214,7 @@ void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
     }
   }
   RestoreDialogArea();
+  RestoreScreenRect(beside);
   *rotation = Real48(degrees * std::numbers::pi / 180.0);
 }
 

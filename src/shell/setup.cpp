@@ -25,6 +25,7 @@
 #include "interaction/file_browser.h"
 #include "interaction/form_dialog.h"
 #include "interaction/grid.h"
+#include "interaction/help.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
@@ -87,6 +88,7 @@ void ResetAllState() {
   ResetCalculatorPopup();
   ResetSelection();
   ResetFileBrowser();
+  ResetHelp();
   // The commands and the shell.
   ResetBasicShapes();
   ResetFileCommands();
@@ -116,6 +118,8 @@ void ConnectSubsystems() {
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;
+  // F1 in the main loop, in point input and in dialogs.
+  Input.help = ShowHelp;
   Menus.redraw_all = RedrawDrawing;
   // LOAD and IMPORT build the previews of the symbols they read.
   FileCommands.render_symbol_preview = RenderSymbolPreview;

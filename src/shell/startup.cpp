@@ -21,6 +21,7 @@
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/form_dialog.h"
+#include "interaction/help.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
@@ -106,6 +107,7 @@ int Start(const std::vector<std::string>& parameters) {
 
     ShowStartupPicture();
     ReadStartupFont(Shell.StartDirectory, Config.font_file);
+    if (!switches.no_help) LoadHelp(Shell.StartDirectory);
     SizeObjectStore();
     RecordFreeReference();
 

@@ -22,6 +22,7 @@ struct ScriptedState {
   uint64_t ticks = kScriptStartTicks;
   ScriptedRecord record;
   size_t beeps_mark = 0;                  // tones before this index were counted by an expect-beeps
+  size_t delays_mark = 0;                 // delays before this index were checked by expect-delays
   int buttons = 0;                        // held by a click step
   int click_reads = 0;                    // mouse reads that have seen the click
   int click_input_polls = 0;              // input polls since the click that saw no read
@@ -91,6 +92,32 @@ void ExpectObjects(const ScriptStep& step) {
   if (count != step.count) {
     Fail(step, "expect-objects: the store holds " + std::to_string(count) + " objects, expected " +
                    std::to_string(step.count));
+  }
+}
+
+void ExpectDelays(const ScriptStep& step) {
+  ScriptedState& s = State();
+  const std::vector<int>& all = s.record.delays;
+  const std::vector<int> since(all.begin() + static_cast<std::ptrdiff_t>(s.delays_mark), all.end());
+  s.delays_mark = all.size();
+  if (since != step.delays) {
+    const auto list = [](const std::vector<int>& v) {
+      std::string out;
+      for (int ms : v) out += (out.empty() ? "" : " ") + std::to_string(ms);
+      return out.empty() ? std::string("none") : out;
+    };
+    Fail(step, "expect-delays: the waits were " + list(since) + ", expected " + list(step.delays));
+  }
+}
+
+void ExpectText(const ScriptStep& step) {
+  if (!platform::InTextMode()) Fail(step, "expect-text: the screen is not in the text mode");
+  std::string row;
+  const platform::TextCell* cells = platform::TextScreen() + step.count * platform::kTextColumns;
+  for (int i = 0; i < platform::kTextColumns; ++i) row += static_cast<char>(cells[i].ch);
+  if (row.find(step.text) == std::string::npos) {
+    Fail(step, "expect-text: row " + std::to_string(step.count) + " is " + Quoted(row) +
+                   ", expected it to hold " + Quoted(step.text));
   }
 }
 
@@ -245,6 +272,12 @@ bool RunStep(const ScriptStep& step) {
       return false;
     case StepKind::EXPECT_BEEPS:
       ExpectBeeps(step);
+      return false;
+    case StepKind::EXPECT_DELAYS:
+      ExpectDelays(step);
+      return false;
+    case StepKind::EXPECT_TEXT:
+      ExpectText(step);
       return false;
     case StepKind::DUMP:
       Dump(step);

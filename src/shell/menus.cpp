@@ -13,6 +13,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "shell/shell_commands.h"
+#include "slides/slide_commands.h"
 
 namespace {
 
@@ -157,6 +158,10 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},
     {MENU_SYMBOL_FONT, 3, WriteFontCommand},
     {MENU_MEASURE, 8, [] { RunMenu(MENU_MEASURE_OTHER); }},
+    {MENU_CYCLE, 1, SlideGet},
+    {MENU_CYCLE, 2, SlidePlay},
+    {MENU_CYCLE, 3, SlideStep},
+    {MENU_CYCLE, 4, SlideReset},
 };
 
 constexpr bool BindingsFitTheTable() {

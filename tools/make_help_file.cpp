@@ -2,9 +2,9 @@
 //   make_help_file SOURCE OUTPUT
 //
 // The source holds the 42 topics. A topic starts with a line "@ N TITLE" (N 1..42, a title of
-// at most 12 characters, as the viewer's menu shows them); the lines after it, up to the next
-// topic, are its text: at most 15 lines of at most 77 characters (the help file gives each a
-// leading blank, and the viewer shows 78 columns). Empty lines at a topic's end are dropped.
+// at most 11 characters: the viewer's menu shows a blank and 11 characters); the lines after it, up
+// to the next topic, are its text: at most 15 lines of at most 77 characters (the help file gives
+// each a leading blank, and the viewer shows 78 columns). Empty lines at a topic's end are dropped.
 // Lines that start with '#' are comments. Every topic 1..42 must be there once; anything else
 // stops the build with a message naming the source line.
 //
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kTopics = 42;
 constexpr int kRows = 7;
-constexpr size_t kMaxTitle = 12;
+constexpr size_t kMaxTitle = 11;
 constexpr size_t kMaxLines = 15;
 constexpr size_t kMaxLine = 77;
 
@@ -57,7 +57,7 @@ bool ReadSource(const std::string& path, std::vector<Topic>* topics) {
       std::string title;
       std::getline(head >> std::ws, title);
       if (title.empty() || title.size() > kMaxTitle) {
-        return Fail(path, number, "a title of 1 to 12 characters");
+        return Fail(path, number, "a title of 1 to 11 characters");
       }
       current = &(*topics)[n];
       if (current->source_line) return Fail(path, number, "topic " + std::to_string(n) + " twice");

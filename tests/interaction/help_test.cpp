@@ -152,7 +152,7 @@ TEST_F(HelpTest, TheShippedHelpFileFillsAllTopics) {
     SCOPED_TRACE(n);
     const HelpTopic& topic = Help.topics[n];
     EXPECT_FALSE(topic.title.empty());
-    EXPECT_LE(topic.title.size(), 12u);  // the menu shows 12 characters
+    EXPECT_LE(topic.title.size(), 11u);  // the menu shows a blank and 11 characters
     EXPECT_EQ(HelpTopicInCell(n), n);
     EXPECT_GT(topic.line_count, 0);
     for (int k = 0; k < topic.line_count; ++k) {

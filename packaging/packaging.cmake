@@ -15,7 +15,6 @@ endforeach()
 
 # [SECTION] Data kept in the source tree, copied beside the generated data in the build tree
 
-set(QUENZEL_HELP_FILE "${QUENZEL_BUILD_DATA_DIR}/quenzel.hlp")
 file(GLOB QUENZEL_EXAMPLE_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/examples/*.vlx")
 set(QUENZEL_EXAMPLES "")
 foreach(source ${QUENZEL_EXAMPLE_SOURCES})
@@ -23,7 +22,7 @@ foreach(source ${QUENZEL_EXAMPLE_SOURCES})
   list(APPEND QUENZEL_EXAMPLES "${QUENZEL_BUILD_DATA_DIR}/examples/${name}")
 endforeach()
 set(QUENZEL_COPIED_DATA "")
-foreach(copy "${QUENZEL_HELP_FILE}" ${QUENZEL_EXAMPLES})
+foreach(copy ${QUENZEL_EXAMPLES})
   file(RELATIVE_PATH relative "${QUENZEL_BUILD_DATA_DIR}" "${copy}")
   get_filename_component(directory "${copy}" DIRECTORY)
   add_custom_command(OUTPUT "${copy}"

@@ -26,6 +26,31 @@ std::string Flag(const char* name, int value) {
 
 }  // namespace
 
+std::string SymbolsAndSlidesText() {
+  std::string out;
+  out += Line("symbols", std::to_string(SymbolTable.count));
+  for (int k = 1; k <= SymbolTable.count; ++k) {
+    const SymbolEntry& entry = SymbolTable.entries[k];
+    out += Line("symbol",
+                std::to_string(k) + " " + entry.name + " " + std::to_string(entry.members.size()));
+    for (const OwnedObject& m : entry.members) {
+      out += Line("member", m ? ObjectAsText(*m) : "nil");
+    }
+  }
+  out += Line("slides", std::to_string(SlideTable.count));
+  for (int k = 1; k <= SlideTable.count; ++k) {
+    const Slide& slide = SlideTable.slides[k];
+    const std::string picture = slide.image.empty()
+                                    ? "none"
+                                    : std::to_string(ImageWidth(slide.image)) + "x" +
+                                          std::to_string(ImageHeight(slide.image));
+    out += Line("slide", std::to_string(k) + " " + std::to_string(slide.X) + " " +
+                             std::to_string(slide.Y) + " " + std::to_string(slide.time) + " " +
+                             picture);
+  }
+  return out;
+}
+
 std::string DrawingSettingsText(const DrawingSettings& s) {
   std::string out;
   out += Line("file_version", Number(s.version));
@@ -55,26 +80,7 @@ std::string DrawingSettingsText(const DrawingSettings& s) {
   for (uint8_t c : s.layer_colours) colours += (colours.empty() ? "" : " ") + std::to_string(c);
   out += Line("layer_colours", colours);
 
-  out += Line("symbols", std::to_string(SymbolTable.count));
-  for (int k = 1; k <= SymbolTable.count; ++k) {
-    const SymbolEntry& entry = SymbolTable.entries[k];
-    out += Line("symbol",
-                std::to_string(k) + " " + entry.name + " " + std::to_string(entry.members.size()));
-    for (const OwnedObject& m : entry.members) {
-      out += Line("member", m ? ObjectAsText(*m) : "nil");
-    }
-  }
-  out += Line("slides", std::to_string(SlideTable.count));
-  for (int k = 1; k <= SlideTable.count; ++k) {
-    const Slide& slide = SlideTable.slides[k];
-    const std::string picture = slide.image.empty()
-                                    ? "none"
-                                    : std::to_string(ImageWidth(slide.image)) + "x" +
-                                          std::to_string(ImageHeight(slide.image));
-    out += Line("slide", std::to_string(k) + " " + std::to_string(slide.X) + " " +
-                             std::to_string(slide.Y) + " " + std::to_string(slide.time) + " " +
-                             picture);
-  }
+  out += SymbolsAndSlidesText();
   return out;
 }
 

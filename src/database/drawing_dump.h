@@ -7,6 +7,8 @@
 
 #include "database/drawing_file.h"
 
+// The "# name value" lines of the symbol table (each symbol with its members) and the slide table.
+std::string SymbolsAndSlidesText();
 // The "# name value" lines of the settings, the symbol table and the slide table.
 std::string DrawingSettingsText(const DrawingSettings& settings);
 // The settings lines, "# objects N", then the objects.

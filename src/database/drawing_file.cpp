@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kProgressEvery = 20;
-constexpr size_t kMaxSymbolName = 8;
 
 }  // namespace
 
@@ -227,7 +226,7 @@ void ReadSymbolRecord(ReadContext& c, int tag, int length, size_t tag_offset, si
     SymbolTable.count++;
     entry = &SymbolTable.entries[SymbolTable.count];
     *entry = SymbolEntry{};
-    entry->name = name.substr(0, kMaxSymbolName);
+    entry->name = name.substr(0, kMaxSymbolNameLength);
     c.result->symbols_read++;
   } else {
     c.result->symbols_skipped++;

@@ -365,6 +365,8 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
       } else if (key == platform::KEY_ESC) {
         choice = 0;
         break;
+      } else if (key == platform::KEY_F1) {
+        if (Input.help) Input.help();  // the help puts the dialog back as it was
       } else {
         // A hot key chooses the first row it starts; any other key ends with the selection.
         const char c = static_cast<char>(std::toupper(key & 0xFF));

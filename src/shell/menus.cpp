@@ -11,12 +11,14 @@
 #include "commands/settings/setup_dialogs.h"
 #include "commands/symbol/font_commands.h"
 #include "commands/view/view_commands.h"
+#include "commands/symbol/symbol_commands.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "shell/shell_commands.h"
+#include "slides/slide_commands.h"
 
 namespace {
 
@@ -168,6 +170,10 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_FILE, 9, DosShellCommand},
     {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},
     {MENU_FILE_IMPORT, 1, ImportDrawingCommand},
+    {MENU_SYMBOL, 1, UseSymbol},
+    {MENU_SYMBOL, 2, MakeSymbol},
+    {MENU_SYMBOL, 3, DeleteSymbolCommand},
+    {MENU_SYMBOL, 4, ResetSymbolCommand},
     {MENU_SYMBOL, 6, [] { RunMenu(MENU_SYMBOL_FONT); }},
     {MENU_SYMBOL_FONT, 1, DefineLetter},
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},
@@ -175,6 +181,10 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_MEASURE, 8, [] { RunMenu(MENU_MEASURE_OTHER); }},
     {MENU_MEASURE_OTHER, 4, UnitsDialog},
     {MENU_MEASURE_OTHER, 5, QueryObject},
+    {MENU_CYCLE, 1, SlideGet},
+    {MENU_CYCLE, 2, SlidePlay},
+    {MENU_CYCLE, 3, SlideStep},
+    {MENU_CYCLE, 4, SlideReset},
 };
 
 constexpr bool BindingsFitTheTable() {

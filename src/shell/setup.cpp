@@ -6,6 +6,7 @@
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "commands/view/view_commands.h"
+#include "commands/symbol/symbol_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
@@ -25,6 +26,7 @@
 #include "interaction/file_browser.h"
 #include "interaction/form_dialog.h"
 #include "interaction/grid.h"
+#include "interaction/help.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
@@ -79,10 +81,12 @@ void ResetAllState() {
   ResetCalculatorPopup();
   ResetSelection();
   ResetFileBrowser();
+  ResetHelp();
   // The commands and the shell.
   ResetBasicShapes();
   ResetFileCommands();
   ResetViewCommands();
+  ResetSymbolCommands();
   ResetShell();
   ResetMenus();
 }
@@ -108,7 +112,11 @@ void ConnectSubsystems() {
   Shell.cursor_key = MainLoopCursorKey;
   Shell.refresh_readout = RefreshReadout;
   Shell.calculator = CalculatorPopup;
+  // F1 in the main loop, in point input and in dialogs.
+  Input.help = ShowHelp;
   Menus.redraw_all = RedrawDrawing;
+  // LOAD and IMPORT build the previews of the symbols they read.
+  FileCommands.render_symbol_preview = RenderSymbolPreview;
 }
 
 bool StartHeadless(int16_t kind, const std::string& start_dir) {

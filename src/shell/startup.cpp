@@ -9,6 +9,7 @@
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "database/drawing.h"
+#include "database/drawing_dump.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -21,6 +22,7 @@
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/form_dialog.h"
+#include "interaction/help.h"
 #include "interaction/input.h"
 #include "interaction/key_macros.h"
 #include "interaction/menu_bar.h"
@@ -47,7 +49,8 @@ void RegisterSessionHooks() {
   platform::SessionHooks& hooks = platform::Session();
   hooks.prompt_text = [] { return LastPrompt(); };
   hooks.object_count = [] { return static_cast<long>(ObjectStore.count); };
-  hooks.dump_text = [] { return StoreAsText(); };
+  // The objects first, so that line n is object n; the symbols and slides follow.
+  hooks.dump_text = [] { return StoreAsText() + SymbolsAndSlidesText(); };
   hooks.drawing_origin_x = Display.area.xmin;
   hooks.drawing_origin_y = Display.area.ymin;
 }
@@ -111,6 +114,7 @@ int Start(const std::vector<std::string>& parameters) {
 
     ShowStartupPicture();
     ReadStartupFont(Shell.StartDirectory, Config.font_file);
+    if (!switches.no_help) LoadHelp(Shell.StartDirectory);
     SizeObjectStore();
     RecordFreeReference();
 

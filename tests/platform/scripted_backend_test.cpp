@@ -214,6 +214,28 @@ TEST_F(ScriptedBackend, ExpectBeepsCountsSinceThePreviousOne) {
   EXPECT_EQ(PollFailure(), "t.qks:7: expect-beeps: 0 beeps, expected 1");
 }
 
+TEST_F(ScriptedBackend, ExpectDelaysComparesTheWaitsSinceThePreviousOne) {
+  Install("expect-delays 40 80\nkey x\nexpect-delays\nkey y\nexpect-delays 10\n");
+  platform::DelayMs(40);
+  platform::DelayMs(80);
+  EXPECT_EQ(platform::ReadRawKey(), 'x');
+  EXPECT_EQ(platform::ReadRawKey(), 'y');  // no wait since the first check
+  platform::DelayMs(20);
+  EXPECT_EQ(PollFailure(), "t.qks:5: expect-delays: the waits were 20, expected 10");
+}
+
+TEST_F(ScriptedBackend, ExpectTextLooksAtARowOfTheTextScreen) {
+  Install("expect-text 3 HELLO\nkey x\nexpect-text 3 WORLD\n");
+  platform::SetTextMode();
+  platform::TextCell* screen = platform::TextScreen();
+  const std::string text = "  HELLO";
+  for (size_t i = 0; i < text.size(); ++i) {
+    screen[3 * platform::kTextColumns + i] = {static_cast<uint8_t>(text[i]), 7};
+  }
+  EXPECT_EQ(platform::ReadRawKey(), 'x');
+  EXPECT_EQ(PollFailure().substr(0, 29), "t.qks:3: expect-text: row 3 i");
+}
+
 TEST_F(ScriptedBackend, ExpectPromptIgnoresBlanksAtBothEnds) {
   const struct {
     std::string shown, line;

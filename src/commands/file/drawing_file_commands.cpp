@@ -182,6 +182,13 @@ void LoadDrawingFile(bool import, int* redraw_from) {
       }
       if (result.Incomplete()) Ask(IncompleteText(result), "ACCEPT");
       if (!import) FileCommands.incomplete_source = result.Incomplete() ? path : "";
+      // The tables hold 200 symbols and 20 slides: what the file held beyond them is told.
+      if (result.symbols_skipped > 0) {
+        Ask(" Symbol Library FULL: " + IntToText(result.symbols_skipped) + " not read ", "ACCEPT");
+      }
+      if (result.slides_skipped > 0) {
+        Ask(" 20 Slides at most: " + IntToText(result.slides_skipped) + " not read ", "ACCEPT");
+      }
     }
     *redraw_from = std::max(first, 1);
   }

@@ -29,6 +29,7 @@ struct ScriptedState {
   int settle_polls = 0;
   int settle_turns = 0;
   bool pointer_read = false;
+  size_t delays_mark = 0;  // delays before this index were checked by expect-delays
   std::filesystem::path start_directory;  // where the file names of expect- steps are looked up
 };
 
@@ -89,6 +90,32 @@ void ExpectObjects(const ScriptStep& step) {
   if (count != step.count) {
     Fail(step, "expect-objects: the store holds " + std::to_string(count) + " objects, expected " +
                    std::to_string(step.count));
+  }
+}
+
+void ExpectDelays(const ScriptStep& step) {
+  ScriptedState& s = State();
+  const std::vector<int>& all = s.record.delays;
+  const std::vector<int> since(all.begin() + static_cast<std::ptrdiff_t>(s.delays_mark), all.end());
+  s.delays_mark = all.size();
+  if (since != step.delays) {
+    const auto list = [](const std::vector<int>& v) {
+      std::string out;
+      for (int ms : v) out += (out.empty() ? "" : " ") + std::to_string(ms);
+      return out.empty() ? std::string("none") : out;
+    };
+    Fail(step, "expect-delays: the waits were " + list(since) + ", expected " + list(step.delays));
+  }
+}
+
+void ExpectText(const ScriptStep& step) {
+  if (!platform::InTextMode()) Fail(step, "expect-text: the screen is not in the text mode");
+  std::string row;
+  const platform::TextCell* cells = platform::TextScreen() + step.count * platform::kTextColumns;
+  for (int i = 0; i < platform::kTextColumns; ++i) row += static_cast<char>(cells[i].ch);
+  if (row.find(step.text) == std::string::npos) {
+    Fail(step, "expect-text: row " + std::to_string(step.count) + " is " + Quoted(row) +
+                   ", expected it to hold " + Quoted(step.text));
   }
 }
 
@@ -247,6 +274,12 @@ bool RunStep(const ScriptStep& step) {
       return false;
     case StepKind::EXPECT_BEEPS:
       ExpectBeeps(step);
+      return false;
+    case StepKind::EXPECT_DELAYS:
+      ExpectDelays(step);
+      return false;
+    case StepKind::EXPECT_TEXT:
+      ExpectText(step);
       return false;
     case StepKind::DUMP:
       Dump(step);

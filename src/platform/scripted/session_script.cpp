@@ -62,6 +62,8 @@ constexpr struct {
     {"expect-file-bytes", StepKind::EXPECT_FILE_BYTES},
     {"expect-same-file", StepKind::EXPECT_SAME_FILE},
     {"expect-different-file", StepKind::EXPECT_DIFFERENT_FILE},
+    {"expect-delays", StepKind::EXPECT_DELAYS},
+    {"expect-text", StepKind::EXPECT_TEXT},
 };
 
 bool IsBlank(char c) {
@@ -240,6 +242,18 @@ std::string ParseArguments(const std::string& rest, ScriptStep* step) {
       if (std::string e = want_args(2, "two file names"); !e.empty()) return e;
       step->text = args[0];
       step->other = args[1];
+      return "";
+    case StepKind::EXPECT_DELAYS:
+      for (const std::string& arg : args) {
+        int ms = 0;
+        if (!ParseNumber(arg, 0, 86400000, &ms)) return "bad time \"" + arg + "\"";
+        step->delays.push_back(ms);
+      }
+      return "";
+    case StepKind::EXPECT_TEXT:
+      if (args.size() < 2) return "expect-text takes a row and a text";
+      if (!ParseNumber(args[0], 0, 24, &step->count)) return "bad row \"" + args[0] + "\"";
+      step->text = TrimBlanks(TrimBlanks(rest).substr(args[0].size()));
       return "";
   }
   return "unknown step";

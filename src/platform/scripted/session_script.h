@@ -16,6 +16,10 @@
 //   expect-prompt TEXT   the prompt line, blanks at both ends ignored
 //   expect-objects N     the object count
 //   expect-beeps N       beeps since the previous expect-beeps
+//   expect-delays MS ... the waits (ms) the program made since the previous expect-delays, in
+//                        order; none for an empty list
+//   expect-text ROW TEXT row ROW (0..24) of the 80 x 25 text screen holds TEXT; the program must
+//                        be in the text mode (the help viewer)
 //   dump FILE            the object store as text
 //   expect-object N TEXT object N (from 1) as `dump` writes it must match TEXT (ObjectLineMatches)
 //   expect-file NAME [SIZE]          the file exists (and holds SIZE bytes)
@@ -52,6 +56,8 @@ enum class StepKind {
   EXPECT_FILE_BYTES,
   EXPECT_SAME_FILE,
   EXPECT_DIFFERENT_FILE,
+  EXPECT_DELAYS,
+  EXPECT_TEXT,
 };
 
 struct ScriptStep {
@@ -60,15 +66,17 @@ struct ScriptStep {
   std::vector<uint16_t> keys;  // KEY, BUSY_KEY, TYPE: key codes in order
   int scan_code = 0;           // HOLD: the arrow's make code (platform::SCAN_*)
   // HOLD: repeats; WAIT: ms; EXPECT_OBJECTS, EXPECT_BEEPS, EXPECT_FILES: N; EXPECT_OBJECT: the
-  // object number; EXPECT_FILE: the size, -1 for any; EXPECT_FILE_BYTES: the offset
+  // object number; EXPECT_FILE: the size, -1 for any; EXPECT_FILE_BYTES: the offset;
+  // EXPECT_TEXT: the row
   int count = 0;
   int x = 0, y = 0;  // MOUSE
   int buttons = 0;   // CLICK: platform::BUTTON_* bits
-  // EXPECT_PROMPT, EXPECT_OBJECT: the text; SNAP, DUMP: absolute path; EXPECT_FILE... : the name
-  // or pattern as written
+  // EXPECT_PROMPT, EXPECT_OBJECT, EXPECT_TEXT: the text; SNAP, DUMP: absolute path; EXPECT_FILE...
+  // : the name or pattern as written
   std::string text;
   std::string other;           // EXPECT_SAME_FILE, EXPECT_DIFFERENT_FILE: the second name
   std::vector<uint8_t> bytes;  // EXPECT_FILE_BYTES
+  std::vector<int> delays;     // EXPECT_DELAYS
 };
 
 struct SessionScript {

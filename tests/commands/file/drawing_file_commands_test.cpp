@@ -90,6 +90,35 @@ TEST_F(DrawingCommandsTest, LoadAsksBeforeDiscardingTheLibrary) {
   }
 }
 
+TEST_F(DrawingCommandsTest, LoadTellsWhatDidNotFitTheSymbolLibrary) {
+  // A file with one symbol: beside a kept library of 199 it fits; beside one of 200 it is left
+  // out, and LOAD says so.
+  WriteLibraryFile("LIB.VLX", CaptureDrawingSettings());
+  DefineEmptySymbols(199);
+  ChooseInBrowser("LIB", 'L');
+  Check([] { EXPECT_EQ(LastPrompt(), " DISCARD SYMBOL LIBRARY ? "); });
+  Keys({'C'});
+  LoadDrawingCommand();
+  EXPECT_EQ(script.starved, 0);  // no further question
+  EXPECT_EQ(SymbolTable.count, 200);
+  EXPECT_EQ(SymbolTable.entries[200].name, "DOOR");
+
+  FreeDrawing();
+  ResetSymbolTable();
+  DefineEmptySymbols(200);
+  ChooseInBrowser("LIB", 'L');
+  Keys({'C'});
+  Check([] { EXPECT_EQ(LastPrompt(), " Symbol Library FULL: 1 not read "); });
+  Keys({KEY_ENTER});
+  LoadDrawingCommand();
+  EXPECT_EQ(SymbolTable.count, 200);
+  EXPECT_EQ(SymbolTable.entries[200].name, "OLD");
+  ASSERT_EQ(ObjectStore.count, 1);
+  EXPECT_EQ(ObjectAt(1)->PTS, 0);  // its symbol was not read: it draws nothing
+  FreeDrawing();
+  ResetSymbolTable();
+}
+
 TEST_F(DrawingCommandsTest, LoadTakesTheFilesSettingsButNotItsBlackAndWhite) {
   DrawingSettings file = CaptureDrawingSettings();
   file.OriginX = 100;

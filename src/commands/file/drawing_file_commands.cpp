@@ -180,7 +180,9 @@ void LoadDrawingFile(bool import, int* redraw_from) {
       if (result.record_errors > 0) {
         Ask(" Record Error! " + IntToText(result.last_remaining), "ACCEPT");
       }
-      if (result.Incomplete()) Ask(IncompleteText(result), "ACCEPT");
+      if (result.objects_refused + result.members_refused > 0) {
+        Ask(IncompleteText(result), "ACCEPT");
+      }
       if (!import) FileCommands.incomplete_source = result.Incomplete() ? path : "";
       // The tables hold 200 symbols and 20 slides: what the file held beyond them is told.
       if (result.symbols_skipped > 0) {

@@ -30,6 +30,9 @@
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "output/hpgl.h"
+#include "output/plot_port.h"
+#include "output/printer.h"
 #include "platform/platform.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
@@ -89,6 +92,9 @@ void ResetAllState() {
   // The commands and the shell.
   ResetBasicShapes();
   ResetFileCommands();
+  ResetPlotOutput();
+  ResetHpgl();
+  ResetPrinter();
   ResetShell();
   ResetMenus();
 }

@@ -2,6 +2,7 @@
 #include "output/plot_port.h"
 
 #include "database/config_block.h"
+#include "database/error_flag.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -24,6 +25,7 @@ void Fail(const std::string& error) {
   if (PlotOutput.failed) return;
   PlotOutput.failed = true;
   PlotOutput.error = error;
+  SetErrorFlag();
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ bool SendBandRaster(const PrinterJob& job, int lines, int* line_done, int total)
       for (const std::vector<uint8_t>* buffer : {&Printer.b, &Printer.a}) {
         const uint8_t* row = BufferRow(*buffer, i);
         packed.assign(bytes, 0);
-        for (int x = 0; x < bytes * 8; ++x)
+        for (int x = 0; x < std::min(bytes * 8, kBandColumns); ++x)
           if (row[x] & mask) packed[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         SendString(job.codes[PRINTER_BGFD] + std::to_string(bytes) + job.codes[PRINTER_SMFD]);
         SendBlock(packed);

@@ -223,6 +223,28 @@ TEST_F(PrinterTest, BlankLinesSendOnlyTheirSpacingAndTrailingBlanksAreNotSent) {
   for (size_t at = 0; at < rows.size(); at += 5) EXPECT_EQ(rows.substr(at, 5), "\x1b*b0W");
 }
 
+TEST_F(PrinterTest, TheWidestPageKeepsItsLastColumn) {
+  // A vertical line in the page's last column, 2549 at 2550 dots (the view moves left by two
+  // dots: drawing X lands on column X x 2550 / window width + 2).
+  Add(OBJ_LINE, 2547.4 * Display.area.width / 2550, 100, 0, 200)->LAYER = 1;
+  Config.plot_width = 20.0;
+  for (const int device : {DEVICE_EPSONFX, DEVICE_LASERJET, DEVICE_PLQ2500}) {
+    Config.plot_device = static_cast<int16_t>(device);
+    Config.plot_density = DENSITY_HI;
+    const PrinterJob job = PrinterJobFor(Config);
+    PrintedPage rendered;
+    PrintResult result;
+    const std::vector<uint8_t> bytes = Print(job, &rendered, &result);
+    const PrintedPage page = DecodePrinterStream(device, bytes);
+    int last = -1;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x)
+        if (page.Dot(x, y)) last = std::max(last, x);
+    // The dot-matrix printers print buffer column p + 1 at paper position p.
+    EXPECT_EQ(last, device == DEVICE_LASERJET ? 2549 : 2548) << device;
+  }
+}
+
 TEST_F(PrinterTest, LandscapeFitPrintsTheWholeDrawingTurned) {
   // A long horizontal bar far outside the screen view.
   ObjectRecord* bar = Add(OBJ_COMPLX, 5000, 5000);

@@ -151,6 +151,90 @@ TEST_F(PrinterTest, BandBytesHoldEightRowsOfOneColumn) {
   EXPECT_TRUE(BandDot(3, 19));
 }
 
+TEST_F(PrinterTest, OneLineInEachDevicesCodes) {
+  // Dots at column 1 of pixel rows 0 and 1 (even and odd), nothing else.
+  Printer.rows = 6;
+  Printer.a.assign(6 * kBandColumns, 0);
+  Printer.b.assign(6 * kBandColumns, 0);
+  BandPutPixel(1, 0, 1);
+  BandPutPixel(1, 1, 1);
+  struct Case {
+    int device, density;
+    std::string bytes;
+  };
+  using namespace std::string_literals;
+  for (const Case& c : {
+           Case{DEVICE_EPSONFX, DENSITY_MED,
+                "\x1b\x33\x01\x1bL\x02\x00\x80\x00\r\n\x1b\x33\x17\x1bL\x02\x00\x80\x00\r\n"s},
+           Case{DEVICE_EPSONFX, DENSITY_HI,
+                "\x1b\x33\x01\x1bZ\x02\x00\x80\x00\r\x1bZ\x01\x00\x00\x1bZ\x01\x00\x00\r\n"
+                "\x1b\x33\x17\x1bZ\x02\x00\x80\x00\r\x1bZ\x01\x00\x00\x1bZ\x01\x00\x00\r\n"s},
+           Case{DEVICE_LASERJET, DENSITY_LO,
+                "\x1b*b1W\x40\x1b*b1W\x40"s +
+                    [] {
+                      std::string rest;
+                      for (int j = 1; j < 8; ++j) rest += "\x1b*b1W\x00\x1b*b1W\x00"s;
+                      return rest;
+                    }()},
+           Case{DEVICE_PLQ2500, DENSITY_HI,
+                "\x1b\x33\x18\x1b*\x27\x03\x00\xc0\x00\x00\x00\x00\x00\x00\x00\x00\r\n"s},
+       }) {
+    PrinterJob job = PrinterJobFor(Config);
+    job.device = c.device;
+    job.density = c.density;
+    const int printer = c.device == DEVICE_EPSONFX    ? PRINTER_9PIN
+                        : c.device == DEVICE_LASERJET ? PRINTER_RASTER
+                                                      : PRINTER_24PIN;
+    for (int s = 0; s < 7; ++s) job.codes[s] = Config.printer_codes[printer][s];
+    job.width_dots = 3;
+    std::vector<uint8_t> bytes;
+    OpenCapture(&bytes);
+    int done = 0;
+    if (c.device == DEVICE_EPSONFX) SendBand9Pin(job, 1, &done, 1);
+    if (c.device == DEVICE_LASERJET) SendBandRaster(job, 1, &done, 1);
+    if (c.device == DEVICE_PLQ2500) SendBand24Pin(job, 1, &done, 1);
+    CloseOutput();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes) << c.device << " " << c.density;
+    EXPECT_EQ(done, 1);
+  }
+}
+
+TEST(PrinterDecode, StreamsGiveTheirDots) {
+  using namespace std::string_literals;
+  struct Case {
+    int device;
+    std::string stream;
+    std::vector<std::pair<int, int>> dots;  // (x, y)
+  };
+  for (const Case& c : {
+           // 9-pin: the top pin of two columns, a line feed of 1/216 inch, then the second pin
+           // (3/216 lower) in column 1: rows 0, 1 + 2 = 3.
+           Case{2,
+                "\x1b\x33\x01\x1bL\x02\x00\x80\x80\r\n\x1bK\x02\x00\x00\x40\r"s,
+                {{0, 0}, {1, 0}, {1, 3}}},
+           // 24-pin: three bytes a column, the last bit of the third byte is row 23.
+           Case{4, "\x1b*\x27\x02\x00\x00\x00\x01\x80\x00\x00\r\n"s, {{0, 23}, {1, 0}}},
+           // Raster: one row a transfer, the first column in the high bit.
+           Case{3,
+                "\x1b*t75R\x1b*r1A\x1b*b2W\x00\x01\x1b*b0W\x1b*b1W\x80\x1b*rB"s,
+                {{15, 0}, {0, 2}}},
+       }) {
+    const PrintedPage page = DecodePrinterStream(
+        c.device, {reinterpret_cast<const uint8_t*>(c.stream.data()), c.stream.size()});
+    EXPECT_TRUE(page.error.empty()) << page.error;
+    int ink = 0;
+    for (uint8_t d : page.dots) ink += d;
+    EXPECT_EQ(ink, static_cast<int>(c.dots.size())) << c.device;
+    for (const auto& [x, y] : c.dots)
+      EXPECT_TRUE(page.Dot(x, y)) << c.device << ": " << x << "," << y;
+  }
+  // A code the reader does not know is reported with its place.
+  const std::string bad = "\x1bL\x05\x00\x01"s;
+  const PrintedPage page =
+      DecodePrinterStream(2, {reinterpret_cast<const uint8_t*>(bad.data()), bad.size()});
+  EXPECT_NE(page.error.find("byte 0"), std::string::npos) << page.error;
+}
+
 TEST_F(PrinterTest, EveryDeviceAndDensityPrintsTheBandsAsRendered) {
   Drawing();
   for (const int device : {DEVICE_EPSONFX, DEVICE_LASERJET, DEVICE_PLQ2500}) {

@@ -159,10 +159,14 @@ void PlotImageDialog() {
   constexpr int kWidthRow = 4, kAspectRow = 5, kPortraitRow = 6, kFitRow = 8, kOkRow = 9;
   constexpr int kLeft = 22, kRight = 42, kValueOffset = 9, kValueWidth = 18;
   FormRow rows[kOkRow] = {
-      {"1.HI      ", kLeft, FormLine(8)},  {"2.MED     ", kLeft, FormLine(9)},
-      {"3.LO      ", kLeft, FormLine(10)}, {"", kLeft, FormLine(12)},
-      {"", kLeft, FormLine(13)},           {"PORTRAIT  ", kRight, FormLine(8)},
-      {"LANDSCAPE ", kRight, FormLine(9)}, {"FIT       ", kRight, FormLine(10)},
+      {"1.HI      ", kLeft, FormLine(8)},
+      {"2.MED     ", kLeft, FormLine(9)},
+      {"3.LO      ", kLeft, FormLine(10)},
+      {"", kLeft, FormLine(12)},
+      {"", kLeft, FormLine(13)},
+      {"PORTRAIT   ", kRight, FormLine(8)},
+      {"LANDSCAPE  ", kRight, FormLine(9)},
+      {"FIT        ", kRight, FormLine(10)},
       {"OK ", kRight, FormLine(13)},
   };
   int16_t selected = kOkRow;

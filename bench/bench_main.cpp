@@ -1,6 +1,7 @@
 // The performance figures, measured side by side in one run and printed as one table: redraw
 // against cairo's one-bit rasteriser, drawing-file throughput against plain I/O, selection, fill
-// and formula evaluation, and how redraw and LOAD grow with the drawing.
+// and formula evaluation, how redraw and LOAD grow with the drawing, and plotting and printing
+// (bench_output.cpp).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -16,10 +17,12 @@
 #include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/segment_sink.h"
 #include "interaction/selection.h"
+#include "output/printer.h"
 #include "platform/files.h"
 
 namespace {
@@ -39,7 +42,7 @@ std::vector<Segment> RecordSegments() {
   std::vector<Segment> segments;
   g_recording = &segments;
   {
-    SegmentSinkGuard guard(RecordSegment);
+    ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSegment);
     for (int i = 1; i <= ObjectStore.count; ++i) RenderObject(ObjectAt(i));
   }
   g_recording = nullptr;
@@ -259,6 +262,26 @@ void PrintTable(const TableReporter& reporter) {
   }
   if (const auto* fill = find("BM_FillPolygon")) {
     std::printf("%-34s %11.3f ms %14s %12s\n", "fill 200-vertex polygon", Millis(*fill), "", "");
+  }
+  const auto* plot = find("BM_PlotHpgl/30000/iterations:3");
+  const auto* hp2xx = find("BM_Hp2xxRead/30000/iterations:3");
+  if (plot) {
+    const double mb = plot->counters.at("bytes") / 1e6;
+    std::printf("%-34s %9.1f MB/s %14s %12s\n", "HPGL of 30000 objects", mb / (Millis(*plot) / 1e3),
+                "", "");
+    if (hp2xx && !hp2xx->error_occurred) {
+      std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", "  plot vs hp2xx reading it", Millis(*plot),
+                  Millis(*hp2xx), Millis(*plot) / Millis(*hp2xx));
+    }
+  }
+  for (const auto& [device, name] :
+       {std::pair{DEVICE_EPSONFX, "9-pin"}, std::pair{DEVICE_LASERJET, "raster"},
+        std::pair{DEVICE_PLQ2500, "24-pin"}}) {
+    if (const auto* page = find("BM_PrintPage/" + std::to_string(device) + "/iterations:2")) {
+      std::printf("%-34s %11.3f ms %14s %12s\n",
+                  (std::string("page, ") + name + " HI, 30000 objects").c_str(), Millis(*page), "",
+                  "");
+    }
   }
   if (const auto* formula = find("BM_Formula")) {
     std::printf("%-34s %14.0f %14s %12s\n", "formula evaluations per second",

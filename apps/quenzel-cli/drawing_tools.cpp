@@ -58,14 +58,8 @@ const char kInfoHelp[] =
     "Damaged records are reported on standard error. Exit status: 0 ok, 1 a file that cannot\n"
     "be read or ends inside a record (what was read is still printed), 2 bad usage.\n";
 
-struct LoadedDrawing {
-  DrawingSettings settings;
-  DrawingReadResult result;
-};
+}  // namespace
 
-// Reads the file into the store and tables; false, with a message, when it cannot be opened or
-// is no drawing file. Record errors are reported as warnings; *damaged tells of a file that
-// ended inside a record (or ran out of memory).
 bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* out, bool* damaged) {
   std::vector<uint8_t> bytes;
   std::error_code ec;
@@ -117,8 +111,6 @@ bool ModeFromName(const std::string& name, int16_t* kind) {
   return false;
 }
 
-// The whole drawing in the window with a margin of 4 pixels, keeping the pixel aspect. A drawing
-// without extent in one direction is fitted by the other; a single point is centred.
 void FitView() {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
   if (!ObjectExtents(1, ObjectStore.count, min_x, min_y, max_x, max_y)) return;
@@ -140,8 +132,6 @@ void FitView() {
   View.OriginX = min_x - 4 / View.ScaleX;
   View.OriginY = min_y - 4 / View.ScaleY;
 }
-
-}  // namespace
 
 int RenderCommand(const std::vector<std::string>& args) {
   std::string input, output, mode = "vga";

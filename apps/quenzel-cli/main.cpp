@@ -14,6 +14,7 @@
 #include "platform/scripted/scripted_backend.h"
 #include "platform/scripted/session_script.h"
 #include "platform/session_hooks.h"
+#include "plot_tools.h"
 #include "quenzel_version.h"
 #include "shell/program.h"
 
@@ -27,6 +28,8 @@ const char kTopHelp[] =
     "  play SCRIPT    run the program on a scripted, headless platform\n"
     "  render         draw a drawing into a PNG picture\n"
     "  info           print a drawing as text\n"
+    "  plot           write a drawing as the HPGL stream of a pen plotter\n"
+    "  print          write a drawing as the stream of a 9-pin, 24-pin or raster printer\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -181,5 +184,7 @@ int main(int argc, char** argv) {
   if (command == "play") return Play(rest);
   if (command == "render") return RenderCommand(rest);
   if (command == "info") return InfoCommand(rest);
+  if (command == "plot") return PlotCommand(rest);
+  if (command == "print") return PrintCommand(rest);
   return Usage("unknown command '" + command + "'", "");
 }

@@ -294,7 +294,8 @@ namespace {
 // Milliseconds between two copies of a redraw's progress to the screen.
 constexpr uint64_t kProgressCopyMs = 40;
 
-// Reads a waiting key: true for Esc; any other key is put back for whoever reads keys next.
+}  // namespace
+
 bool EscPressed() {
   if (!platform::KeyHit()) return false;
   const uint16_t key = platform::ReadRawKey();
@@ -302,8 +303,6 @@ bool EscPressed() {
   platform::PushKey(key);
   return false;
 }
-
-}  // namespace
 
 bool RedrawAll(int first, int last) {
   const double started = Real48(platform::SecondsOfDay());

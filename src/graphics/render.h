@@ -59,3 +59,6 @@ void EraseObject(ObjectRecord* object);
 // B&W is on. A full redraw (first = 1) clears the window, shows the status lines and the grid and
 // records its duration. False when Esc stopped it.
 bool RedrawAll(int first, int last);
+// Reads a waiting key without waiting: true for Esc; any other key is put back for whoever reads
+// keys next. Long output work (redraws, plots, prints) polls it.
+bool EscPressed();

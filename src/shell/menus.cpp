@@ -17,6 +17,7 @@
 #include "interaction/macro_dialog.h"
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
+#include "output/plot_commands.h"
 #include "shell/shell_commands.h"
 #include "slides/slide_commands.h"
 
@@ -160,7 +161,14 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_OPTION, 6, FillPatternCommand},
     {MENU_OPTION, 7, StyleDialog},
     {MENU_OPTION, 8, DefineMacro},
+    {MENU_PLOT, 1, PlotGoCommand},
+    {MENU_PLOT, 2, PlotEjectCommand},
+    {MENU_PLOT, 3, PlotImageDialog},
     {MENU_PLOT, 4, [] { RunMenu(MENU_PLOT_SETUP); }},
+    {MENU_PLOT_SETUP, 1, PlotDeviceDialog},
+    {MENU_PLOT_SETUP, 2, PlotOutputDialog},
+    {MENU_PLOT_SETUP, 3, PlotCodesDialog},
+    {MENU_PLOT_SETUP, 4, PlotSerialDialog},
     {MENU_FILE, 1, LoadDrawingCommand},
     {MENU_FILE, 2, SaveDrawingCommand},
     {MENU_FILE, 3, [] { RunMenu(MENU_FILE_XTRACT); }},
@@ -225,5 +233,12 @@ int RunMenu(int menu) {
 }
 
 void RunCommandMenu(int k) {
-  if (k >= 1 && k <= 10) RunMenu(kMainChoiceMenus[k - 1]);
+  if (k < 1 || k > 10) return;
+  if (kMainChoiceMenus[k - 1] == MENU_PLOT) {
+    // Marks hidden and the view kept while the menu is open; the drawing shown again after.
+    PlotMenuScope scope(Menus.redraw_all);
+    RunMenu(MENU_PLOT);
+    return;
+  }
+  RunMenu(kMainChoiceMenus[k - 1]);
 }

@@ -33,6 +33,9 @@
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "output/hpgl.h"
+#include "output/plot_port.h"
+#include "output/printer.h"
 #include "platform/platform.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
@@ -87,6 +90,9 @@ void ResetAllState() {
   ResetFileCommands();
   ResetViewCommands();
   ResetSymbolCommands();
+  ResetPlotOutput();
+  ResetHpgl();
+  ResetPrinter();
   ResetShell();
   ResetMenus();
 }

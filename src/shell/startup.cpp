@@ -29,6 +29,7 @@
 #include "interaction/point_input.h"
 #include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "output/plot_port.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/session_hooks.h"
@@ -97,6 +98,7 @@ int Start(const std::vector<std::string>& parameters) {
   Shell.GraphicsAvailable = screen.has_graphics;
   Shell.StartDirectory = CurrentStartDirectory();
   SetDrawingDirectory(Shell.StartDirectory);
+  PlotOutput.directory = Shell.StartDirectory;
   Config.color = static_cast<int16_t>(screen.colour);
 
   if (Shell.GraphicsAvailable) {

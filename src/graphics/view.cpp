@@ -3,6 +3,7 @@
 // Real48 range is out of the pixel range anyway, so the guard's substitute gives the same 1.
 #include "graphics/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "database/error_flag.h"
@@ -68,4 +69,15 @@ void SetScale(double s) {
   View.ScaleY = View.ScaleX / View.Aspect;
   View.OriginX = centre_x - half_width / View.ScaleX;
   View.OriginY = centre_y - half_height / View.ScaleY;
+}
+
+double FitScale(double w, double h, double width, double height) {
+  w = std::abs(w);
+  h = std::abs(h);
+  // Pixels across per drawing unit when the width fills, and when the height fills (the vertical
+  // scale being the horizontal one over the aspect).
+  const double by_width = w > 0 ? width / w : HUGE_VAL;
+  const double by_height = h > 0 ? height * View.Aspect / h : HUGE_VAL;
+  const double scale = std::min(by_width, by_height);
+  return std::isfinite(scale) ? scale : 0.0;
 }

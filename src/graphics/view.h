@@ -58,3 +58,9 @@ int16_t PixelsY(double length);
 // ScaleX := s when s > 0 (else unchanged), ScaleY := ScaleX / Aspect, keeping the drawing point at
 // the window's centre where it was.
 void SetScale(double s);
+
+// The largest ScaleX (with ScaleY = ScaleX / Aspect) at which a box of w by h drawing units fits
+// in width by height pixels: the smaller of the scale that fills the width and the one that fills
+// the height. A box without extent in one direction is fitted by the other; 0 when it has none.
+// Signs of w and h do not matter.
+double FitScale(double w, double h, double width, double height);

@@ -76,6 +76,37 @@ TEST_F(RenderTest, ViewMapping) {
   EXPECT_NEAR(ToWorldX(10), View.OriginX + 2.5, 1e-9);
 }
 
+TEST_F(RenderTest, FitScaleShowsTheWholeBox) {
+  struct Case {
+    const char* what;
+    double aspect, w, h, width, height, scale;
+  };
+  // The windows less 8 pixels of margin: VGA 599 x 417, AT&T 599 x 353.
+  const Case cases[] = {
+      {"VGA, 125 x 100: the height decides", 1.1, 125, 100, 599, 417, 417 * 1.1 / 100},
+      {"AT&T, 125 x 100: the width decides", 1.6, 125, 100, 599, 353, 599.0 / 125},
+      {"VGA, wide", 1.1, 1000, 10, 599, 417, 0.599},
+      {"VGA, tall", 1.1, 10, 1000, 599, 417, 417 * 1.1 / 1000},
+      {"negative extents", 1.1, -125, -100, 599, 417, 417 * 1.1 / 100},
+      {"no height: the width", 1.5, 50, 0, 600, 300, 12},
+      {"no width: the height", 1.5, 0, 50, 600, 300, 9},
+      {"no extent", 1.5, 0, 0, 600, 300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InitView(c.aspect);
+    const double scale = FitScale(c.w, c.h, c.width, c.height);
+    EXPECT_NEAR(scale, c.scale, 1e-9);
+    // The box fits both ways, and fills one of them.
+    const double across = std::abs(c.w) * scale, down = std::abs(c.h) * scale / c.aspect;
+    EXPECT_LE(across, c.width + 1e-9);
+    EXPECT_LE(down, c.height + 1e-9);
+    if (scale > 0) {
+      EXPECT_TRUE(std::abs(across - c.width) < 1e-9 || std::abs(down - c.height) < 1e-9);
+    }
+  }
+}
+
 TEST_F(RenderTest, OutOfRangePixelsGiveOneAndSetTheFlags) {
   View.ScaleX = 1e30;
   EXPECT_EQ(ToScreenX(1e20), 1);

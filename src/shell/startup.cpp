@@ -54,9 +54,11 @@ void RegisterSessionHooks() {
 void ShowStartupPicture() {
   ReadStartupPicture(platform::DataFilePath(kStartupPictureFileName, Shell.StartDirectory),
                      std::span(Display.shadow.bytes), Display.mode, Config.background_byte);
+  const uint16_t drawing_colour = Display.colour;
   SetColour(static_cast<uint16_t>(Config.menu_colour));
   CopyShadowToScreen();
   DrawFrame();
+  SetColour(drawing_colour);  // objects are drawn in the switches' colour, not the menu's
 }
 
 }  // namespace

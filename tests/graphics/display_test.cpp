@@ -748,7 +748,7 @@ TEST_F(DisplayTest, PromptOnEgaIsABarInColourOne) {
   }
   EXPECT_EQ(Pixel(639, 12), 1);
   EXPECT_EQ(Pixel(639, 13), 0);
-  EXPECT_EQ(Display.colour, 7);
+  EXPECT_EQ(Display.colour, 3);  // the drawing colour is kept
 }
 
 TEST_F(DisplayTest, CountIsRightAlignedInNormalVideo) {

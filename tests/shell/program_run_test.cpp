@@ -1,0 +1,43 @@
+// Whole sessions of the program, looked at through the screen they leave.
+#include <string>
+#include <vector>
+
+#include "graphics/view.h"
+#include "shell/program_fixture.h"
+
+namespace {
+
+// A line from 100,100 to R100,0 (feet); then the pointer moves away, so that the crosshair does
+// not cross it.
+constexpr const char* kDrawALine =
+    "key D\nkey L\ntype 100,100\nkey {ENTER}\ntype R100,0\nkey {ENTER}\nkey {ESC}\nkey {ESC}\n"
+    "mouse 300 100\n";
+constexpr double kFoot = 0.3048;
+
+class ProgramRunTest : public ProgramRun {};
+
+TEST_F(ProgramRunTest, LinesTakeTheColourOfTheSetSwitch) {
+  struct Case {
+    std::vector<std::string> switches;
+    int colour;
+  };
+  const Case cases[] = {
+      {{"/EV"}, 7},
+      {{"/EV", "/SET=3"}, 3},
+      {{"/SET=5", "/EV"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.switches.back());
+    // As drawn by the command (the rubber band that stays), and as redrawn by IMAGE UPDATE.
+    for (const char* then : {"", "key I\nkey U\n"}) {
+      SCOPED_TRACE(*then ? "redrawn" : "as drawn");
+      Run(std::string(kDrawALine) + then, c.switches);
+      const int y = ToScreenY(100 * kFoot);
+      for (int x = ToScreenX(110 * kFoot); x <= ToScreenX(190 * kFoot); x += 5) {
+        EXPECT_EQ(Pixel(x, y), c.colour) << "x " << x;
+      }
+    }
+  }
+}
+
+}  // namespace

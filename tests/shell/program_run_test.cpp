@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/view.h"
+#include "interaction/dialog_fixture.h"
 #include "shell/program_fixture.h"
 
 namespace {
@@ -38,6 +39,14 @@ TEST_F(ProgramRunTest, LinesTakeTheColourOfTheSetSwitch) {
       }
     }
   }
+}
+
+TEST_F(ProgramRunTest, TotalFollowsTheObjectsWithoutARedraw) {
+  Run(kDrawALine, {"/EV"});
+  const DisplayState& d = Display;
+  const std::string line =
+      dialog_test::ScreenText(1, d.geometry.text_lines - 1, d.geometry.text_columns, false);
+  EXPECT_NE(line.find("TOTAL :    1"), std::string::npos) << line;
 }
 
 }  // namespace

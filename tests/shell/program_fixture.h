@@ -36,15 +36,19 @@ class ProgramRun : public ::testing::Test {
 
   // Runs the program with `switches` on the script's steps until they are used up (the program
   // then stays as it was, waiting for input) or the program ends. A failed step fails the test.
-  // `backend`, when given, replaces the scripted backend after it was installed (a copy of it
-  // with some operations swapped).
+  // `present`, when given, is called in place of the scripted backend's Present.
   static void Run(const std::string& script_text, const std::vector<std::string>& switches,
-                  const platform::Backend* backend = nullptr) {
+                  void (*present)() = nullptr) {
     SessionScript script;
     std::string error;
     ASSERT_TRUE(ParseSessionScript(script_text, "test", &script, &error)) << error;
     InstallScriptedBackend(script);
-    if (backend) platform::InstallBackend(backend);
+    static platform::Backend with_present;
+    if (present) {
+      with_present = *platform::InstalledBackend();
+      with_present.present = present;
+      platform::InstallBackend(&with_present);
+    }
     try {
       RunQuenzel(switches);
       FinishScript();

@@ -387,6 +387,15 @@ void MarkPoint(double x, double y) {
   MarkX(ToScreenX(x), ToScreenY(y));
 }
 
+void DeleteDraggedObject() {
+  // The look TrackPoint gives its feedback.
+  ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
+  ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
+  ScopedValue pattern(Display.pattern, uint8_t{0xFF});
+  ScopedValue solid(Display.solid, true);
+  DeleteLastObject();
+}
+
 void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
   PointInput.RubberMode = RUBBER_LINE;
   PointInput.ReferenceActive = false;

@@ -30,10 +30,10 @@ namespace {
 // [SECTION] Redraw
 
 struct Segment {
-  int32_t x1, y1, x2, y2;
+  int64_t x1, y1, x2, y2;
 };
 std::vector<Segment>* g_recording = nullptr;
-void RecordSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void RecordSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   g_recording->push_back({x1, y1, x2, y2});
 }
 

@@ -216,15 +216,48 @@ DrawingSettings ClippedView() {
   return s;
 }
 
+// Objects billions of units outside the view and curves too large for 16-bit radii: a line to
+// x = 3e9 runs to the window's right edge, lines from far away cross the window where they
+// cross it, far circles, boxes and texts show nothing, a huge circle, a huge filled circle and a
+// huge arc show their arcs across the window, and the sides of a huge triangle meet at its
+// vertex in view.
+DrawingSettings FarObjects() {
+  constexpr double kFar = 3e9, kHuge = 4e4;
+  Add(OBJ_LINE, 40, 380, kFar, 0);
+  Add(OBJ_LINE, -kFar, 330 - 0.05 * (kFar + 300), 2 * kFar, 0.1 * kFar)->STYLE = 1;
+  Add(OBJ_LINE, 300, 200, 0.02 * kFar, -kFar)->WIDTH = 2;  // steeply down, off the bottom
+  Add(OBJ_CIRCLE, kFar, 200, 40, 0, 1, 0);
+  Add(OBJ_CIRCLE, 200, -kFar, 40, 0, 1, 0)->FILL = 2;
+  Add(OBJ_CIRCLE, -kFar, kFar, 40, 0, 1, 0);
+  Add(OBJ_BOX, -kFar, 300, 60, 60, 0);
+  AddText(kFar, 150, 20, 30, 0, "FAR RIGHT");
+  AddText(100, -kFar, 20, 30, 0, "FAR BELOW");
+  AddText(-kFar, 250, 20, 30, 0, "FAR LEFT");
+  // The huge circles touch y = 150 and y = 60 with their tops; the arc runs over the top of its
+  // circle (clockwise angle 3 pi / 2), reaching y = 260.
+  Add(OBJ_CIRCLE, 300, 150 - kHuge, kHuge, 0, 1, 0);
+  Add(OBJ_CIRCLE, 300, 60 - kHuge, kHuge, 0, 1, 0)->FILL = 7;
+  Add(OBJ_ARC, 100, 260 - kHuge, kHuge, 1, 1.5 * kPi - 0.004, 1.5 * kPi + 0.012)->STYLE = 2;
+  // A triangle with its lowest vertex at (450, 180): vertices at clockwise angles pi / 2 + k 2pi
+  // / 3.
+  Add(OBJ_POLY, 450, 180 + kHuge, kHuge, 1, kPi / 2, 3);
+  return CaseSettings(true);
+}
+
 struct Case {
   const char* name;
   DrawingSettings (*build)();
 };
 
 constexpr Case kCases[] = {
-    {"line_styles", LineStyles},      {"fills", Fills},    {"text", Texts},
-    {"arcs_circles", ArcsAndCircles}, {"symbol", Symbols}, {"complx_spline", ComplxAndSpline},
+    {"line_styles", LineStyles},
+    {"fills", Fills},
+    {"text", Texts},
+    {"arcs_circles", ArcsAndCircles},
+    {"symbol", Symbols},
+    {"complx_spline", ComplxAndSpline},
     {"clipped_view", ClippedView},
+    {"far_objects", FarObjects},
 };
 
 }  // namespace

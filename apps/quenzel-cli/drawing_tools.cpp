@@ -122,13 +122,8 @@ void FitView() {
     View.OriginY = min_y - Display.area.height / 2.0 / View.ScaleY;
     return;
   }
-  if (w == 0 || (h != 0 && std::abs(w) <= std::abs(h) * aspect)) {
-    View.ScaleY = std::abs(H / h);
-    View.ScaleX = View.ScaleY * aspect;
-  } else {
-    View.ScaleX = std::abs(W / w);
-    View.ScaleY = View.ScaleX / aspect;
-  }
+  View.ScaleX = FitScale(w, h, W, H);
+  View.ScaleY = View.ScaleX / aspect;
   View.OriginX = min_x - 4 / View.ScaleX;
   View.OriginY = min_y - 4 / View.ScaleY;
 }

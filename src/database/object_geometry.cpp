@@ -302,6 +302,11 @@ WorldPoint ClockwisePoint(double x, double y, double rx, double ry, double angle
   return {x + rx * std::cos(angle), y - ry * std::sin(angle)};
 }
 
+// The Y radius of an ARC or POLY: X radius DX over the aspect DY (a zero aspect draws round).
+double AspectRadiusY(const ObjectRecord& r) {
+  return r.DY != 0 ? r.DX / r.DY : static_cast<double>(r.DX);
+}
+
 }  // namespace
 
 bool ObjectEndPoints(const ObjectRecord& r, WorldPoint& start, WorldPoint& end) {
@@ -313,12 +318,10 @@ bool ObjectEndPoints(const ObjectRecord& r, WorldPoint& start, WorldPoint& end) 
       start = {r.Xr, r.Yr};
       end = {r.Xr + r.DX, r.Yr + r.DY};
       return true;
-    case OBJ_ARC: {
-      const double rx = r.DX, ry = r.DY != 0 ? r.DX / r.DY : rx;
-      start = ClockwisePoint(r.Xr, r.Yr, rx, ry, r.A);
-      end = ClockwisePoint(r.Xr, r.Yr, rx, ry, r.B);
+    case OBJ_ARC:
+      start = ClockwisePoint(r.Xr, r.Yr, r.DX, AspectRadiusY(r), r.A);
+      end = ClockwisePoint(r.Xr, r.Yr, r.DX, AspectRadiusY(r), r.B);
       return true;
-    }
     case OBJ_COMPLX:
     case OBJ_SPLINE:
       start = {r.Xr, r.Yr};
@@ -332,15 +335,30 @@ bool ObjectEndPoints(const ObjectRecord& r, WorldPoint& start, WorldPoint& end) 
 WorldPoint AttachPoint(const ObjectRecord& r, int mode) {
   const double xr = r.Xr, yr = r.Yr, dx = r.DX, dy = r.DY;
   if (r.type == OBJ_ARC) {
-    // At radius DX whatever the aspect.
     double angle = r.A;
     if (mode == ATTACH_CENTER) angle = (r.A + r.B) / 2.0;
     if (mode == ATTACH_END) angle = r.B;
-    return ClockwisePoint(xr, yr, dx, dx, angle);
+    return ClockwisePoint(xr, yr, dx, AspectRadiusY(r), angle);
   }
-  if (mode == ATTACH_END) return {xr + dx, yr + dy};
   if (mode == ATTACH_CENTER && (r.type == OBJ_LINE || r.type == OBJ_DIM)) {
     return {xr + dx / 2.0, yr + dy / 2.0};
   }
-  return {xr, yr};
+  if (mode != ATTACH_END) return {xr, yr};
+  switch (r.type) {
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      // DX, DY of a drawn polyline hold its absolute end, not an offset.
+      return PolylineVertex(r, r.PTS);
+    case OBJ_CIRCLE:
+      return {xr + dx, yr};  // where the circle crosses its X axis, whatever DY holds
+    case OBJ_POLY:
+      return ClockwisePoint(xr, yr, dx, AspectRadiusY(r), r.A);  // the first vertex
+    case OBJ_BOX: {
+      // The corner opposite the reference: the width runs clockwise at A, the height below it.
+      const double c = std::cos(r.A), s = std::sin(r.A);
+      return {xr + dx * c - dy * s, yr - dx * s - dy * c};
+    }
+    default:
+      return {xr + dx, yr + dy};
+  }
 }

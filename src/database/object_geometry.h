@@ -161,7 +161,9 @@ constexpr int ATTACH_START = 1;
 constexpr int ATTACH_CENTER = 2;
 constexpr int ATTACH_END = 3;
 
-// The point F10 attaches to: START is (Xr, Yr), END (Xr + DX, Yr + DY), CENTER (Xr, Yr) except
-// the midpoint of a LINE or DIM; an ARC gives the points at its start angle, its middle angle and
-// its end angle at radius DX. Another mode reads as START.
+// The point F10 attaches to: START is (Xr, Yr), CENTER (Xr, Yr) except the midpoint of a LINE or
+// DIM, END (Xr + DX, Yr + DY) except where that is not on the object: the last vertex of a COMPLX
+// or SPLINE, the point of a CIRCLE on its X axis, the first vertex of a POLY and the corner of a
+// BOX opposite its reference. An ARC gives the points at its start, middle and end angles on its
+// ellipse (X radius DX, Y radius DX / DY). Another mode reads as START.
 WorldPoint AttachPoint(const ObjectRecord& r, int mode);

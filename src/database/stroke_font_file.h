@@ -16,7 +16,8 @@
 constexpr int kFontFirstCode = 32;
 constexpr int kFontGlyphCount = 224;  // codes 32..255
 constexpr int kFontCellUnits = 256;   // glyph units per cell side
-constexpr int kStrokeFontNameMax = 12;
+// The longest font file name kept: what the configuration's font name field holds.
+constexpr int kStrokeFontNameMax = 13;
 constexpr const char* kDefaultFontFile = "nfont.fnt";
 
 // One glyph block exactly as in the file: the stroke count n (1..255), then 4 n bytes.
@@ -24,7 +25,7 @@ using Glyph = std::vector<uint8_t>;
 
 struct StrokeFontState {
   std::array<Glyph, kFontGlyphCount> glyphs;  // index code - 32; empty for no glyph
-  std::string file_name = kDefaultFontFile;   // at most 12 characters
+  std::string file_name = kDefaultFontFile;   // at most kStrokeFontNameMax characters
   bool altered = false;  // set by the font editor, cleared when a font file is read
 };
 inline StrokeFontState StrokeFont;

@@ -259,7 +259,8 @@ void WriteTextAt(int column, int line, std::string_view text, int raise = 0);
 
 // Shows a message on text line |line| (positive: inverse, negative: normal; on EGA/VGA a colour
 // bar) as one space and the text, padded or cut to the row; keeps it (up to 120 characters) as
-// the last prompt and leaves the text cursor at column length + 3 of that line.
+// the last prompt and leaves the text cursor at column length + 3 of that line. The current colour
+// is the same afterwards.
 void ShowPromptLine(std::string_view text, int line);
 const std::string& LastPrompt();
 // n right-aligned in 5 characters at column (text columns - 6) of the second-to-last line.

@@ -54,6 +54,7 @@ void ShowPromptLine(std::string_view text, int line) {
   const int n = std::abs(line);
   std::string shown = " " + Display.last_prompt;
   shown.resize(static_cast<size_t>(bytes_per_row), ' ');
+  const uint16_t saved = Display.colour;
   if (IsPlanarMode()) {
     // A bar in colour 1 under text in colour 2: light text on a dark bar.
     SetColour(1);
@@ -63,17 +64,16 @@ void ShowPromptLine(std::string_view text, int line) {
     }
     SetColour(2);
     WriteTextAt(1, n, shown);
-    SetColour(kEgaDefaultColour);
   } else {
-    const uint16_t saved = Display.colour;
     if (line > 0) {
       SetInverse();
     } else {
       SetNormal();
     }
     WriteTextAt(1, n, shown);
-    SetColour(saved);
   }
+  // The drawing colour (a /SET= colour among them) stays what it was.
+  SetColour(saved);
   SetTextPosition(static_cast<int>(Display.last_prompt.size()) + 3, n);
 }
 

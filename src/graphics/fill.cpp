@@ -45,13 +45,13 @@ void ResetFill() {
 
 namespace {
 
-void AddPoint(int32_t x, int32_t y) {
+void AddPoint(int64_t x, int64_t y) {
   if (static_cast<int>(Fill.xs.size()) >= kOutlineCapacity) return;
   Fill.xs.push_back(x);
   Fill.ys.push_back(y);
 }
 
-void CollectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void CollectOutline(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (Fill.xs.empty() || Fill.xs.back() != x1 || Fill.ys.back() != y1) AddPoint(x1, y1);
   AddPoint(x2, y2);
 }
@@ -158,7 +158,7 @@ void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& 
 }
 
 struct Edge {
-  int32_t y_start, y_max;
+  int64_t y_start, y_max;
   double x_start, slope;  // x on the starting line and per line below it
 };
 
@@ -179,8 +179,8 @@ void SortCrossings(std::vector<int32_t>& values) {
 
 // Scan-line fill of the polygon of points 0..last plus the closing point (last + 1 = 0).
 void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
-  const std::vector<int32_t>& xs = Fill.xs;
-  const std::vector<int32_t>& ys = Fill.ys;
+  const std::vector<int64_t>& xs = Fill.xs;
+  const std::vector<int64_t>& ys = Fill.ys;
   const int n = last + 1;  // distinct points of the closed outline
   std::vector<Edge>& edges = fill_edges;
   edges.clear();
@@ -188,8 +188,8 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
     const int j = (i + 1) % n;
     if (ys[i] == ys[j]) continue;  // a horizontal edge gives no intersections
     const int upper = ys[i] < ys[j] ? i : j, lower = upper == i ? j : i;
-    const double slope =
-        (static_cast<double>(xs[lower]) - xs[upper]) / (static_cast<double>(ys[lower]) - ys[upper]);
+    const double slope = (static_cast<double>(xs[lower]) - static_cast<double>(xs[upper])) /
+                         (static_cast<double>(ys[lower]) - static_cast<double>(ys[upper]));
     // The upper end's other neighbour decides: at a local top both edges start on its line; where
     // the outline passes through (or runs level), this edge starts one line lower, so that the
     // vertex counts once.
@@ -210,12 +210,12 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
     return a.y_start != b.y_start ? a.y_start < b.y_start : a.x_start < b.x_start;
   });
-  int32_t bottom = 0;
+  int64_t bottom = 0;
   for (const Edge& e : edges) bottom = std::max(bottom, e.y_max);
-  bottom = std::min<int32_t>(bottom, Display.clip.height);
+  bottom = std::min<int64_t>(bottom, Display.clip.height);
   // Rows above the window paint nothing, so the scan starts at the first visible line; x is
   // computed from each edge's start rather than accumulated, which allows the jump.
-  int32_t y = std::max<int32_t>(edges.front().y_start, 0);
+  int64_t y = std::max<int64_t>(edges.front().y_start, 0);
   size_t next = 0;
   std::vector<const Edge*>& active = fill_active;
   std::vector<int32_t>& crossings = fill_crossings;
@@ -232,12 +232,12 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
     }
     crossings.clear();
     for (const Edge* e : active) {
-      const double x = e->x_start + e->slope * (y - e->y_start);
+      const double x = e->x_start + e->slope * static_cast<double>(y - e->y_start);
       crossings.push_back(NearestInt(std::clamp(x, -1.0e9, 1.0e9)));
     }
     SortCrossings(crossings);
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      PaintSpan(crossings[k], crossings[k + 1], y, pattern);
+      PaintSpan(crossings[k], crossings[k + 1], static_cast<int32_t>(y), pattern);
     }
     std::erase_if(active, [y](const Edge* e) { return e->y_max <= y; });
   }

@@ -28,7 +28,7 @@ const std::array<uint8_t, 8>& FillPattern(int code);
 constexpr int kOutlineCapacity = 8192;
 
 struct FillState {
-  std::vector<int32_t> xs, ys;  // the collected outline, pixel points
+  std::vector<int64_t> xs, ys;  // the collected outline, pixel points
   bool collecting = false;
   SegmentSink previous_sink = nullptr;  // restored by EndOutlineCollection
 };

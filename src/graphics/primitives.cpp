@@ -129,21 +129,24 @@ void OutputSegment(int x1, int y1, int x2, int y2) {
   DrawScreenLine(x1, y1, x2, y2, Primitives.colour);
 }
 
-int32_t RoundCoordinate(double v) {
-  return NearestInt(std::clamp(v, -2147483647.0, 2147483647.0));
+// A computed point of a segment as a pixel, held within the pixel limit without raising the flags
+// (its segment's ends were already within it).
+int64_t RoundCoordinate(double v) {
+  const double limit = static_cast<double>(kPixelLimit);
+  return std::llround(std::clamp(v, -limit, limit));
 }
 
 }  // namespace
 
 // [SECTION] Clipping
 
-void ClipAndOutput(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  const int32_t width = Display.clip.width, height = Display.clip.height;
-  const auto inside = [&](int32_t x, int32_t y) {
+void ClipAndOutput(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int64_t width = Display.clip.width, height = Display.clip.height;
+  const auto inside = [&](int64_t x, int64_t y) {
     return x >= 0 && x <= width && y >= 0 && y <= height;
   };
   if (!inside(x1, y1) || !inside(x2, y2)) {
-    // Liang-Barsky in double: the differences of two 32-bit values need more than 32 bits.
+    // Liang-Barsky in double, however far away the ends lie.
     const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {static_cast<double>(x1), static_cast<double>(width) - x1,
@@ -163,7 +166,7 @@ void ClipAndOutput(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         if (r < t1) t1 = r;
       }
     }
-    const int32_t sx = x1, sy = y1;
+    const int64_t sx = x1, sy = y1;
     if (t1 < 1) {
       x2 = RoundCoordinate(sx + t1 * dx);
       y2 = RoundCoordinate(sy + t1 * dy);
@@ -173,26 +176,27 @@ void ClipAndOutput(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
       y1 = RoundCoordinate(sy + t0 * dy);
     }
     // Rounding cannot leave the window by more than the last bit of a computed edge point.
-    x1 = std::clamp(x1, 0, width);
-    x2 = std::clamp(x2, 0, width);
-    y1 = std::clamp(y1, 0, height);
-    y2 = std::clamp(y2, 0, height);
+    x1 = std::clamp<int64_t>(x1, 0, width);
+    x2 = std::clamp<int64_t>(x2, 0, width);
+    y1 = std::clamp<int64_t>(y1, 0, height);
+    y2 = std::clamp<int64_t>(y2, 0, height);
   }
-  OutputSegment(x1, y1, x2, y2);
+  OutputSegment(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                static_cast<int>(y2));
   Primitives.drawn = true;
 }
 
 // [SECTION] Wide and styled segments
 
-void DrawWideSegment(int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void DrawWideSegment(int width, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   width = std::min(width, 2);
   if (width < 0) return;
   if (width == 0) {
     ClipAndOutput(x1, y1, x2, y2);
     return;
   }
-  const int64_t dx = std::abs(static_cast<int64_t>(x2) - x1);
-  const int64_t dy = std::abs(static_cast<int64_t>(y2) - y1);
+  const int64_t dx = std::abs(x2 - x1);
+  const int64_t dy = std::abs(y2 - y1);
   if (dy < dx) {
     if (x1 > x2) {
       std::swap(x1, x2);
@@ -247,7 +251,7 @@ bool VisibleRange(double x1, double y1, double dx, double dy, double major_delta
 
 }  // namespace
 
-void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void DrawStyledSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int style = Primitives.style;
   if (style < 0 || style > STYLE_NONE) style = STYLE_SOLID;
   if (style == STYLE_NONE) return;
@@ -258,8 +262,7 @@ void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (style == STYLE_SOLID) return;
 
   // Step along the segment from its left (x-major) or top end in dash lengths.
-  const bool x_major =
-      std::abs(static_cast<int64_t>(x2) - x1) > std::abs(static_cast<int64_t>(y2) - y1);
+  const bool x_major = std::abs(x2 - x1) > std::abs(y2 - y1);
   if (x_major ? x1 > x2 : y1 > y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
@@ -276,7 +279,10 @@ void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
   // Steps whose pieces cannot reach the window are skipped, keeping the phase of the pattern.
   double from = 0, to = 0;
-  if (!VisibleRange(x1, y1, dx, dy, major_delta, &from, &to)) return;
+  if (!VisibleRange(static_cast<double>(x1), static_cast<double>(y1), dx, dy, major_delta, &from,
+                    &to)) {
+    return;
+  }
   const int64_t first =
       std::max<int64_t>(0, static_cast<int64_t>(std::floor(from / major_step)) - 2);
   const int64_t last = std::min<int64_t>(n, static_cast<int64_t>(std::ceil(to / major_step)) + 2);
@@ -284,8 +290,8 @@ void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   // The running point after k steps, cut back to the end point once it has passed it.
   const auto running = [&](int64_t k, double* x, double* y) {
     if (k * major_step > major_delta) {
-      *x = x2;
-      *y = y2;
+      *x = static_cast<double>(x2);
+      *y = static_cast<double>(y2);
     } else {
       *x = x1 + k * step_x;
       *y = y1 + k * step_y;
@@ -293,10 +299,10 @@ void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   };
   double rx, ry;
   running(first, &rx, &ry);
-  int32_t px = first == 0 ? x1 : RoundCoordinate(rx), py = first == 0 ? y1 : RoundCoordinate(ry);
+  int64_t px = first == 0 ? x1 : RoundCoordinate(rx), py = first == 0 ? y1 : RoundCoordinate(ry);
   for (int64_t i = first; i <= last; ++i) {
     running(i + 1, &rx, &ry);
-    const int32_t xi = RoundCoordinate(rx), yi = RoundCoordinate(ry);
+    const int64_t xi = RoundCoordinate(rx), yi = RoundCoordinate(ry);
     const bool odd = i & 1;
     switch (style) {
       case STYLE_DASH:
@@ -315,8 +321,8 @@ void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         if (!odd) {
           DrawWideSegment(width, px, py, xi, yi);
         } else {
-          const int32_t dot_x = RoundCoordinate(rx - 0.4 * step_x);
-          const int32_t dot_y = RoundCoordinate(ry - 0.4 * step_y);
+          const int64_t dot_x = RoundCoordinate(rx - 0.4 * step_x);
+          const int64_t dot_y = RoundCoordinate(ry - 0.4 * step_y);
           DrawWideSegment(width, dot_x, dot_y, dot_x, dot_y);
         }
         break;
@@ -336,19 +342,19 @@ void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 namespace {
 
-bool InWindow(int32_t x, int32_t y) {
+bool InWindow(int64_t x, int64_t y) {
   return x >= 0 && x <= Display.clip.width && y >= 0 && y <= Display.clip.height;
 }
 
 }  // namespace
 
-void MarkX(int32_t x, int32_t y) {
+void MarkX(int64_t x, int64_t y) {
   if (!InWindow(x, y)) return;
   ClipAndOutput(x + 3, y - 3, x - 3, y + 2);
   ClipAndOutput(x + 3, y + 2, x - 3, y - 3);
 }
 
-void MarkHatch(int32_t x, int32_t y, int size) {
+void MarkHatch(int64_t x, int64_t y, int size) {
   if (!InWindow(x, y)) return;
   const int e = std::abs(size);
   ClipAndOutput(x + e, y - size, x - e, y + size);
@@ -357,49 +363,178 @@ void MarkHatch(int32_t x, int32_t y, int size) {
 
 // [SECTION] Shapes
 
-void ArcChords(int32_t cx, int32_t cy, int r, double end, double start, int n, double ratio) {
-  if (n <= 0) return;
+namespace {
+
+// *y_scale := the factor from an arc's X radius to its Y radius in pixels, 1 / (ratio Aspect);
+// false, with the error flag set, when there is none.
+bool ArcYScale(double ratio, double* y_scale) {
   const double denominator = ratio * View.Aspect;
   if (denominator == 0 || !std::isfinite(denominator)) {
     SetErrorFlag();
-    return;
+    return false;
   }
-  const double y_scale = 1.0 / denominator;
+  *y_scale = 1.0 / denominator;
+  return true;
+}
+
+}  // namespace
+
+void ArcChords(int64_t cx, int64_t cy, int64_t r, double end, double start, int n, double ratio) {
+  double y_scale = 0;
+  if (n <= 0 || !ArcYScale(ratio, &y_scale)) return;
   const double step = (start - end) / n;
   const double c = std::cos(-step), s = std::sin(-step);
-  double u = r * std::cos(start), v = r * std::sin(start);
-  int32_t px = cx + NearestInt16(u), py = cy + NearestInt16(v * y_scale);
+  const double radius = static_cast<double>(r);
+  double u = radius * std::cos(start), v = radius * std::sin(start);
+  int64_t px = cx + NearestPixel(u), py = cy + NearestPixel(v * y_scale);
   for (int k = 1; k <= n; ++k) {
     if (k == n) {
       // The last point from its angle, so that a full circle closes exactly.
-      u = r * std::cos(end);
-      v = r * std::sin(end);
+      u = radius * std::cos(end);
+      v = radius * std::sin(end);
     } else {
       const double next_u = u * c - v * s;
       v = u * s + v * c;
       u = next_u;
     }
-    const int32_t nx = cx + NearestInt16(u), ny = cy + NearestInt16(v * y_scale);
+    const int64_t nx = cx + NearestPixel(u), ny = cy + NearestPixel(v * y_scale);
     EmitSegment(px, py, nx, ny);
     px = nx;
     py = ny;
   }
 }
 
-void Arrowhead(int32_t x, int32_t y, double length, double half, double direction) {
+namespace {
+
+// Pixel radii from which a curve is no longer drawn with the chords it is given.
+constexpr double kLargeArcRadius = 32767.0;
+// Most chords a large curve gets where it passes the window.
+constexpr int kLargeArcChords = 4096;
+
+// A large circle or arc as ArcCurve describes it: P(t) = (cx + rx cos a, cy + ry sin a) with
+// a = start + t (end - start), t from 0 to 1, and the frame around the window.
+struct LargeArc {
+  double cx, cy, rx, ry, start, end;
+  double x0, y0, x1, y1;           // the frame
+  int64_t last_x = 0, last_y = 0;  // the path's last point
+};
+
+struct ArcPoint {
+  double x, y;
+};
+
+ArcPoint ArcAt(const LargeArc& arc, double t) {
+  const double a = arc.start + t * (arc.end - arc.start);
+  return {arc.cx + arc.rx * std::cos(a), arc.cy + arc.ry * std::sin(a)};
+}
+
+bool InsideFrame(const LargeArc& arc, ArcPoint p) {
+  return p.x >= arc.x0 && p.x <= arc.x1 && p.y >= arc.y0 && p.y <= arc.y1;
+}
+
+// The frame point nearest to p.
+ArcPoint HeldOnFrame(const LargeArc& arc, ArcPoint p) {
+  return {std::clamp(p.x, arc.x0, arc.x1), std::clamp(p.y, arc.y0, arc.y1)};
+}
+
+// Adds the t where centre + radius (cos a, or sin a) equals `line`.
+void AddCrossings(const LargeArc& arc, double line, double centre, double radius, bool cosine,
+                  std::vector<double>* ts) {
+  const double sweep = arc.end - arc.start;
+  if (radius == 0 || sweep == 0) return;
+  const double q = (line - centre) / radius;
+  if (!(q >= -1.0 && q <= 1.0)) return;
+  const double base = cosine ? std::acos(q) : std::asin(q);
+  const double angles[2] = {base, cosine ? -base : std::numbers::pi - base};
+  const double low = std::min(arc.start, arc.end), high = std::max(arc.start, arc.end);
+  constexpr double kTwoPi = 2 * std::numbers::pi;
+  for (const double angle : angles) {
+    for (double a = angle + kTwoPi * std::ceil((low - angle) / kTwoPi); a <= high; a += kTwoPi) {
+      ts->push_back((a - arc.start) / sweep);
+    }
+  }
+}
+
+void PathTo(LargeArc& arc, ArcPoint p) {
+  const int64_t x = RoundCoordinate(p.x), y = RoundCoordinate(p.y);
+  if (x == arc.last_x && y == arc.last_y) return;
+  EmitSegment(arc.last_x, arc.last_y, x, y);
+  arc.last_x = x;
+  arc.last_y = y;
+}
+
+// Where the curve crosses one of the frame's four lines (extended), its stretches change between
+// inside the frame and the regions around it: inside stretches get fine chords; an outside one
+// runs between the frame points nearest to its ends (in a corner region both are the corner),
+// which is where the curve held onto the frame runs. The path starts and ends at the curve's own
+// ends, so that the closing side of a filled arc is the arc's chord.
+void DrawLargeArc(LargeArc& arc) {
+  std::vector<double> ts = {0.0, 1.0};
+  AddCrossings(arc, arc.x0, arc.cx, arc.rx, true, &ts);
+  AddCrossings(arc, arc.x1, arc.cx, arc.rx, true, &ts);
+  AddCrossings(arc, arc.y0, arc.cy, arc.ry, false, &ts);
+  AddCrossings(arc, arc.y1, arc.cy, arc.ry, false, &ts);
+  std::sort(ts.begin(), ts.end());
+  // The angle an inside stretch advances by per chord: a chord's error is about (r a)^2 / (8 rho)
+  // with the radius of curvature rho >= r_min^2 / r_max; a quarter pixel.
+  const double r_max = std::max(std::abs(arc.rx), std::abs(arc.ry));
+  const double r_min = std::max(std::min(std::abs(arc.rx), std::abs(arc.ry)), 1.0);
+  const double step = std::sqrt(2.0 * r_min * r_min / (r_max * r_max * r_max));
+  int chords_left = kLargeArcChords;
+
+  const ArcPoint first = ArcAt(arc, 0.0);
+  arc.last_x = RoundCoordinate(first.x);
+  arc.last_y = RoundCoordinate(first.y);
+  for (size_t k = 0; k + 1 < ts.size(); ++k) {
+    const double ta = ts[k], tb = ts[k + 1];
+    if (tb <= ta) continue;
+    if (InsideFrame(arc, ArcAt(arc, (ta + tb) / 2))) {
+      const double sweep = std::abs(arc.end - arc.start) * (tb - ta);
+      const int n =
+          std::clamp(static_cast<int>(std::ceil(sweep / step)), 1, std::max(chords_left, 1));
+      chords_left -= n;
+      for (int i = 0; i <= n; ++i) PathTo(arc, ArcAt(arc, ta + (tb - ta) * i / n));
+    } else {
+      PathTo(arc, HeldOnFrame(arc, ArcAt(arc, ta)));
+      PathTo(arc, HeldOnFrame(arc, ArcAt(arc, tb)));
+    }
+  }
+  PathTo(arc, ArcAt(arc, 1.0));
+}
+
+}  // namespace
+
+void ArcCurve(int64_t cx, int64_t cy, int64_t r, double end, double start, int n, double ratio) {
+  double y_scale = 0;
+  if (n <= 0 || !ArcYScale(ratio, &y_scale)) return;
+  const double rx = static_cast<double>(r), ry = rx * y_scale;
+  if (std::abs(rx) < kLargeArcRadius && std::abs(ry) < kLargeArcRadius) {
+    ArcChords(cx, cy, r, end, start, n, ratio);
+    return;
+  }
+  // More than one turn only draws the same points again.
+  constexpr double kTurn = 2 * std::numbers::pi;
+  if (std::abs(end - start) > kTurn) end = start + std::copysign(kTurn, end - start);
+  const double m = kArcFrameMargin;
+  LargeArc arc{static_cast<double>(cx), static_cast<double>(cy), rx, ry, start, end, -m, -m,
+               Display.clip.width + m,  Display.clip.height + m};
+  DrawLargeArc(arc);
+}
+
+void Arrowhead(int64_t x, int64_t y, double length, double half, double direction) {
   const double c = std::cos(direction), s = std::sin(direction);
-  const int32_t tx = PixelsX(length * c), ty = -PixelsY(length * s);
-  const int32_t hx = PixelsX(half * s), hy = PixelsY(half * c);
-  const int32_t bx = x + tx, by = y + ty;
-  const int32_t nx = x + (3 * tx) / 4, ny = y + (3 * ty) / 4;
+  const int64_t tx = PixelsX(length * c), ty = -PixelsY(length * s);
+  const int64_t hx = PixelsX(half * s), hy = PixelsY(half * c);
+  const int64_t bx = x + tx, by = y + ty;
+  const int64_t nx = x + (3 * tx) / 4, ny = y + (3 * ty) / 4;
   EmitSegment(x, y, bx - hx, by - hy);
   EmitSegment(x, y, bx + hx, by + hy);
   EmitSegment(nx, ny, bx + hx, by + hy);
   EmitSegment(nx, ny, bx - hx, by - hy);
 }
 
-void RotatedBox(int32_t x, int32_t y, double width, double height, double angle) {
-  int32_t ux, uy, vx, vy;
+void RotatedBox(int64_t x, int64_t y, double width, double height, double angle) {
+  int64_t ux, uy, vx, vy;
   if (angle == 0) {
     ux = PixelsX(width);
     uy = 0;
@@ -412,16 +547,16 @@ void RotatedBox(int32_t x, int32_t y, double width, double height, double angle)
     vx = -PixelsX(height * s);
     vy = PixelsY(height * c);
   }
-  const int32_t x1 = x + ux, y1 = y + uy;
-  const int32_t x2 = x1 + vx, y2 = y1 + vy;
-  const int32_t x3 = x2 - ux, y3 = y2 - uy;
+  const int64_t x1 = x + ux, y1 = y + uy;
+  const int64_t x2 = x1 + vx, y2 = y1 + vy;
+  const int64_t x3 = x2 - ux, y3 = y2 - uy;
   EmitSegment(x, y, x1, y1);
   EmitSegment(x1, y1, x2, y2);
   EmitSegment(x2, y2, x3, y3);
   EmitSegment(x3, y3, x, y);
 }
 
-void DimensionLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double direction, double size,
+void DimensionLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, double direction, double size,
                    int flags) {
   EmitSegment(x1, y1, x2, y2);
   const double length = std::abs(size);
@@ -439,7 +574,7 @@ void BezierCurve(double x0, double y0, double ex, double ey, double cx, double c
   double fx = 0, fy = 0;
   double d1x = bx * h + ax * h * h, d1y = by * h + ay * h * h;
   const double d2x = 2 * ax * h * h, d2y = 2 * ay * h * h;
-  int32_t px = ToScreenX(x0), py = ToScreenY(y0);
+  int64_t px = ToScreenX(x0), py = ToScreenY(y0);
   for (int i = 1; i <= n; ++i) {
     if (i == n) {
       fx = ex;
@@ -450,7 +585,7 @@ void BezierCurve(double x0, double y0, double ex, double ey, double cx, double c
       d1x += d2x;
       d1y += d2y;
     }
-    const int32_t nx = ToScreenX(x0 + fx), ny = ToScreenY(y0 + fy);
+    const int64_t nx = ToScreenX(x0 + fx), ny = ToScreenY(y0 + fy);
     EmitSegment(px, py, nx, ny);
     px = nx;
     py = ny;
@@ -509,9 +644,9 @@ void SplineCurve(int count) {
     xs.swap(next_x);
     ys.swap(next_y);
   }
-  int32_t px = ToScreenX(xs[0]), py = ToScreenY(ys[0]);
+  int64_t px = ToScreenX(xs[0]), py = ToScreenY(ys[0]);
   for (size_t i = 1; i < xs.size(); ++i) {
-    const int32_t nx = ToScreenX(xs[i]), ny = ToScreenY(ys[i]);
+    const int64_t nx = ToScreenX(xs[i]), ny = ToScreenY(ys[i]);
     EmitSegment(px, py, nx, ny);
     px = nx;
     py = ny;

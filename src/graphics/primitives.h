@@ -3,7 +3,8 @@
 // bitmap or the plotter, and the shape generators that turn arcs, arrowheads, boxes, dimension
 // lines, Bezier curves and splines into straight segments.
 //
-// Pixel coordinates are 32-bit and relative to the clip window's top-left corner. Drawing-unit
+// Pixel coordinates are 64-bit (kPixelLimit, view.h) and relative to the clip window's top-left
+// corner; what survives the clipping is within the window. Drawing-unit
 // inputs are converted with the current view. Calls the display driver and the view; the plotter
 // is reached only through PlotterOutput, which the plot command installs.
 #pragma once
@@ -46,31 +47,39 @@ void ResetPrimitives();
 // [SECTION] Segments
 
 // The normal segment sink: the segment in the current style and width.
-void DrawStyledSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void DrawStyledSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 // One segment `width` wide (THICK and FAT strokes side by side, adjusted for the slope).
-void DrawWideSegment(int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void DrawWideSegment(int width, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 // Clips to 0..width, 0..height of the clip window and hands what is left to the output switch.
-void ClipAndOutput(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void ClipAndOutput(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 
 // [SECTION] Marks
 
 // A 6 by 5 pixel X at (x, y), only when (x, y) lies in the window.
-void MarkX(int32_t x, int32_t y);
+void MarkX(int64_t x, int64_t y);
 // Two parallel slanted strokes at (x, y), `size` pixels high either way, only inside the window.
-void MarkHatch(int32_t x, int32_t y, int size);
+void MarkHatch(int64_t x, int64_t y, int size);
 
 // [SECTION] Shapes (every piece goes to the segment sink)
 
 // n chords from angle `start` to angle `end` (radians, clockwise on screen) around (cx, cy):
-// x = cx + r cos a, y = cy + r sin a / (ratio * Aspect). Nothing for n <= 0.
-void ArcChords(int32_t cx, int32_t cy, int r, double end, double start, int n, double ratio);
+// x = cx + r cos a, y = cy + r sin a / (ratio * Aspect). Nothing for n <= 0. The chord ends are
+// exact at any size (a POLY's vertices).
+void ArcChords(int64_t cx, int64_t cy, int64_t r, double end, double start, int n, double ratio);
+// A circle or an arc as ArcChords draws it while both pixel radii of its ellipse stay below
+// 32767. A larger one, whose n chords would stray far from the curve, follows the curve with
+// chords of at most a quarter pixel's error where it passes near the window, and runs along a
+// frame kArcFrameMargin pixels around the window elsewhere (held onto that frame), so that
+// nothing of it shows there and a fill of its outline still covers what the curve encloses.
+void ArcCurve(int64_t cx, int64_t cy, int64_t r, double end, double start, int n, double ratio);
+constexpr int kArcFrameMargin = 16;
 // An arrowhead with its point at (x, y), opening toward `direction` (anticlockwise in drawing
 // units), barbs `length` away and `half` to either side, notched at three quarters.
-void Arrowhead(int32_t x, int32_t y, double length, double half, double direction);
+void Arrowhead(int64_t x, int64_t y, double length, double half, double direction);
 // The rectangle with corner (x, y), sides width and height (drawing units) turned by `angle`.
-void RotatedBox(int32_t x, int32_t y, double width, double height, double angle);
+void RotatedBox(int64_t x, int64_t y, double width, double height, double angle);
 // The segment with an arrowhead of `size` at each end (pointing outward) unless flags say not.
-void DimensionLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double direction, double size,
+void DimensionLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, double direction, double size,
                    int flags);
 // The quadratic curve from (x0, y0) to (x0 + ex, y0 + ey) with control point (x0 + cx, y0 + cy),
 // in 3 x resolution + 1 segments.

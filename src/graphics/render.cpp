@@ -70,20 +70,22 @@ void DrawTextObject(const ObjectRecord& r, std::string_view text) {
               ToScreenY(r.Yr + length * r.B));
 }
 
-// The ARC chord count: more chords for larger radii and longer arcs.
-int ArcChordCount(int r, double start, double end) {
+// The ARC chord count: more chords for larger radii and longer arcs. (From a radius where the
+// count would pass the 16-bit range, ArcCurve chooses its own chords.)
+int ArcChordCount(int64_t r, double start, double end) {
   const double width = std::max<int>(Display.clip.width, 1);
-  return RoundToInt16(r * 40.0 / width + std::abs(end - start) * 9.0 / kPi);
+  const double count = static_cast<double>(r) * 40.0 / width + std::abs(end - start) * 9.0 / kPi;
+  return std::abs(count) < 32767.0 ? RoundToInt16(count) : 32767;
 }
 
 void DrawPolyline(ObjectRecord& r) {
   double x = r.Xr, y = r.Yr;
-  int32_t px = Render.base_x, py = Render.base_y;
+  int64_t px = Render.base_x, py = Render.base_y;
   const size_t count = std::min<size_t>(r.PTS, r.points.size());
   for (size_t k = 0; k < count; ++k) {
     x += r.points[k].dX;
     y += r.points[k].dY;
-    const int32_t nx = ToScreenX(x), ny = ToScreenY(y);
+    const int64_t nx = ToScreenX(x), ny = ToScreenY(y);
     EmitSegment(px, py, nx, ny);
     px = nx;
     py = ny;
@@ -129,28 +131,29 @@ void DrawDimension(const ObjectRecord& r) {
 }
 
 void DrawAngle(const ObjectRecord& r) {
-  const int32_t bx = Render.base_x, by = Render.base_y;
-  const int rx = PixelsX(r.DX), ry = PixelsY(r.DX);
-  ArcChords(bx, by, rx, r.B, r.A, ArcChordCount(rx, r.A, r.B), r.DY);
+  const int64_t bx = Render.base_x, by = Render.base_y;
+  const int64_t rx = PixelsX(r.DX), ry = PixelsY(r.DX);
+  ArcCurve(bx, by, rx, r.B, r.A, ArcChordCount(rx, r.A, r.B), r.DY);
   const double h = Render.settings.text_height;
   // The angles run clockwise; each head points along the arc toward its inside.
-  Arrowhead(bx + NearestInt(rx * std::cos(r.A)), by + NearestInt(ry * std::sin(r.A)), h / 2, h / 8,
-            -r.A - kPi / 2);
-  Arrowhead(bx + NearestInt(rx * std::cos(r.B)), by + NearestInt(ry * std::sin(r.B)), h / 2, h / 8,
-            kPi / 2 - r.B);
+  const double radius_x = static_cast<double>(rx), radius_y = static_cast<double>(ry);
+  Arrowhead(bx + NearestPixel(radius_x * std::cos(r.A)),
+            by + NearestPixel(radius_y * std::sin(r.A)), h / 2, h / 8, -r.A - kPi / 2);
+  Arrowhead(bx + NearestPixel(radius_x * std::cos(r.B)),
+            by + NearestPixel(radius_y * std::sin(r.B)), h / 2, h / 8, kPi / 2 - r.B);
   const double middle = (r.A + r.B) / 2;
   DrawText(FormatFactor((r.B - r.A) * 180.0 / kPi), r.Xr + 1.05 * r.DX * std::cos(middle),
            r.Yr - 1.05 * r.DX * std::sin(middle), h, Render.settings.text_width, 1.0, 0.0);
 }
 
 void DrawLeader(const ObjectRecord& r) {
-  const int32_t bx = Render.base_x, by = Render.base_y;
+  const int64_t bx = Render.base_x, by = Render.base_y;
   double theta = r.A;
   if (r.DX * r.DY < 0) theta = kPi - r.A;
   // The slanted leg runs at theta up to the height DY, then the shoulder DX long.
   const double sine = std::sin(theta);
-  const int32_t run = sine != 0 ? PixelsX(r.DY * std::cos(theta) / sine) : PixelsX(HUGE_VAL);
-  const int32_t ex = bx + run, ey = by - PixelsY(r.DY);
+  const int64_t run = sine != 0 ? PixelsX(r.DY * std::cos(theta) / sine) : PixelsX(HUGE_VAL);
+  const int64_t ex = bx + run, ey = by - PixelsY(r.DY);
   EmitSegment(ex, ey, ex + PixelsX(r.DX), ey);
   if (r.DY < 0) theta += kPi;
   DimensionLine(bx, by, ex, ey, theta, r.B, DIM_NO_END_ARROW);
@@ -174,7 +177,7 @@ void DrawSymbol(const ObjectRecord& instance) {
 }
 
 void DrawGeometry(ObjectRecord& r) {
-  const int32_t bx = Render.base_x, by = Render.base_y;
+  const int64_t bx = Render.base_x, by = Render.base_y;
   switch (r.type) {
     case OBJ_LINE:
       EmitSegment(bx, by, ToScreenX(r.Xr + r.DX), ToScreenY(r.Yr + r.DY));
@@ -183,7 +186,7 @@ void DrawGeometry(ObjectRecord& r) {
       Arrowhead(bx, by, r.DX, r.DY, r.A);
       break;
     case OBJ_CIRCLE:
-      ArcChords(bx, by, PixelsX(r.DX), 0.0, 2 * kPi, 16 * Primitives.resolution, r.A);
+      ArcCurve(bx, by, PixelsX(r.DX), 0.0, 2 * kPi, 16 * Primitives.resolution, r.A);
       break;
     case OBJ_STRING:
       DrawTextObject(r, r.text);
@@ -195,8 +198,8 @@ void DrawGeometry(ObjectRecord& r) {
       BezierCurve(r.Xr, r.Yr, r.DX, r.DY, r.A, r.B);
       break;
     case OBJ_ARC: {
-      const int radius = PixelsX(r.DX);
-      ArcChords(bx, by, radius, r.B, r.A, ArcChordCount(radius, r.A, r.B), r.DY);
+      const int64_t radius = PixelsX(r.DX);
+      ArcCurve(bx, by, radius, r.B, r.A, ArcChordCount(radius, r.A, r.B), r.DY);
       break;
     }
     case OBJ_POLY:
@@ -259,7 +262,7 @@ void RenderObject(ObjectRecord* object) {
 
   Render.base_x = ToScreenX(object->Xr);
   Render.base_y = ToScreenY(object->Yr);
-  const int32_t bx = Render.base_x, by = Render.base_y;
+  const int64_t bx = Render.base_x, by = Render.base_y;
 
   if (settings.mark) {
     Primitives.style = STYLE_SOLID;

@@ -32,7 +32,7 @@ inline void (*ShowStatusHook)() = nullptr;
 struct RenderState {
   RenderSettings settings;         // read at the start of every object drawn from outside a symbol
   uint16_t colour = 1;             // DrawColour of the current object
-  int32_t base_x = 0, base_y = 0;  // the current object's base point in pixels
+  int64_t base_x = 0, base_y = 0;  // the current object's base point in pixels
   int symbol_depth = 0;            // symbols being drawn around the current object
   double redraw_seconds = 0.0;     // duration of the last full redraw, for the status line
   bool redraw_stopped = false;     // the last redraw was stopped by Esc

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "database/real48.h"
 #include "graphics/display.h"
@@ -11,11 +10,6 @@
 #include "graphics/view.h"
 
 namespace {
-
-int32_t Clamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
 
 bool InsideClipWindow(int64_t x, int64_t y) {
   return x >= 0 && x <= Display.clip.width && y >= 0 && y <= Display.clip.height;
@@ -29,10 +23,10 @@ TextLayout MakeTextLayout(double width, double height, double c, double s) {
   layout.s = s;
   const double scale_x = View.ScaleX, scale_y = View.ScaleY;
   const double kx = width / kFontCellUnits, ky = height / kFontCellUnits;
-  layout.e1 = RoundToInt16(s * height * scale_x);
-  layout.e2 = RoundToInt16(c * width * scale_x);
-  layout.e3 = RoundToInt16(c * height * scale_y);
-  layout.e4 = RoundToInt16(s * width * scale_y);
+  layout.e1 = NearestPixel(s * height * scale_x);
+  layout.e2 = NearestPixel(c * width * scale_x);
+  layout.e3 = NearestPixel(c * height * scale_y);
+  layout.e4 = NearestPixel(s * width * scale_y);
   if (std::fabs(s) < 0.001) {
     layout.orientation = TEXT_HORIZONTAL;
   } else if (std::fabs(c) < 0.001) {
@@ -50,7 +44,7 @@ TextLayout MakeTextLayout(double width, double height, double c, double s) {
   return layout;
 }
 
-void DrawChar(int code, int32_t x, int32_t y, const TextLayout& layout) {
+void DrawChar(int code, int64_t x, int64_t y, const TextLayout& layout) {
   const int64_t e1 = layout.e1, e2 = layout.e2, e3 = layout.e3, e4 = layout.e4;
   if (!InsideClipWindow(x, y) && !InsideClipWindow(x + e2, y - e4) &&
       !InsideClipWindow(x + e2 - e1, y - e3 - e4) && !InsideClipWindow(x - e1, y - e3)) {
@@ -58,12 +52,8 @@ void DrawChar(int code, int32_t x, int32_t y, const TextLayout& layout) {
   }
   const Glyph* glyph = FindGlyph(code);
   if (!glyph) return;
-  auto point_x = [&](int gx, int gy) {
-    return Clamp32(x + int64_t{RoundToInt16(gx * layout.ax - gy * layout.bx)});
-  };
-  auto point_y = [&](int gx, int gy) {
-    return Clamp32(y - int64_t{RoundToInt16(gx * layout.ay + gy * layout.by)});
-  };
+  auto point_x = [&](int gx, int gy) { return x + NearestPixel(gx * layout.ax - gy * layout.bx); };
+  auto point_y = [&](int gx, int gy) { return y - NearestPixel(gx * layout.ay + gy * layout.by); };
   const uint8_t* stroke = glyph->data() + 1;
   for (int i = 0; i < (*glyph)[0]; ++i, stroke += 4) {
     EmitSegment(point_x(stroke[0], stroke[1]), point_y(stroke[0], stroke[1]),

@@ -23,8 +23,8 @@ struct TextLayout {
   // Pixel offset of glyph point (gx, gy): dx = gx ax - gy bx, dy = gx ay + gy by (pixel y grows
   // downward, so the point lies at y - dy). The case's dropped terms are zero.
   double ax = 0, bx = 0, ay = 0, by = 0;
-  int16_t e1 = 0, e2 = 0, e3 = 0, e4 = 0;  // the cell's extents: round16 of sH.ScaleX, cW.ScaleX,
-                                           // cH.ScaleY, sW.ScaleY
+  int64_t e1 = 0, e2 = 0, e3 = 0, e4 = 0;  // the cell's extents in pixels: sH.ScaleX, cW.ScaleX,
+                                           // cH.ScaleY, sW.ScaleY rounded
 };
 
 // The layout of text of width W and height H (drawing units) in direction (c, s) under the
@@ -35,7 +35,7 @@ TextLayout MakeTextLayout(double width, double height, double c, double s);
 // drawing window. Nothing is drawn unless one of the cell's four corners lies inside the clip
 // window (the drawing window, or the printer band while printing), or when the glyph is empty;
 // the strokes themselves are clipped by the segment sink.
-void DrawChar(int code, int32_t x, int32_t y, const TextLayout& layout);
+void DrawChar(int code, int64_t x, int64_t y, const TextLayout& layout);
 
 // Strokes a string whose first cell has its lower-left corner at (X, Y) in drawing units; each
 // character advances by (c W, s W).

@@ -1,30 +1,21 @@
 // The view mapping. The forward maps run in double: the 6-byte rounding of the intermediate
-// products would change no pixel but cost a conversion per point, and a product too large for the
-// Real48 range is out of the pixel range anyway, so the guard's substitute gives the same 1.
+// products would change no pixel but cost a conversion per point, and a product beyond the Real48
+// range is beyond the pixel limit anyway, so it is held at the limit like any other.
 #include "graphics/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "database/error_flag.h"
 #include "graphics/display.h"
 #include "graphics/render_settings.h"
 
-namespace {
-
-int32_t RoundPixel(double value) {
-  if (value > -2147483647.0 && value < 2147483647.0) return NearestInt(value);
-  View.overflow = true;  // also NaN
-  SetErrorFlag();
-  return 1;
-}
-
-}  // namespace
-
-int16_t NearestInt16(double value) {
-  if (value > -32767.0 && value < 32767.0) return static_cast<int16_t>(NearestInt(value));
+int64_t PixelBeyondLimit(double value) {
   View.overflow = true;
   SetErrorFlag();
-  return 1;
+  if (value >= static_cast<double>(kPixelLimit)) return kPixelLimit;
+  if (value <= -static_cast<double>(kPixelLimit)) return -kPixelLimit;
+  return 0;  // NaN
 }
 
 void InitView(double aspect) {
@@ -34,14 +25,14 @@ void InitView(double aspect) {
   View.ScaleY = 1.0 / View.Aspect;
 }
 
-int32_t ToScreenX(double x) {
+int64_t ToScreenX(double x) {
   const double offset = x - View.OriginX.value;
-  return RoundPixel(UnscaledView() ? offset : offset * View.ScaleX.value);
+  return NearestPixel(UnscaledView() ? offset : offset * View.ScaleX.value);
 }
 
-int32_t ToScreenY(double y) {
+int64_t ToScreenY(double y) {
   const double offset = y - View.OriginY.value;
-  return Display.clip.height - RoundPixel(UnscaledView() ? offset : offset * View.ScaleY.value);
+  return Display.clip.height - NearestPixel(UnscaledView() ? offset : offset * View.ScaleY.value);
 }
 
 double ToWorldX(int32_t pixel_x) {
@@ -52,12 +43,12 @@ double ToWorldY(int32_t pixel_y) {
   return (Display.clip.height - pixel_y) / View.ScaleY + View.OriginY;
 }
 
-int16_t PixelsX(double length) {
-  return NearestInt16(length * View.ScaleX.value);
+int64_t PixelsX(double length) {
+  return NearestPixel(length * View.ScaleX.value);
 }
 
-int16_t PixelsY(double length) {
-  return NearestInt16(length * View.ScaleY.value);
+int64_t PixelsY(double length) {
+  return NearestPixel(length * View.ScaleY.value);
 }
 
 void SetScale(double s) {
@@ -68,4 +59,15 @@ void SetScale(double s) {
   View.ScaleY = View.ScaleX / View.Aspect;
   View.OriginX = centre_x - half_width / View.ScaleX;
   View.OriginY = centre_y - half_height / View.ScaleY;
+}
+
+double FitScale(double w, double h, double width, double height) {
+  w = std::abs(w);
+  h = std::abs(h);
+  // Pixels across per drawing unit when the width fills, and when the height fills (the vertical
+  // scale being the horizontal one over the aspect).
+  const double by_width = w > 0 ? width / w : HUGE_VAL;
+  const double by_height = h > 0 ? height * View.Aspect / h : HUGE_VAL;
+  const double scale = std::min(by_width, by_height);
+  return std::isfinite(scale) ? scale : 0.0;
 }

@@ -1,5 +1,5 @@
 // The view: the mapping from drawing units to pixels of the drawing window. Pixel coordinates are
-// 32-bit, relative to the window's top-left corner; pixel y grows downward, drawing Y upward.
+// 64-bit, relative to the window's top-left corner; pixel y grows downward, drawing Y upward.
 // The forward maps leave the scale out while the AUTO toggle is on (render_settings.h).
 #pragma once
 
@@ -34,27 +34,52 @@ inline int32_t NearestInt(double value) {
   return i;
 }
 
+// Pixel coordinates of the renderer are 64-bit, so that a drawing point far outside the window
+// (billions of pixels away) maps to where it is and the clipping decides what shows. A value
+// beyond +-kPixelLimit, far more than any drawing reaches, is held at the limit (NaN at 0) and
+// sets the overflow and error flags; segment arithmetic on limited values cannot overflow.
+constexpr int64_t kPixelLimit = int64_t{1} << 60;
+
+// The limit for a value beyond +-kPixelLimit, or 0 for NaN, with the flags set.
+int64_t PixelBeyondLimit(double value);
+
+// The nearest pixel value, halves away from zero, within +-kPixelLimit (see above). Inline and
+// without a library call, like NearestInt.
+inline int64_t NearestPixel(double value) {
+  constexpr double kLimit = static_cast<double>(kPixelLimit);
+  if (!(value > -kLimit && value < kLimit)) return PixelBeyondLimit(value);
+  int64_t i = static_cast<int64_t>(value);  // toward zero
+  const double rest = value - static_cast<double>(i);
+  if (rest >= 0.5) {
+    ++i;
+  } else if (rest <= -0.5) {
+    --i;
+  }
+  return i;
+}
+
 // The start-up view for a screen of the given pixel aspect: ScaleX 1, ScaleY 1 / aspect, origin
 // (0, 0). A non-positive aspect is taken as 1.
 void InitView(double aspect);
 
-// World to pixel; a product that would overflow is guarded, an out-of-range result gives 1 and
-// sets the overflow flag (and the error flag).
-int32_t ToScreenX(double x);
-int32_t ToScreenY(double y);
+// World to pixel.
+int64_t ToScreenX(double x);
+int64_t ToScreenY(double y);
 // Pixel to world; always scaled.
 double ToWorldX(int32_t pixel_x);
 double ToWorldY(int32_t pixel_y);
 
-// A 16-bit pixel value (radii, offsets): beyond +-32767 it gives 1 and sets the overflow and error
-// flags.
-int16_t NearestInt16(double value);
-
 // A length in drawing units as whole pixels along x or y (radii, arrow and box sides): always
-// scaled; beyond +-32767 it gives 1 and sets the overflow and error flags.
-int16_t PixelsX(double length);
-int16_t PixelsY(double length);
+// scaled.
+int64_t PixelsX(double length);
+int64_t PixelsY(double length);
 
 // ScaleX := s when s > 0 (else unchanged), ScaleY := ScaleX / Aspect, keeping the drawing point at
 // the window's centre where it was.
 void SetScale(double s);
+
+// The largest ScaleX (with ScaleY = ScaleX / Aspect) at which a box of w by h drawing units fits
+// in width by height pixels: the smaller of the scale that fills the width and the one that fills
+// the height. A box without extent in one direction is fitted by the other; 0 when it has none.
+// Signs of w and h do not matter.
+double FitScale(double w, double h, double width, double height);

@@ -59,19 +59,20 @@ void PaintGrid() {
   const int bound = a.width + a.height + 2;
   double x = FirstMultiple(View.OriginX, step_x);
   for (int n = 0; n <= bound; ++n, x += step_x) {
-    const int32_t px = ToScreenX(x);
+    const int64_t px = ToScreenX(x);
     if (px > a.width) break;
-    const int column = a.xmin + px;
-    if (px < 0 || column / 8 > kLastGridByte) continue;
+    if (px < 0) continue;
+    const int column = a.xmin + static_cast<int>(px);
+    if (column / 8 > kLastGridByte) continue;
     dots[column / 8] ^= static_cast<uint8_t>(0x80 >> (column % 8));
   }
   const int first_byte = a.xmin / 8, last_byte = a.xmin / 8 + a.width / 8;
   double y = FirstMultiple(View.OriginY, step_y);
   for (int n = 0; n <= bound; ++n, y += step_y) {
-    const int32_t py = ToScreenY(y);
+    const int64_t py = ToScreenY(y);
     if (py < 0) break;
     if (py <= 0 || py >= a.height) continue;  // only rows strictly inside the window
-    uint8_t* row = &shadow[ShadowOffset(a.ymin + py, 0)];
+    uint8_t* row = &shadow[ShadowOffset(a.ymin + static_cast<int>(py), 0)];
     for (int b = first_byte; b <= last_byte; ++b) row[b] ^= dots[b];
   }
   CopyShadowToScreen();

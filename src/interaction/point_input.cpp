@@ -43,7 +43,7 @@ constexpr int kDragMargin = 8;  // pixels around the dragged image's box: marks 
 constexpr int kReadoutLength = 35;
 
 struct ScreenPoint {
-  int32_t x = 0, y = 0;
+  int64_t x = 0, y = 0;
   bool operator==(const ScreenPoint&) const = default;
 };
 
@@ -87,14 +87,15 @@ void Constrain(double x0, double y0, Real48* x, Real48* y) {
 // as they were, and the arithmetic of the span routines stays in range.
 ScreenPoint FrameCorner(ScreenPoint p) {
   const DrawingArea& c = Display.clip;
-  return ScreenPoint{std::clamp<int32_t>(p.x, -1, c.width + 1),
-                     std::clamp<int32_t>(p.y, -1, c.height + 1)};
+  return ScreenPoint{std::clamp<int64_t>(p.x, -1, c.width + 1),
+                     std::clamp<int64_t>(p.y, -1, c.height + 1)};
 }
 
 void XorRectangle(int kind, ScreenPoint a, ScreenPoint b) {
   a = FrameCorner(a);
   b = FrameCorner(b);
-  XorFrame(kind, a.x, a.y, b.x, b.y);
+  XorFrame(kind, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+           static_cast<int>(b.y));
 }
 
 }  // namespace
@@ -387,6 +388,15 @@ void MarkPoint(double x, double y) {
   MarkX(ToScreenX(x), ToScreenY(y));
 }
 
+void DeleteDraggedObject() {
+  // The look TrackPoint gives its feedback.
+  ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
+  ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
+  ScopedValue pattern(Display.pattern, uint8_t{0xFF});
+  ScopedValue solid(Display.solid, true);
+  DeleteLastObject();
+}
+
 void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
   PointInput.RubberMode = RUBBER_LINE;
   PointInput.ReferenceActive = false;
@@ -437,24 +447,24 @@ ImageBox RenderSelectionImage(int first) {
   const auto clamp = [](int64_t v, int high) {
     return static_cast<int>(std::clamp<int64_t>(v, 0, high));
   };
-  box.x1 = clamp(int64_t{ToScreenX(min_x)} - kDragMargin, c.width);
-  box.x2 = clamp(int64_t{ToScreenX(max_x)} + kDragMargin, c.width);
-  box.y1 = clamp(int64_t{ToScreenY(max_y)} - kDragMargin, c.height);
-  box.y2 = clamp(int64_t{ToScreenY(min_y)} + kDragMargin, c.height);
+  box.x1 = clamp(ToScreenX(min_x) - kDragMargin, c.width);
+  box.x2 = clamp(ToScreenX(max_x) + kDragMargin, c.width);
+  box.y1 = clamp(ToScreenY(max_y) - kDragMargin, c.height);
+  box.y2 = clamp(ToScreenY(min_y) + kDragMargin, c.height);
   return box;
 }
 
 void XorImage(const ImageBox& box, ScreenPoint offset) {
   if (box.x1 > box.x2) return;
-  XorShadowImage(offset.x, offset.y, box.x1, box.y1, box.x2, box.y2);
+  XorShadowImage(static_cast<int>(offset.x), static_cast<int>(offset.y), box.x1, box.y1, box.x2,
+                 box.y2);
 }
 
 // An image offset that keeps the span arithmetic in range; beyond the screen nothing shows.
 ScreenPoint ImageOffset(ScreenPoint at, ScreenPoint from) {
   constexpr int64_t kFar = 32767;
-  return ScreenPoint{
-      static_cast<int32_t>(std::clamp<int64_t>(int64_t{at.x} - from.x, -kFar, kFar)),
-      static_cast<int32_t>(std::clamp<int64_t>(int64_t{at.y} - from.y, -kFar, kFar))};
+  return ScreenPoint{std::clamp<int64_t>(at.x - from.x, -kFar, kFar),
+                     std::clamp<int64_t>(at.y - from.y, -kFar, kFar)};
 }
 
 }  // namespace

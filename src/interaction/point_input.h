@@ -117,6 +117,10 @@ class PointRequestScope {
 // The point mark (a small X) at a drawing point, in the current colour without the XOR bit: the
 // shape of the renderer's reference marks.
 void MarkPoint(double x, double y);
+// Drops the last object of the store, a record whose point requests ended without it being
+// drawn: it is erased as the rubber band showed it (solid, slim and in the drawing colour, with
+// its reference mark over the point marks), whatever its own style, width and layer say.
+void DeleteDraggedObject();
 
 // The caller shows its prompt first. On entry (*x, *y) is the reference point (relative and
 // bearing coordinates are taken from it; RUBBER_LINE draws from it); on return the chosen point,

@@ -32,7 +32,7 @@ namespace {
 
 // The pick box of the running search, read by the pick sink.
 struct PickBox {
-  int32_t px = 0, py = 0, a = 0, b = 0;
+  int64_t px = 0, py = 0, a = 0, b = 0;
 };
 PickBox pick_box;
 
@@ -44,20 +44,26 @@ inline bool HitsBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t px, 
   if (px < std::min(x1, x2) - a || px > std::max(x1, x2) + a) return false;
   if (py < std::min(y1, y2) - b || py > std::max(y1, y2) + b) return false;
   const int64_t dx = x2 - x1, dy = y2 - y1;
-  int64_t product = 0;
+  // The segment's coordinate at the box's, from a product that 64 bits may not hold for segments
+  // from far away: those are computed in floating point.
+  const auto along = [](int64_t start, int64_t offset, int64_t rise, int64_t run) {
+    int64_t product = 0;
+    if (!__builtin_mul_overflow(offset, rise, &product)) return start + product / run;
+    const double exact =
+        static_cast<double>(offset) * static_cast<double>(rise) / static_cast<double>(run);
+    return start + static_cast<int64_t>(exact);  // toward zero, as the division
+  };
   if (std::abs(dy) < std::abs(dx)) {
     // More horizontal than vertical: the segment's y at px against the box's height.
-    if (__builtin_mul_overflow(px - x1, dy, &product)) return false;
-    return std::abs(y1 + product / dx - py) <= b;
+    return std::abs(along(y1, px - x1, dy, dx) - py) <= b;
   }
   if (dy == 0) return false;  // zero length
   // The segment's x at py against the box's width.
-  if (__builtin_mul_overflow(py - y1, dx, &product)) return false;
-  return std::abs(x1 + product / dy - px) <= a;
+  return std::abs(along(x1, py - y1, dx, dy) - px) <= a;
 }
 
 // The segment sink of the pick search: draws nothing, only sets the hit flag.
-void PickSink(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void PickSink(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (Selection.hit) return;
   const PickBox& box = pick_box;
   if (HitsBox(x1, y1, x2, y2, box.px, box.py, box.a, box.b)) Selection.hit = true;
@@ -107,8 +113,8 @@ void PickText(std::string_view text, double x, double y, double width, double he
 
 }  // namespace
 
-bool SegmentHitsPickBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,
-                        int32_t a, int32_t b) {
+bool SegmentHitsPickBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t px, int64_t py,
+                        int64_t a, int64_t b) {
   return HitsBox(x1, y1, x2, y2, px, py, a, b);
 }
 
@@ -176,7 +182,7 @@ void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count) {
   }
 }
 
-void PickSearch(int32_t px, int32_t py, int16_t* count) {
+void PickSearch(int64_t px, int64_t py, int16_t* count) {
   ShowPrompt("SEARCHING....");
   Selection.hit = false;
   pick_box = PickBox{px, py, Config.pick_half, Config.pick_half_less_one};

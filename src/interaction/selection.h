@@ -73,13 +73,13 @@ void WindowSearch(Real48 x1, Real48 y1, Real48 x2, Real48 y2, int16_t* count);
 // box around the pixel (px, py) of the drawing window: the candidates are rendered through the
 // pick test, from the boundary down, skipping protected layers, until one hits. A hit beeps, is
 // marked and moved behind the boundary (*count + 1). Selection.hit tells whether one was found.
-void PickSearch(int32_t px, int32_t py, int16_t* count);
+void PickSearch(int64_t px, int64_t py, int16_t* count);
 
 // The pick test of one segment (pixel points) against the box of half width a and half height b
 // around (px, py): the box is PICK + 1 pixels wide and PICK - 1 high for a = PICK / 2 and
-// b = PICK / 2 - 1. A zero-length segment never hits; arithmetic that would overflow is a miss.
-bool SegmentHitsPickBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,
-                        int32_t a, int32_t b);
+// b = PICK / 2 - 1. A zero-length segment never hits. Points are 64-bit pixels (kPixelLimit).
+bool SegmentHitsPickBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t px, int64_t py,
+                        int64_t a, int64_t b);
 
 // [SECTION] Marking
 

@@ -10,8 +10,9 @@
 #include "commands/settings/option_dialogs.h"
 #include "commands/settings/setup_dialogs.h"
 #include "commands/symbol/font_commands.h"
-#include "commands/view/view_commands.h"
 #include "commands/symbol/symbol_commands.h"
+#include "commands/view/view_commands.h"
+#include "database/object_store.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
@@ -87,6 +88,7 @@ void DosShellCommand() {
 void RunItem(int menu, int choice) {
   const MenuDefinition& m = kMenus[menu];
   const std::string file_name = StatusLines.file_name;
+  const int16_t objects = ObjectStore.count;
   if (choice >= 1 && choice <= kMenuCommandSlots && Menus.commands[menu][choice - 1]) {
     Menus.commands[menu][choice - 1]();
   }
@@ -94,6 +96,8 @@ void RunItem(int menu, int choice) {
   if (m.refresh_status) {
     WaitButtonsReleased();
     DrawStatusLines();  // and the function-key bar
+  } else if (ObjectStore.count != objects) {
+    DrawStatusLines();  // TOTAL follows the objects a command added or removed
   }
 }
 

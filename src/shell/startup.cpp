@@ -56,12 +56,32 @@ void RegisterSessionHooks() {
   hooks.drawing_origin_y = Display.area.ymin;
 }
 
-void ShowStartupPicture() {
-  ReadStartupPicture(platform::DataFilePath(kStartupPictureFileName, Shell.StartDirectory),
-                     std::span(Display.shadow.bytes), Display.mode, Config.background_byte);
+// How long the start-up picture stays up once start-up is done, unless a key comes first; the
+// key is left for the main loop.
+constexpr int kStartupPictureMs = 1500;
+constexpr int kStartupPicturePollMs = 50;
+
+// True when the picture was read and is on the screen.
+bool ShowStartupPicture() {
+  const bool read =
+      ReadStartupPicture(platform::DataFilePath(kStartupPictureFileName, Shell.StartDirectory),
+                         std::span(Display.shadow.bytes), Display.mode, Config.background_byte);
+  const uint16_t drawing_colour = Display.colour;
   SetColour(static_cast<uint16_t>(Config.menu_colour));
   CopyShadowToScreen();
   DrawFrame();
+  SetColour(drawing_colour);  // objects are drawn in the switches' colour, not the menu's
+  return read;
+}
+
+// Shows the start-up picture (with what start-up wrote on the prompt line) for a while: the main
+// loop's first redraw replaces it.
+void HoldStartupPicture() {
+  platform::Present();
+  for (int waited = 0; waited < kStartupPictureMs && !platform::KeyHit();
+       waited += kStartupPicturePollMs) {
+    platform::DelayMs(kStartupPicturePollMs);
+  }
 }
 
 }  // namespace
@@ -114,7 +134,7 @@ int Start(const std::vector<std::string>& parameters) {
     Config.font_file = SwitchFontFileName(Shell.CommandLine, Config.font_file);
     SetColour(screen.colour);
 
-    ShowStartupPicture();
+    const bool picture = ShowStartupPicture();
     ReadStartupFont(Shell.StartDirectory, Config.font_file);
     if (!switches.no_help) LoadHelp(Shell.StartDirectory);
     SizeObjectStore();
@@ -125,6 +145,7 @@ int Start(const std::vector<std::string>& parameters) {
     ClearDrawing();
     ClearShadowBitmap();
 
+    if (picture) HoldStartupPicture();
     RunMainLoop();
 
     SaveFontIfAltered(Shell.StartDirectory);

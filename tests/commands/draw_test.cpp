@@ -186,15 +186,35 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       {"polygon, centre", sides, DrawPolygon},
       {"polygon, first vertex", [&] { sides(), one(); }, DrawPolygon},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::vector<uint8_t> before = Frame();
-    c.before_esc();
-    MoveTo(300, 100);  // where the last rubber band is drawn
-    Keys({KEY_ESC});
-    c.run();
-    EXPECT_EQ(ObjectStore.count, 0);
-    EXPECT_EQ(Differences(before, Frame()), 0);
+  // The rubber band is drawn solid, slim and in one colour whatever the object will be; the
+  // cancelled object must go the same way.
+  struct Look {
+    const char* what;
+    int16_t style, width;
+    uint8_t bw;
+  };
+  const Look looks[] = {
+      {"solid", STYLE_SOLID, WIDTH_SLIM, 1},
+      {"dashed", STYLE_DASH, WIDTH_SLIM, 1},
+      {"fat", STYLE_SOLID, WIDTH_FAT, 1},
+      {"crosses, thick", STYLE_CROSS, WIDTH_THICK, 1},
+      {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
+  };
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.what);
+    Config.style_attribute = look.style;
+    Config.width_attribute = look.width;
+    Config.toggles[TOGGLE_BW] = look.bw;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::vector<uint8_t> before = Frame();
+      c.before_esc();
+      MoveTo(300, 100);  // where the last rubber band is drawn
+      Keys({KEY_ESC});
+      c.run();
+      EXPECT_EQ(ObjectStore.count, 0);
+      EXPECT_EQ(Differences(before, Frame()), 0);
+    }
   }
 }
 

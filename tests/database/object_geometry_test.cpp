@@ -587,32 +587,47 @@ TEST(ObjectEndPointsTest, EndsOfATransformedObjectAreTheTransformedEnds) {
 
 struct AttachCase {
   const char* what;
-  ObjectType type;
-  double xr, yr, dx, dy, a, b;
+  ObjectRecord r;
   double start_x, start_y, center_x, center_y, end_x, end_y;
 };
 
+// Every attach point lies on the object (or is its centre or reference point).
 TEST(AttachPointTest, StartCentreAndEndOfEveryKind) {
   const double r2 = std::sqrt(0.5) * 10;
+  // A drawn box: four steps back to its first corner, DX and DY holding that absolute end.
+  ObjectRecord drawn_box = Polyline(OBJ_COMPLX, {{3, 4}, {8, 4}, {8, 6}, {3, 6}, {3, 4}});
+  drawn_box.DX = 3;
+  drawn_box.DY = 4;
+  ObjectRecord open_path = Polyline(OBJ_COMPLX, {{1, 1}, {4, 1}, {4, 7}});
+  open_path.DX = 99;  // a stale cache is not read
+  open_path.DY = -99;
   const AttachCase cases[] = {
-      {"LINE", OBJ_LINE, 1, 2, 10, 20, 0, 0, 1, 2, 6, 12, 11, 22},
-      {"DIM", OBJ_DIM, 1, 2, -10, 4, 7, 7, 1, 2, -4, 4, -9, 6},
+      {"LINE", Record(OBJ_LINE, 1, 2, 10, 20), 1, 2, 6, 12, 11, 22},
+      {"DIM", Record(OBJ_DIM, 1, 2, -10, 4, 7, 7), 1, 2, -4, 4, -9, 6},
       // Arc angles run clockwise: A = 0 starts at the right, B = pi/2 ends below the centre.
-      {"ARC", OBJ_ARC, 5, 5, 10, 1, 0, kPi / 2, 15, 5, 5 + r2, 5 - r2, 5, -5},
-      {"CIRCLE", OBJ_CIRCLE, 5, 6, 3, 0, 1, 0, 5, 6, 5, 6, 8, 6},
-      {"POLY", OBJ_POLY, 5, 6, 3, 1, 0.5, 6, 5, 6, 5, 6, 8, 7},
-      {"BEZIER", OBJ_BEZIER, 0, 0, 8, 2, 3, 4, 0, 0, 0, 0, 8, 2},
-      {"BOX", OBJ_BOX, 1, 1, 4, 5, 0, 0, 1, 1, 1, 1, 5, 6},
-      {"STRING", OBJ_STRING, 2, 3, 4, 5, 1, 0, 2, 3, 2, 3, 6, 8},
-      {"COMPLX", OBJ_COMPLX, 1, 1, 9, -1, 0, 0, 1, 1, 1, 1, 10, 0},
+      {"ARC", Record(OBJ_ARC, 5, 5, 10, 1, 0, kPi / 2), 15, 5, 5 + r2, 5 - r2, 5, -5},
+      // Aspect 2: the Y radius is half the X radius, and the points lie on that ellipse.
+      {"ARC with aspect 2", Record(OBJ_ARC, 5, 5, 10, 2, 0, kPi / 2), 15, 5, 5 + r2, 5 - r2 / 2, 5,
+       0},
+      {"CIRCLE", Record(OBJ_CIRCLE, 5, 6, 3, 0, 1, 0), 5, 6, 5, 6, 8, 6},
+      {"CIRCLE with a stray DY", Record(OBJ_CIRCLE, 5, 6, 3, 7, 2, 0), 5, 6, 5, 6, 8, 6},
+      // The first vertex, at angle A (clockwise) on the ellipse of aspect DY.
+      {"POLY", Record(OBJ_POLY, 5, 6, 3, 1, kPi / 2, 6), 5, 6, 5, 6, 5, 3},
+      {"POLY with aspect 2", Record(OBJ_POLY, 5, 6, 4, 2, kPi / 2, 5), 5, 6, 5, 6, 5, 4},
+      {"BEZIER", Record(OBJ_BEZIER, 0, 0, 8, 2, 3, 4), 0, 0, 0, 0, 8, 2},
+      // The height runs below the reference corner; the width clockwise at A.
+      {"BOX", Record(OBJ_BOX, 1, 1, 4, 5, 0, 0), 1, 1, 1, 1, 5, -4},
+      {"BOX turned a quarter", Record(OBJ_BOX, 1, 1, 4, 5, kPi / 2, 0), 1, 1, 1, 1, -4, -3},
+      {"STRING", Record(OBJ_STRING, 2, 3, 4, 5, 1, 0), 2, 3, 2, 3, 6, 8},
+      {"COMPLX drawn by DRAW BOX", drawn_box, 3, 4, 3, 4, 3, 4},
+      {"COMPLX, open", open_path, 1, 1, 1, 1, 4, 7},
   };
   for (const AttachCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const ObjectRecord r = Record(c.type, c.xr, c.yr, c.dx, c.dy, c.a, c.b);
     const double expected[3][2] = {
         {c.start_x, c.start_y}, {c.center_x, c.center_y}, {c.end_x, c.end_y}};
     for (int mode = ATTACH_START; mode <= ATTACH_END; ++mode) {
-      const WorldPoint at = AttachPoint(r, mode);
+      const WorldPoint at = AttachPoint(c.r, mode);
       EXPECT_NEAR(at.X, expected[mode - 1][0], 1e-9) << "mode " << mode;
       EXPECT_NEAR(at.Y, expected[mode - 1][1], 1e-9) << "mode " << mode;
     }

@@ -263,7 +263,7 @@ std::vector<std::pair<int, int>> band_pixels;
 void RecordBandPixel(int x, int y, uint16_t) {
   band_pixels.push_back({x, y});
 }
-void NoSegments(int32_t, int32_t, int32_t, int32_t) {}
+void NoSegments(int64_t, int64_t, int64_t, int64_t) {}
 void NoPlotter(int, int, int, int) {}
 
 TEST_F(DisplayTest, OutputTargetGuardRedirectsAndRestoresEverything) {
@@ -748,7 +748,7 @@ TEST_F(DisplayTest, PromptOnEgaIsABarInColourOne) {
   }
   EXPECT_EQ(Pixel(639, 12), 1);
   EXPECT_EQ(Pixel(639, 13), 0);
-  EXPECT_EQ(Display.colour, 7);
+  EXPECT_EQ(Display.colour, 3);  // the drawing colour is kept
 }
 
 TEST_F(DisplayTest, CountIsRightAlignedInNormalVideo) {

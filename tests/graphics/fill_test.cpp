@@ -43,8 +43,8 @@ TEST_F(FillTest, CollectorSkipsSharedStartPoints) {
   EmitSegment(3, 4, 5, 6);  // continues: its start is not stored again
   EmitSegment(7, 8, 9, 10);
   EndOutlineCollection();
-  EXPECT_EQ(Fill.xs, (std::vector<int32_t>{1, 3, 5, 7, 9}));
-  EXPECT_EQ(Fill.ys, (std::vector<int32_t>{2, 4, 6, 8, 10}));
+  EXPECT_EQ(Fill.xs, (std::vector<int64_t>{1, 3, 5, 7, 9}));
+  EXPECT_EQ(Fill.ys, (std::vector<int64_t>{2, 4, 6, 8, 10}));
   EXPECT_EQ(CurrentSegmentSink, DrawStyledSegment);  // the previous sink is back
 }
 

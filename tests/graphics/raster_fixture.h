@@ -25,7 +25,7 @@
 #include "shell/setup.h"
 
 struct Segment {
-  int x1, y1, x2, y2;
+  int64_t x1, y1, x2, y2;
   bool operator==(const Segment&) const = default;
 };
 
@@ -38,7 +38,7 @@ using Pixel = std::pair<int, int>;  // (x, y) relative to the clip window
 // Segments seen by the recording sink and the recording plotter.
 inline std::vector<Segment> recorded;
 
-inline void RecordSink(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+inline void RecordSink(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   recorded.push_back({x1, y1, x2, y2});
 }
 inline void RecordPlot(int x1, int y1, int x2, int y2) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -76,9 +77,48 @@ TEST_F(RenderTest, ViewMapping) {
   EXPECT_NEAR(ToWorldX(10), View.OriginX + 2.5, 1e-9);
 }
 
-TEST_F(RenderTest, OutOfRangePixelsGiveOneAndSetTheFlags) {
+TEST_F(RenderTest, FitScaleShowsTheWholeBox) {
+  struct Case {
+    const char* what;
+    double aspect, w, h, width, height, scale;
+  };
+  // The windows less 8 pixels of margin: VGA 599 x 417, AT&T 599 x 353.
+  const Case cases[] = {
+      {"VGA, 125 x 100: the height decides", 1.1, 125, 100, 599, 417, 417 * 1.1 / 100},
+      {"AT&T, 125 x 100: the width decides", 1.6, 125, 100, 599, 353, 599.0 / 125},
+      {"VGA, wide", 1.1, 1000, 10, 599, 417, 0.599},
+      {"VGA, tall", 1.1, 10, 1000, 599, 417, 417 * 1.1 / 1000},
+      {"negative extents", 1.1, -125, -100, 599, 417, 417 * 1.1 / 100},
+      {"no height: the width", 1.5, 50, 0, 600, 300, 12},
+      {"no width: the height", 1.5, 0, 50, 600, 300, 9},
+      {"no extent", 1.5, 0, 0, 600, 300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InitView(c.aspect);
+    const double scale = FitScale(c.w, c.h, c.width, c.height);
+    EXPECT_NEAR(scale, c.scale, 1e-9);
+    // The box fits both ways, and fills one of them.
+    const double across = std::abs(c.w) * scale, down = std::abs(c.h) * scale / c.aspect;
+    EXPECT_LE(across, c.width + 1e-9);
+    EXPECT_LE(down, c.height + 1e-9);
+    if (scale > 0) {
+      EXPECT_TRUE(std::abs(across - c.width) < 1e-9 || std::abs(down - c.height) < 1e-9);
+    }
+  }
+}
+
+TEST_F(RenderTest, PixelsReachFarAndAreHeldOnlyAtTheLimit) {
+  EXPECT_EQ(ToScreenX(3e9), 3000000000);
+  EXPECT_EQ(ToScreenY(-3e9), Height() + int64_t{3000000000});
+  EXPECT_EQ(PixelsX(1e5), 100000);
+  EXPECT_EQ(PixelsY(-4e12), -4000000000000);
+  EXPECT_FALSE(View.overflow);
+  EXPECT_FALSE(ErrorFlag);
   View.ScaleX = 1e30;
-  EXPECT_EQ(ToScreenX(1e20), 1);
+  EXPECT_EQ(ToScreenX(1e20), kPixelLimit);
+  EXPECT_EQ(ToScreenX(-1e20), -kPixelLimit);
+  EXPECT_EQ(ToScreenX(std::nan("")), 0);
   EXPECT_TRUE(View.overflow);
   EXPECT_TRUE(ErrorFlag);
 }
@@ -290,6 +330,102 @@ TEST_F(RenderTest, FilledCircleThroughTheRenderer) {
   }
   EXPECT_FALSE(ShadowInk(132, 100));
   EXPECT_FALSE(ShadowInk(100, 132));
+}
+
+// Objects far outside the window (billions of pixels away) or too large for 16-bit radii: what
+// lies outside draws nothing, what crosses the window draws where it crosses.
+TEST_F(RenderTest, FarAndHugeObjectsShowOnlyWhereTheyCrossTheWindow) {
+  OutputTargetGuard guard;
+  SetScreenKind(SCREEN_MEMORY);
+  MarksOff();
+  constexpr double kFar = 3e9, kHuge = 1e5;
+  constexpr double kTop = 3 * kPi / 2;  // the clockwise angle of a circle's top
+  // The pixel row of a circle of radius kHuge whose top touches row 200 at column 300.
+  const auto arc_row = [](double x) {
+    return 200 + kHuge - std::sqrt(kHuge * kHuge - (x - 300) * (x - 300));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> add;
+    // Where ink belongs (within a pixel of the shape); where it must be; the columns that must
+    // hold some.
+    std::function<bool(int x, int y)> near;
+    std::function<bool(int x, int y)> needed;
+    std::function<bool(int x)> inked_column;
+  };
+  const auto nowhere = [](int, int) { return false; };
+  const auto no_column = [](int) { return false; };
+  const auto every_column = [](int) { return true; };
+  const auto on_row_200 = [](int, int y) { return y == 200; };
+  const auto the_arc = [&](int x, int y) { return std::abs(y - arc_row(x)) <= 1.0; };
+  const auto anywhere = [](int, int) { return true; };
+  const Case cases[] = {
+      {"a line to x = 3e9 runs to the right edge", [&] { Add(OBJ_LINE, 100, RowY(200), kFar, 0); },
+       [](int x, int y) { return y == 200 && x >= 100; },
+       [](int x, int y) { return y == 200 && x >= 100; }, no_column},
+      {"a slanted line from far left to far right",
+       [&] { Add(OBJ_LINE, -kFar, RowY(200) - 0.01 * (kFar + 300), 2 * kFar, 0.02 * kFar); },
+       [](int x, int y) { return std::abs(y - (200 - 0.01 * (x - 300))) <= 1.0; }, nowhere,
+       every_column},
+      {"a line far to the right", [&] { Add(OBJ_LINE, kFar, RowY(200), 50, 20); }, nowhere, nowhere,
+       no_column},
+      {"a circle far to the right", [&] { Add(OBJ_CIRCLE, kFar, RowY(200), 30, 0, 1); }, nowhere,
+       nowhere, no_column},
+      {"a circle far below", [&] { Add(OBJ_CIRCLE, 300, -kFar, 30, 0, 1); }, nowhere, nowhere,
+       no_column},
+      {"a box far to the left", [&] { Add(OBJ_BOX, -kFar, RowY(100), 40, 40, 0); }, nowhere,
+       nowhere, no_column},
+      {"a filled box far above", [&] { Add(OBJ_BOX, 100, kFar, 40, 40, 0)->FILL = FILL_SOLID; },
+       nowhere, nowhere, no_column},
+      {"a huge circle crossing the window",
+       [&] { Add(OBJ_CIRCLE, 300, RowY(200) - kHuge, kHuge, 0, 1); }, the_arc, nowhere,
+       every_column},
+      {"a huge filled circle",
+       [&] { Add(OBJ_CIRCLE, 300, RowY(200) - kHuge, kHuge, 0, 1)->FILL = FILL_SOLID; },
+       [&](int x, int y) { return y >= arc_row(x) - 1.0; },
+       [&](int x, int y) { return y >= arc_row(x) + 1.0; }, every_column},
+      {"a huge arc over the top of its circle",
+       [&] { Add(OBJ_ARC, 300, RowY(200) - kHuge, kHuge, 1, kTop - 0.01, kTop + 0.01); }, the_arc,
+       nowhere, every_column},
+      // From 0.002 radians past the top, that is from about 200 pixels right of it.
+      {"a huge arc starting right of the top",
+       [&] { Add(OBJ_ARC, 300, RowY(200) - kHuge, kHuge, 1, kTop + 0.002, kTop + 0.01); },
+       [&](int x, int y) { return x >= 499 && the_arc(x, y); }, nowhere,
+       [](int x) { return x >= 501; }},
+      {"a huge circle around the window", [&] { Add(OBJ_CIRCLE, 300, RowY(200), 1e6, 0, 1); },
+       nowhere, nowhere, no_column},
+      {"a huge filled circle around the window",
+       [&] { Add(OBJ_CIRCLE, 300, RowY(200), 1e6, 0, 1)->FILL = FILL_SOLID; }, anywhere, anywhere,
+       every_column},
+      // A square turned by 45 degrees, its top side on row 200: a polygon is exact at any size.
+      {"a huge square's top side",
+       [&] { Add(OBJ_POLY, 300, RowY(200) - kHuge, kHuge * std::sqrt(2.0), 1, kPi / 4, 4); },
+       on_row_200, on_row_200, every_column},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearShadowBitmap();
+    ClearErrorFlag();
+    ResetObjectStore();
+    SizeObjectStore();
+    c.add();
+    RenderObject(ObjectAt(1));
+    EXPECT_FALSE(ErrorFlag);
+    int stray = 0, missing = 0, empty_columns = 0;
+    for (int x = 0; x <= Width(); ++x) {
+      bool column = false;
+      for (int y = 0; y <= Height(); ++y) {
+        const bool ink = ShadowInk(x, y);
+        column = column || ink;
+        stray += ink && !c.near(x, y);
+        missing += !ink && c.needed(x, y);
+      }
+      empty_columns += !column && c.inked_column(x);
+    }
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(empty_columns, 0);
+  }
 }
 
 // [SECTION] Symbols

@@ -19,13 +19,13 @@
 namespace {
 
 struct Segment {
-  int32_t x1, y1, x2, y2;
+  int64_t x1, y1, x2, y2;
   bool operator==(const Segment&) const = default;
 };
 
 std::vector<Segment> captured;
 
-void CaptureSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void CaptureSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   captured.push_back({x1, y1, x2, y2});
 }
 
@@ -83,7 +83,7 @@ TEST_F(StrokeTextTest, EveryDirectionKeepsTheCharacterShape) {
     upright = captured;
   }
   ASSERT_EQ(upright.size(), 3u);
-  const int32_t x0 = ToScreenX(100), y0 = ToScreenY(100);
+  const int64_t x0 = ToScreenX(100), y0 = ToScreenY(100);
   for (double degrees : {90.0, 180.0, 270.0, 30.0, 0.03}) {
     SCOPED_TRACE(degrees);
     const double a = degrees * std::numbers::pi / 180;
@@ -93,10 +93,10 @@ TEST_F(StrokeTextTest, EveryDirectionKeepsTheCharacterShape) {
     ASSERT_EQ(captured.size(), upright.size());
     // Rotating each stroke back about the base point gives the upright stroke (pixel y is
     // downward, so the screen rotation runs the other way).
-    auto back = [&](int32_t x, int32_t y, int32_t* bx, int32_t* by) {
-      const double dx = x - x0, dy = y - y0;
-      *bx = static_cast<int32_t>(std::lround(x0 + dx * std::cos(a) - dy * std::sin(a)));
-      *by = static_cast<int32_t>(std::lround(y0 + dx * std::sin(a) + dy * std::cos(a)));
+    auto back = [&](int64_t x, int64_t y, int64_t* bx, int64_t* by) {
+      const double dx = static_cast<double>(x - x0), dy = static_cast<double>(y - y0);
+      *bx = std::lround(static_cast<double>(x0) + dx * std::cos(a) - dy * std::sin(a));
+      *by = std::lround(static_cast<double>(y0) + dx * std::sin(a) + dy * std::cos(a));
     };
     for (size_t i = 0; i < upright.size(); ++i) {
       Segment r;
@@ -152,6 +152,11 @@ TEST_F(StrokeTextTest, OnlyCharactersWithACornerInsideAreDrawn) {
       {"above the window", 10, height + 1.0, 1, 0, ""},
       // Going up from near the top: A and B have a corner inside, C starts above.
       {"vertical off the top", 200, height - 150.0, 0, 1, "AB"},
+      // Billions of pixels away: nothing, not a string at the window's edge.
+      {"far to the right", 3e9, 10, 1, 0, ""},
+      {"far to the left", -3e9, 10, 1, 0, ""},
+      {"far below", 10, -3e9, 1, 0, ""},
+      {"far above", 10, 3e9, 1, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

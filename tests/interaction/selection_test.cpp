@@ -150,8 +150,8 @@ class SelectionTest : public RasterTest {
 
 struct SegmentCase {
   const char* what;
-  int x1, y1, x2, y2;
-  int px, py;
+  int64_t x1, y1, x2, y2;
+  int64_t px, py;
   bool hit;
 };
 
@@ -189,8 +189,12 @@ TEST(PickTest, SegmentAgainstTheBoxOfPickEight) {
       {"far away, on its extension", 100000, 10, 100100, 10, 10, 10, false},
       {"crossing the window from far outside", -2000000000, 50, 2000000000, 60, 0, 55, true},
       {"beside a line from far outside", -2000000000, 50, 2000000000, 60, 0, 60, false},
-      {"overflowing arithmetic is a miss", -2147483646, -2147483646, 2147483646, 2147483646,
-       2147483646, 2147483646, false},
+      // Products beyond 64 bits are taken in floating point: the box at the segment's end hits.
+      {"a product beyond 64 bits", -2147483646, -2147483646, 2147483646, 2147483646, 2147483646,
+       2147483646, true},
+      {"crossing from billions of pixels away", -3000000000000, 50, 3000000000000, 60, 0, 55, true},
+      {"beside a line from billions of pixels away", -3000000000000, 50, 3000000000000, 60, 0, 60,
+       false},
   };
   for (const SegmentCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -60,3 +60,45 @@ TEST(FindInPath, OnlyExecutableFiles) {
   rmdir((dir + "/sub").c_str());
   rmdir(dir.c_str());
 }
+
+int looks = 0;
+void CountLook() {
+  ++looks;
+  usleep(1000);
+}
+
+TEST(RunChildProcess, StatusOfTheProgramOrMinusOneWhenItCannotStart) {
+  char plain[] = "/tmp/quenzel-plain-XXXXXX";  // a file without the execute permission
+  const int fd = mkstemp(plain);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  struct Case {
+    const char* what;
+    Args args;
+    int status;
+  };
+  const Case cases[] = {
+      {"runs and succeeds", {"/bin/sh", "-c", "exit 0"}, 0},
+      {"runs and fails", {"/bin/sh", "-c", "exit 3"}, 3},
+      // The program ran; what it returns is its own business, 127 included.
+      {"runs and returns 127", {"/bin/sh", "-c", "exit 127"}, 127},
+      {"found on the path", {"sh", "-c", "exit 5"}, 5},
+      {"ended by a signal", {"/bin/sh", "-c", "kill -TERM $$"}, 128 + 15},
+      // A shell that is not there (a $SHELL naming a removed program) cannot start.
+      {"missing", {"/no/such/shell"}, -1},
+      {"missing on the path", {"no-such-shell-for-quenzel"}, -1},
+      {"not executable", {plain}, -1},
+      {"nothing to run", {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::RunChildProcess(c.args), c.status);
+    looks = 0;
+    EXPECT_EQ(platform::RunChildProcess(c.args, CountLook), c.status);
+  }
+  // While a program runs, the caller gets its turns.
+  looks = 0;
+  EXPECT_EQ(platform::RunChildProcess({"/bin/sh", "-c", "sleep 0.1"}, CountLook), 0);
+  EXPECT_GT(looks, 0);
+  unlink(plain);
+}

@@ -66,7 +66,7 @@ void DrawLine() {
     GetVector(&line->Xr, &line->Yr, &line->DX, &line->DY);
     chain = WorldPoint{line->Xr + line->DX, line->Yr + line->DY};
     // A cancelled segment and a zero-length one are not kept.
-    if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) DeleteLastObject();
+    if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) DeleteDraggedObject();
   } while (!Cancelled());
 }
 

@@ -37,7 +37,7 @@ bool GetTwoPoints(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
 
 void FinishDraw() {
   HideCursor();
-  if (Cancelled()) DeleteLastObject();
+  if (Cancelled()) DeleteDraggedObject();
   PointInput.RubberMode = RUBBER_LINE;
   // The record may be gone; nothing may reach it through CurrentObject any more.
   PointInput.CurrentObject = nullptr;

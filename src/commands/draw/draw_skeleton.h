@@ -17,5 +17,6 @@ void CancelUnshown();
 // on Esc at the first point.
 bool GetTwoPoints(Real48* x1, Real48* y1, Real48* dx, Real48* dy);
 // The common end of a drawing command: hides the crosshair, drops the unfinished record (the last
-// of the store) when LastKey is Esc, and clears RubberMode and CurrentObject.
+// of the store) when LastKey is Esc, erasing it as its rubber band showed it, and clears
+// RubberMode and CurrentObject.
 void FinishDraw();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
@@ -20,6 +21,9 @@
 #include "platform/platform.h"
 
 namespace {
+
+static_assert(kStrokeFontNameMax == kFontFileNameMax,
+              "a font name the font keeps fits the configuration's field");
 
 constexpr int kLetterFieldLength = 2;
 constexpr int kMaxStrokes = 255;  // the glyph's count byte
@@ -41,10 +45,18 @@ bool ChooseFontFile(const std::string& accept, std::string* directory, std::stri
   return !name->empty();
 }
 
+// True for a name the font can keep whole; for a longer one the refusal is shown instead.
+bool KeepableFontName(const std::string& name) {
+  if (static_cast<int>(name.size()) <= kStrokeFontNameMax) return true;
+  ShowNote(kFontNameTooLong);
+  return false;
+}
+
 // Shows the reading message, then reads the font from the file found for the name: in
 // `directory` alone, or as read-only data with `directory` the start directory.
 bool ReadFontFile(const std::string& directory, const std::string& name, bool as_data) {
-  StrokeFont.file_name = name.substr(0, kStrokeFontNameMax);
+  if (!KeepableFontName(name)) return false;
+  StrokeFont.file_name = name;
   const std::string& file_name = StrokeFont.file_name;
   ShowPromptLine("Reading Stroked Font . . . " + file_name, 1);
   StrokeFont.altered = false;
@@ -123,7 +135,8 @@ void ReadFontCommand() {
 void WriteFontCommand() {
   std::string directory, name;
   if (!ChooseFontFile("WRITE", &directory, &name) || !StrokeFont.altered) return;
-  StrokeFont.file_name = name.substr(0, kStrokeFontNameMax);
+  if (!KeepableFontName(name)) return;
+  StrokeFont.file_name = name;
   SaveFontIfAltered(directory);
 }
 
@@ -144,7 +157,8 @@ bool WriteFontFile(const std::string& path) {
 }
 
 bool SaveFont(const std::string& directory, const std::string& name) {
-  StrokeFont.file_name = name.substr(0, kStrokeFontNameMax);
+  if (!KeepableFontName(name)) return false;
+  StrokeFont.file_name = name;
   const std::string& file_name = StrokeFont.file_name;
   ShowPromptLine("Saving Stroked Font . . . " + file_name, 1);
   if (file_name.empty()) {
@@ -167,6 +181,9 @@ bool AskFontFileName(std::string* name) {
 bool SaveFontIfAltered(const std::string& directory, FontNameQuestion ask) {
   if (!StrokeFont.altered) return false;
   std::string name = StrokeFont.file_name;
-  if (ask && !ask(&name)) return false;
+  // A name too long to keep is refused and asked for again.
+  do {
+    if (ask && !ask(&name)) return false;
+  } while (!KeepableFontName(name) && ask);
   return SaveFont(directory, name);
 }

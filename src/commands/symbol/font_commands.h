@@ -14,6 +14,8 @@
 constexpr const char* kFontExtension = ".fnt";
 constexpr const char* kFontSaveQuestion = " FONT ALTERED, Save as ? ";
 constexpr int kFontSaveNameLength = 11;  // the editable name field of that question
+// The note that refuses a font file name longer than kStrokeFontNameMax characters.
+constexpr const char* kFontNameTooLong = " Font file name: at most 13 characters ";
 
 // The glyph block of a letter made of `count` lines, each from (x, y) to (x + dx, y + dy) in
 // drawing units, with `reference` as the lower-left corner of the letter's cell: one drawing unit
@@ -35,11 +37,11 @@ void WriteFontCommand();
 
 // [SECTION] Font files
 
-// Reads the font file `name` (cut to 12 characters; it becomes the font's file name) from
-// `directory`, its name matched without regard to case (the "/FNT=" switch gives upper-case
-// names for lower-case files). Shows "Reading Stroked Font . . . " and the name on prompt line 1
-// and clears the altered flag. Without the file it shows "No Font Found!" and leaves the font as
-// it was. Otherwise the glyphs are taken as DecodeFont takes them; true when all were read.
+// Reads the font file `name` (it becomes the font's file name) from `directory`, its name
+// matched without regard to case (the "/FNT=" switch gives upper-case names for lower-case files).
+// Shows "Reading Stroked Font . . . " and the name on prompt line 1 and clears the altered flag.
+// Without the file it shows "No Font Found!" and leaves the font as it was. Otherwise the glyphs
+// are taken as DecodeFont takes them; true when all were read.
 bool ReadFont(const std::string& directory, const std::string& name);
 // The same for the font the program starts with, looked up as read-only data: in the start
 // directory, then in the installed and the build tree's data directories.
@@ -51,6 +53,8 @@ bool WriteFontFile(const std::string& path);
 // Shows "Saving Stroked Font . . . " and the name on prompt line 1 and writes the font to
 // `directory` + `name`, over an existing file whose name matches without regard to case. The
 // name becomes the font's file name. Does not clear the altered flag. False on a file error.
+// A name longer than kStrokeFontNameMax characters, which the font could not keep whole, is
+// refused with the note kFontNameTooLong (and READ, WRITE and ReadFont refuse it likewise).
 bool SaveFont(const std::string& directory, const std::string& name);
 
 // Asks for the file name to save the altered font as: `name` holds the current name on entry and
@@ -61,6 +65,6 @@ using FontNameQuestion = bool (*)(std::string* name);
 bool AskFontFileName(std::string* name);
 
 // At program exit and for WRITE: nothing unless the font was altered; then asks for the name
-// with `ask` (no question means keep the current name) and saves it into `directory`. True when
-// the font was saved.
+// with `ask` (no question means keep the current name), again after the note while the answer is
+// too long, and saves it into `directory`. True when the font was saved.
 bool SaveFontIfAltered(const std::string& directory, FontNameQuestion ask = AskFontFileName);

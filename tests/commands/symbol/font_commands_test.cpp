@@ -276,11 +276,20 @@ TEST_F(FontCommandsTest, ReadingShowsTheNameAndFindsItInAnyCase) {
   EXPECT_FALSE(StrokeFont.altered);
   EXPECT_FALSE(ErrorFlag);
 
-  // The name is cut to 12 characters before it is looked up.
-  WriteFontWith(dir_ + "abcdefgh.fnt", 'B', kStroke);
-  EXPECT_TRUE(ReadFont(dir_, "ABCDEFGH.FNTX"));
-  EXPECT_EQ(StrokeFont.file_name, "ABCDEFGH.FNT");
+  // A name of 13 characters, as many as the configuration keeps, is read whole.
+  WriteFontWith(dir_ + "drawfont2.fnt", 'B', kStroke);
+  EXPECT_TRUE(ReadFont(dir_, "DRAWFONT2.FNT"));
+  EXPECT_EQ(StrokeFont.file_name, "DRAWFONT2.FNT");
   EXPECT_NE(FindGlyph('B'), nullptr);
+
+  // A longer one is refused with a note, the font and its name left as they were.
+  WriteFontWith(dir_ + "drawfont12.fnt", 'C', kStroke);
+  Keys({KEY_ENTER});  // takes the note away
+  dialog_test::script.tones.clear();
+  EXPECT_FALSE(ReadFont(dir_, "drawfont12.fnt"));
+  EXPECT_EQ(dialog_test::script.tones, dialog_test::kErrorBeep);
+  EXPECT_EQ(FindGlyph('C'), nullptr);
+  EXPECT_EQ(StrokeFont.file_name, "DRAWFONT2.FNT");
 }
 
 TEST_F(FontCommandsTest, MissingFileLeavesTheFontAsItWas) {
@@ -363,6 +372,39 @@ TEST_F(FontCommandsTest, SaveWritesOverTheFileOfAnyCase) {
   ASSERT_TRUE(SaveFont(dir_, "NFONT.FNT"));
   EXPECT_EQ(FileBytes(dir_ + "nfont.fnt"), EncodeFont());
   EXPECT_FALSE(fs::exists(dir_ + "NFONT.FNT"));
+}
+
+TEST_F(FontCommandsTest, NamesOfThirteenCharactersAreKeptWholeAndLongerOnesRefused) {
+  ASSERT_TRUE(SetGlyph('B', Glyph{1, 0, 0, 10, 10}));
+  StrokeFont.altered = true;
+  // WRITE to drawfont2.fnt: 13 characters, saved under all of them.
+  ChooseInBrowser("drawfont2.fnt", 'W');
+  Keys({KEY_ENTER});
+  WriteFontCommand();
+  EXPECT_EQ(FileBytes(dir_ + "drawfont2.fnt"), EncodeFont());
+  EXPECT_EQ(StrokeFont.file_name, "drawfont2.fnt");
+
+  // A longer name chosen in the browser is refused with a note before anything is asked.
+  dialog_test::script.tones.clear();
+  ChooseInBrowser("drawfont12.fnt", 'W');
+  Keys({KEY_ENTER});  // takes the note away
+  WriteFontCommand();
+  EXPECT_EQ(dialog_test::script.tones, dialog_test::kErrorBeep);
+  EXPECT_EQ(StrokeFont.file_name, "drawfont2.fnt");
+
+  // Typed at the question, it is refused and the question comes again.
+  dialog_test::script.tones.clear();
+  ChooseInBrowser("drawfont2.fnt", 'W');
+  Keys({platform::KEY_END});
+  Type("X");                     // drawfont2.fntX
+  Keys({KEY_ENTER, KEY_ENTER});  // the note, then the question again
+  Keys({platform::KEY_BACKSPACE, KEY_ENTER});
+  WriteFontCommand();
+  EXPECT_EQ(dialog_test::script.tones, dialog_test::kErrorBeep);
+  EXPECT_EQ(StrokeFont.file_name, "drawfont2.fnt");
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename(), "drawfont2.fnt");
+  }
 }
 
 TEST_F(FontCommandsTest, FailedSaveKeepsTheOldFile) {

@@ -185,8 +185,10 @@ TEST_F(RecordReplayTest, TheRecordedScriptReplaysToTheSameDrawing) {
   const std::string recorded = ReadText(root_ / "live" / "rec.qks");
   const std::string saved = ReadText(root_ / "live" / "REC.VLX");
   ASSERT_FALSE(saved.empty());
-  for (const char* step : {"\n# switches: /EV\n", "\ntype DL\n", "\nmouse 200 300\nkey {ENTER}\n",
-                           "\ntype R10,0\n", "\nhold {RT} 6\n", "\nmouse 300 120\nclick left\n"}) {
+  // The D is pressed while the start-up picture is held, a wait that only looks for a key.
+  for (const char* step :
+       {"\n# switches: /EV\n", "\nbusy-key D\nkey L\n", "\nmouse 200 300\nkey {ENTER}\n",
+        "\ntype R10,0\n", "\nhold {RT} 6\n", "\nmouse 300 120\nclick left\n"}) {
     EXPECT_NE(recorded.find(step), std::string::npos) << step << " missing in\n" << recorded;
   }
 

@@ -230,7 +230,8 @@ void CircleDefaultsDialog() {
     rows[kAspectRow - 1].label =
         PadText("ASPECT|" + FormatFactor(Config.circle_aspect), kAspectWidth);
     for (int mode = CIRCLE_RADIUS; mode <= CIRCLE_POINT; ++mode) {
-      rows[kFirstMethodRow + mode - 2].label.back() = mode == BasicShapes.circle_mode ? '~' : ' ';
+      std::string& label = rows[kFirstMethodRow + mode - 2].label;
+      label = MarkedLabel(label, mode == BasicShapes.circle_mode);
     }
     RunFormDialog(rows, kOkRow, &selected, &first);
     if (selected == kAspectRow) {

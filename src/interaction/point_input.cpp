@@ -388,13 +388,29 @@ void MarkPoint(double x, double y) {
   MarkX(ToScreenX(x), ToScreenY(y));
 }
 
-void DeleteDraggedObject() {
-  // The look TrackPoint gives its feedback.
+namespace {
+
+// Erases the last object in the look TrackPoint gives its feedback.
+void EraseDraggedBand() {
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
   ScopedValue pattern(Display.pattern, uint8_t{0xFF});
   ScopedValue solid(Display.solid, true);
-  DeleteLastObject();
+  EraseObjectHook(ObjectStore.count);
+}
+
+}  // namespace
+
+void DeleteDraggedObject() {
+  if (ObjectStore.count < 1) return;
+  EraseDraggedBand();
+  TakeLastObject();  // the returned owner frees it
+}
+
+void ShowDraggedObject() {
+  if (ObjectStore.count < 1) return;
+  EraseDraggedBand();
+  DrawObjectByIndex(ObjectStore.count);
 }
 
 void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {

@@ -121,6 +121,9 @@ void MarkPoint(double x, double y);
 // drawn: it is erased as the rubber band showed it (solid, slim and in the drawing colour, with
 // its reference mark over the point marks), whatever its own style, width and layer say.
 void DeleteDraggedObject();
+// The last object of the store, finished: the rubber band it was dragged with is erased and the
+// object drawn as its style, width and layer say.
+void ShowDraggedObject();
 
 // The caller shows its prompt first. On entry (*x, *y) is the reference point (relative and
 // bearing coordinates are taken from it; RUBBER_LINE draws from it); on return the chosen point,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/draw/basic_shapes.h"
+#include "graphics/render.h"
 #include "interaction/point_fixture.h"
 
 namespace draw_test {
@@ -219,6 +220,35 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
 }
 
 // [SECTION] Line
+
+// A finished line is on the screen as its style draws it, not as the band it was dragged with:
+// erasing it in its style gives back the empty window (but for the point marks).
+TEST_F(DrawTest, AFinishedLineShowsInItsOwnStyle) {
+  const struct {
+    const char* what;
+    int16_t style, width;
+    uint8_t bw;
+  } looks[] = {
+      {"dashed", STYLE_DASH, WIDTH_SLIM, 1},
+      {"fat", STYLE_SOLID, WIDTH_FAT, 1},
+      {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.what);
+    Config.style_attribute = look.style;
+    Config.width_attribute = look.width;
+    Config.toggles[TOGGLE_BW] = look.bw;
+    const std::vector<uint8_t> before = Frame();
+    Point("100,150");
+    Point("R200,-60");
+    Keys({KEY_ESC});
+    DrawLine();
+    ASSERT_EQ(ObjectStore.count, 1);
+    EraseObjectAt(1);
+    EXPECT_EQ(Differences(before, Frame(), {{100, 150}, {300, 90}}), 0);
+    TakeLastObject();
+  }
+}
 
 TEST_F(DrawTest, LineChain) {
   PointInput.StartPoint = WorldPoint{-7, 8};  // left from an earlier chain

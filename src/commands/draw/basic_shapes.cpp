@@ -66,7 +66,11 @@ void DrawLine() {
     GetVector(&line->Xr, &line->Yr, &line->DX, &line->DY);
     chain = WorldPoint{line->Xr + line->DX, line->Yr + line->DY};
     // A cancelled segment and a zero-length one are not kept.
-    if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) DeleteDraggedObject();
+    if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) {
+      DeleteDraggedObject();
+    } else {
+      ShowDraggedObject();
+    }
   } while (!Cancelled());
 }
 
@@ -380,6 +384,7 @@ void DrawPolygon() {
     polygon->DX = Hypot(dx, dy);
     polygon->DY = 1.0;
     polygon->FILL = Config.fill_pattern;
+    ShowDraggedObject();
   }
   FinishDraw();
 }

@@ -5,6 +5,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/file/drawing_file_commands.h"
+#include "commands/file/interchange_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
@@ -143,10 +144,17 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_FILE, 2, SaveDrawingCommand},
     {MENU_FILE, 3, [] { RunMenu(MENU_FILE_XTRACT); }},
     {MENU_FILE, 4, [] { RunMenu(MENU_FILE_IMPORT); }},
+    {MENU_FILE, 7, EraseDrawingFileCommand},
     {MENU_FILE, 8, SaveConfigurationCommand},
     {MENU_FILE, 9, DosShellCommand},
     {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},
+    {MENU_FILE_XTRACT, 3, ExportPicCommand},
+    {MENU_FILE_XTRACT, 4, ExportScreenWindowCommand},
     {MENU_FILE_IMPORT, 1, ImportDrawingCommand},
+    {MENU_FILE_IMPORT, 3, ImportPicCommand},
+    {MENU_FILE_IMPORT, 4, ImportAsciiCommand},
+    {MENU_FILE_IMPORT, 5, ImportValueCommand},
+    {MENU_FILE_IMPORT, 6, ImportHpglCommand},
     {MENU_SYMBOL, 6, [] { RunMenu(MENU_SYMBOL_FONT); }},
     {MENU_SYMBOL_FONT, 1, DefineLetter},
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},

@@ -29,43 +29,6 @@
 #include "shell/setup.h"
 #include "shell/switches.h"
 
-namespace {
-
-const char kRenderHelp[] =
-    "Usage: quenzel-cli render DRAWING.VLX -o OUTPUT.png [--mode MODE] [--fit]\n"
-    "Draws a drawing into a PNG picture of the screen mode's size, through the program's own\n"
-    "renderer: the drawing window as the drawing's saved view shows it.\n"
-    "\n"
-    "Options:\n"
-    "  -o, --output FILE  the PNG file to write (required)\n"
-    "  -m, --mode MODE    the screen mode: cga, hercules, att, ega or vga (default vga)\n"
-    "  -f, --fit          show the whole drawing instead of the saved view\n"
-    "  -h, --help         show this help and exit\n"
-    "\n"
-    "Exit status: 0 ok, 1 a drawing that cannot be read or a picture that cannot be written,\n"
-    "2 bad usage.\n";
-
-const char kInfoHelp[] =
-    "Usage: quenzel-cli info DRAWING.VLX\n"
-    "Prints a drawing as text: its settings, symbols and slides as '# name value' lines, then\n"
-    "one line per object: the type, LAYER FILL STYLE WIDTH PTS, the slots Xr Yr DX DY A B (a\n"
-    "LINE has no A and B), the text of a STRING in double quotes, the point list of a COMPLX\n"
-    "or SPLINE as dx,dy pairs.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help   show this help and exit\n"
-    "\n"
-    "Damaged records are reported on standard error. Exit status: 0 ok, 1 a file that cannot\n"
-    "be read or ends inside a record (what was read is still printed), 2 bad usage.\n";
-
-struct LoadedDrawing {
-  DrawingSettings settings;
-  DrawingReadResult result;
-};
-
-// Reads the file into the store and tables; false, with a message, when it cannot be opened or
-// is no drawing file. Record errors are reported as warnings; *damaged tells of a file that
-// ended inside a record (or ran out of memory).
 bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* out, bool* damaged) {
   std::vector<uint8_t> bytes;
   std::error_code ec;
@@ -101,6 +64,35 @@ bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* ou
   }
   return true;
 }
+
+namespace {
+
+const char kRenderHelp[] =
+    "Usage: quenzel-cli render DRAWING.VLX -o OUTPUT.png [--mode MODE] [--fit]\n"
+    "Draws a drawing into a PNG picture of the screen mode's size, through the program's own\n"
+    "renderer: the drawing window as the drawing's saved view shows it.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE  the PNG file to write (required)\n"
+    "  -m, --mode MODE    the screen mode: cga, hercules, att, ega or vga (default vga)\n"
+    "  -f, --fit          show the whole drawing instead of the saved view\n"
+    "  -h, --help         show this help and exit\n"
+    "\n"
+    "Exit status: 0 ok, 1 a drawing that cannot be read or a picture that cannot be written,\n"
+    "2 bad usage.\n";
+
+const char kInfoHelp[] =
+    "Usage: quenzel-cli info DRAWING.VLX\n"
+    "Prints a drawing as text: its settings, symbols and slides as '# name value' lines, then\n"
+    "one line per object: the type, LAYER FILL STYLE WIDTH PTS, the slots Xr Yr DX DY A B (a\n"
+    "LINE has no A and B), the text of a STRING in double quotes, the point list of a COMPLX\n"
+    "or SPLINE as dx,dy pairs.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help   show this help and exit\n"
+    "\n"
+    "Damaged records are reported on standard error. Exit status: 0 ok, 1 a file that cannot\n"
+    "be read or ends inside a record (what was read is still printed), 2 bad usage.\n";
 
 bool ModeFromName(const std::string& name, int16_t* kind) {
   static const std::pair<const char*, int16_t> kModes[] = {{"cga", SCREEN_CGA},

@@ -6,6 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "database/drawing_file.h"
+
 // Exit status: 0 ok, 1 failure (a file that cannot be read or written), 2 usage.
 int RenderCommand(const std::vector<std::string>& args);
 int InfoCommand(const std::vector<std::string>& args);
+
+struct LoadedDrawing {
+  DrawingSettings settings;
+  DrawingReadResult result;
+};
+// Reads the file into the store and tables; false, with a message naming `command`, when it
+// cannot be opened or is no drawing file. Record errors are reported as warnings; *damaged tells
+// of a file that ended inside a record (or ran out of memory).
+bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* out, bool* damaged);

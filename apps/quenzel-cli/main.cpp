@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing_tools.h"
+#include "interchange_tools.h"
 #include "options.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_backend.h"
@@ -26,6 +27,7 @@ const char kTopHelp[] =
     "  play SCRIPT    run the program on a scripted, headless platform\n"
     "  render         draw a drawing into a PNG picture\n"
     "  info           print a drawing as text\n"
+    "  export         write a drawing as DXF\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -170,5 +172,6 @@ int main(int argc, char** argv) {
   if (command == "play") return Play(rest);
   if (command == "render") return RenderCommand(rest);
   if (command == "info") return InfoCommand(rest);
+  if (command == "export") return ExportCommand(rest);
   return Usage("unknown command '" + command + "'", "");
 }

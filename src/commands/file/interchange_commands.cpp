@@ -20,7 +20,9 @@
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/point_input.h"
+#include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "output/dxf_export.h"
 #include "output/foreign_import.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -290,6 +292,34 @@ void ExportScreenWindowCommand() {
   if (!platform::WriteFileReplacing(path,
                                     EncodeScreenWindow(Display.shadow.bytes, px1, py1, px2, py2))) {
     SetErrorFlag();
+  }
+}
+
+void ExportDxfCommand() {
+  ShowPrompt("FILE/XTRACT/DXF....");
+  std::string& name = StatusLines.file_name;
+  const bool chosen = BrowseFor(".DXF", "XTRACT", &name);
+  ClearErrorFlag();
+  if (!chosen) return;
+  name = DefaultExtension(".DXF", name);
+  int16_t selected = 0;
+  SelectObjects("XTRACT BLOCK", &selected);
+  if (selected <= 0) return;
+  const int first = ObjectStore.count - selected + 1;
+  const std::string text = EncodeDxf(first, ObjectStore.count, Config.unit_code);
+  UnmarkSelection(selected);
+  const std::string path = BrowsedFilePath(name);
+  if (platform::IsDirectory(path)) {
+    SetErrorFlag();
+    Ask(name + ":Unable to OPEN! ", "ACCEPT");
+    return;
+  }
+  if (!MayReplace(path)) return;
+  ShowPrompt("Saving ... " + path);
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  if (!platform::WriteFileReplacing(path, bytes)) {
+    SetErrorFlag();
+    Ask(name + ":Unable to OPEN! ", "ACCEPT");
   }
 }
 

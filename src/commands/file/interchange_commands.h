@@ -12,4 +12,6 @@ void ImportHpglCommand();          // FILE/IMPORT HPGL
 void ImportPicCommand();           // FILE/IMPORT PIC
 void ExportPicCommand();           // FILE/XTRACT PIC
 void ExportScreenWindowCommand();  // FILE/XTRACT BSAVE
-void EraseDrawingFileCommand();    // FILE ERASE
+// FILE/XTRACT DXF: the objects of a window (or picked) as a DXF drawing in the drawing's unit.
+void ExportDxfCommand();
+void EraseDrawingFileCommand();  // FILE ERASE

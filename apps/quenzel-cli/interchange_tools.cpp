@@ -21,7 +21,7 @@ namespace {
 const char kExportHelp[] =
     "Usage: quenzel-cli export DRAWING.VLX -o OUTPUT.dxf\n"
     "Writes a drawing in another program's format, chosen by the output's extension:\n"
-    "  .dxf   a DXF drawing (AutoCAD 2000 format) in the drawing's unit\n"
+    "  .dxf   a DXF drawing (DXF R2000, AC1015) in the drawing's unit\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE  the file to write (required)\n"

@@ -1,4 +1,4 @@
-// DXF export: objects of the store as a DXF drawing (AutoCAD 2000 format) written with dxflib, in
+// DXF export: objects of the store as a DXF drawing (DXF R2000, AC1015) written with dxflib, in
 // the drawing's unit. LINE, CIRCLE and ARC as themselves (ELLIPSE where they have an aspect),
 // COMPLX, BOX and POLY as LWPOLYLINE, BEZIER and SPLINE as SPLINE, STRING as TEXT, MARK as
 // POINT, fills as HATCH, symbols as BLOCK and INSERT, a DIM as its lines and text in a block of

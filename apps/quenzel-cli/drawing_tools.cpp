@@ -109,8 +109,8 @@ bool ModeFromName(const std::string& name, int16_t* kind) {
   return false;
 }
 
-// The whole drawing in the window with a margin of 4 pixels, keeping the pixel aspect. A drawing
-// without extent in one direction is fitted by the other; a single point is centred.
+}  // namespace
+
 void FitView() {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
   if (!ObjectExtents(1, ObjectStore.count, min_x, min_y, max_x, max_y)) return;
@@ -132,8 +132,6 @@ void FitView() {
   View.OriginX = min_x - 4 / View.ScaleX;
   View.OriginY = min_y - 4 / View.ScaleY;
 }
-
-}  // namespace
 
 int RenderCommand(const std::vector<std::string>& args) {
   std::string input, output, mode = "vga";

@@ -20,3 +20,6 @@ struct LoadedDrawing {
 // cannot be opened or is no drawing file. Record errors are reported as warnings; *damaged tells
 // of a file that ended inside a record (or ran out of memory).
 bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* out, bool* damaged);
+// The whole drawing in the window with a margin of 4 pixels, keeping the pixel aspect. A drawing
+// without extent in one direction is fitted by the other; a single point is centred.
+void FitView();

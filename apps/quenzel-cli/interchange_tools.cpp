@@ -5,12 +5,15 @@
 
 #include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
+#include "database/drawing_file.h"
 #include "database/error_flag.h"
+#include "database/number_format.h"
 #include "database/object_store.h"
 #include "drawing_tools.h"
 #include "graphics/display.h"
 #include "options.h"
 #include "output/dxf_export.h"
+#include "output/dxf_import.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/setup.h"
@@ -29,6 +32,70 @@ const char kExportHelp[] =
     "\n"
     "Exit status: 0 ok, 1 a drawing that cannot be read or a file that cannot be written,\n"
     "2 bad usage.\n";
+
+const char kImportHelp[] =
+    "Usage: quenzel-cli import DRAWING.dxf -o OUTPUT.VLX\n"
+    "Reads a DXF drawing (ASCII DXF of any version) into a new drawing file, in the DXF's unit\n"
+    "when it names one ($INSUNITS), else in feet. What has no object of its own (dimensions,\n"
+    "solids, images, ...) is counted and named on standard error.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE  the drawing file to write (required)\n"
+    "  -h, --help         show this help and exit\n"
+    "\n"
+    "Exit status: 0 ok, 1 a file that cannot be read or written, or a drawing too large for the\n"
+    "object table (what fitted is written), 2 bad usage.\n";
+
+// The unit of a drawing made from a DXF of the $INSUNITS code; 0 for none that matches.
+UnitCode UnitOfDxf(int insunits) {
+  switch (insunits) {
+    case 1:
+      return UNIT_INCH;
+    case 2:
+      return UNIT_FEET;
+    case 3:
+      return UNIT_MILE;
+    case 4:
+      return UNIT_MM;
+    case 6:
+      return UNIT_METER;
+    case 7:
+      return UNIT_KM;
+    case 10:
+      return UNIT_YARD;
+    default:
+      return 0;
+  }
+}
+
+// The input and output of export and import: one argument and -o.
+int ParseInOut(const char* command, const char* help, const std::vector<std::string>& args,
+               std::string* input, std::string* output) {
+  bool options_done = false;
+  const std::string name = command;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool missing = false;
+    if (!options_done && IsHelp(arg)) {
+      std::fputs(help, stdout);
+      return kExitOk;
+    }
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && TakeOption(args, &i, "output", "-o", output, &missing)) {
+      if (missing) return Usage(name + ": option '--output' needs a file", name);
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      return Usage(name + ": unknown option '" + arg + "'", name);
+    } else if (input->empty()) {
+      *input = arg;
+    } else {
+      return Usage(name + ": unexpected argument '" + arg + "'", name);
+    }
+  }
+  if (input->empty()) return Usage(name + ": no input file given", name);
+  if (output->empty()) return Usage(name + ": no output file given (-o FILE)", name);
+  return -1;
+}
 
 std::string LowerExtension(const std::string& path) {
   const std::string name = platform::FileNameOf(path);
@@ -51,28 +118,8 @@ bool WriteText(const char* command, const std::string& path, const std::string& 
 
 int ExportCommand(const std::vector<std::string>& args) {
   std::string input, output;
-  bool options_done = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    bool missing = false;
-    if (!options_done && IsHelp(arg)) {
-      std::fputs(kExportHelp, stdout);
-      return kExitOk;
-    }
-    if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && TakeOption(args, &i, "output", "-o", &output, &missing)) {
-      if (missing) return Usage("export: option '--output' needs a file", "export");
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      return Usage("export: unknown option '" + arg + "'", "export");
-    } else if (input.empty()) {
-      input = arg;
-    } else {
-      return Usage("export: unexpected argument '" + arg + "'", "export");
-    }
-  }
-  if (input.empty()) return Usage("export: no drawing given", "export");
-  if (output.empty()) return Usage("export: no output file given (-o OUTPUT.dxf)", "export");
+  const int parsed = ParseInOut("export", kExportHelp, args, &input, &output);
+  if (parsed >= 0) return parsed;
   const std::string ext = LowerExtension(output);
   if (ext != ".dxf") {
     return Usage("export: unknown output format '" + ext + "' (use .dxf)", "export");
@@ -89,4 +136,51 @@ int ExportCommand(const std::vector<std::string>& args) {
   const std::string text = EncodeDxf(1, ObjectStore.count, Config.unit_code, &entities);
   if (!WriteText("export", output, text)) return kExitFailure;
   return damaged ? kExitFailure : kExitOk;
+}
+
+int ImportCommand(const std::vector<std::string>& args) {
+  std::string input, output;
+  const int parsed = ParseInOut("import", kImportHelp, args, &input, &output);
+  if (parsed >= 0) return parsed;
+
+  platform::ResetPlatformState();
+  StartHeadless(SCREEN_VGA, CurrentStartDirectory());
+  std::vector<uint8_t> bytes;
+  if (!platform::ReadWholeFile(input, &bytes)) {
+    std::fprintf(stderr, "quenzel-cli: import: cannot read '%s'\n", input.c_str());
+    return kExitFailure;
+  }
+  DxfImportOptions options;
+  options.default_unit = 1.0 / UnitFactor(Config.unit_code);
+  const DxfImportResult result = ImportDxfBytes(bytes, options);
+  if (!result.read) {
+    std::fprintf(stderr, "quenzel-cli: import: '%s': %s\n", input.c_str(), result.error.c_str());
+    return kExitFailure;
+  }
+  if (const UnitCode unit = UnitOfDxf(result.insunits); unit != 0) Config.unit_code = unit;
+  for (int k = 0; k < 8; ++k) {
+    const int colour =
+        result.layer_colours[k] > 0 ? ScreenColourOfDxfColour(result.layer_colours[k]) : -1;
+    if (colour >= 0) DrawingAttributes.layer_colours[k] = static_cast<uint8_t>(colour);
+  }
+  FitView();
+  const std::vector<uint8_t> drawing =
+      EncodeDrawing(CaptureDrawingSettings(), DrawingWriteOptions{});
+  if (!platform::WriteFileReplacing(output, drawing)) {
+    std::fprintf(stderr, "quenzel-cli: import: cannot write '%s'\n", output.c_str());
+    return kExitFailure;
+  }
+  std::fprintf(stderr, "quenzel-cli: import: %d objects, %d symbols, %d inserts exploded\n",
+               result.objects, result.symbols, result.exploded);
+  if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
+    std::fprintf(stderr, "quenzel-cli: import: warning: %s\n", lost.c_str());
+  }
+  if (result.memory_out) {
+    std::fprintf(stderr,
+                 "quenzel-cli: import: ERROR: Memory OUT: the drawing holds the first %d "
+                 "objects\n",
+                 result.objects);
+    return kExitFailure;
+  }
+  return kExitOk;
 }

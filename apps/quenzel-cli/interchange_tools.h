@@ -7,3 +7,4 @@
 
 // Exit status: 0 ok, 1 failure (a file that cannot be read or written), 2 usage.
 int ExportCommand(const std::vector<std::string>& args);
+int ImportCommand(const std::vector<std::string>& args);

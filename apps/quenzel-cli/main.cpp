@@ -28,6 +28,7 @@ const char kTopHelp[] =
     "  render         draw a drawing into a PNG picture\n"
     "  info           print a drawing as text\n"
     "  export         write a drawing as DXF\n"
+    "  import         read a DXF drawing into a drawing file\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -173,5 +174,6 @@ int main(int argc, char** argv) {
   if (command == "render") return RenderCommand(rest);
   if (command == "info") return InfoCommand(rest);
   if (command == "export") return ExportCommand(rest);
+  if (command == "import") return ImportCommand(rest);
   return Usage("unknown command '" + command + "'", "");
 }

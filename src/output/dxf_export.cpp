@@ -18,6 +18,7 @@
 #include "database/symbol_table.h"
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
+#include "output/dxf_import.h"
 #include "output/vector_capture.h"
 
 namespace {
@@ -326,21 +327,78 @@ void WriteHatch(Exporter& e, int fill, const std::vector<WorldPoint>& outline,
   e.dw.dxfInt(98, 0);
 }
 
-// The strokes and texts an object shows, as LINE and TEXT entities.
-void WriteCaptured(Exporter& e, const ObjectRecord& r, const DL_Attributes& attributes) {
+// Sets the capture's scale from the object's extents, taken with its reference point and its
+// sizes around it (COORD and ANGLE have no other extents); returns the box's size.
+double SetCaptureBoxFor(const ObjectRecord& r) {
   Extents box;
   ExtendByObject(r, box);
-  if (box.empty) return;
+  const double reach = std::max({std::abs(r.DX.value), std::abs(r.DY.value), 1e-6});
+  box.Add(r.Xr - reach, r.Yr - reach);
+  box.Add(r.Xr + reach, r.Yr + reach);
   SetCaptureBox(box.min_x, box.min_y, box.max_x, box.max_y);
+  return std::max(box.max_x - box.min_x, box.max_y - box.min_y);
+}
+
+// Drops the points of a chain that lie within `tolerance` of the line through their neighbours
+// that are kept (Ramer, Douglas and Peucker).
+void Simplify(const std::vector<WorldPoint>& in, size_t a, size_t b, double tolerance,
+              std::vector<bool>* keep) {
+  if (b <= a + 1) return;
+  const double ax = in[a].X, ay = in[a].Y, dx = in[b].X - ax, dy = in[b].Y - ay;
+  const double length = std::hypot(dx, dy);
+  size_t far = a;
+  double worst = -1;
+  for (size_t i = a + 1; i < b; ++i) {
+    const double px = in[i].X - ax, py = in[i].Y - ay;
+    const double d = length > 0 ? std::abs(px * dy - py * dx) / length : std::hypot(px, py);
+    if (d > worst) {
+      worst = d;
+      far = i;
+    }
+  }
+  if (worst <= tolerance) return;
+  (*keep)[far] = true;
+  Simplify(in, a, far, tolerance, keep);
+  Simplify(in, far, b, tolerance, keep);
+}
+
+// The strokes and texts an object shows: joined strokes as one LWPOLYLINE (points closer than a
+// two-thousandth of the object's size to the line through their neighbours left out), single
+// ones as LINE, texts as TEXT.
+void WriteCaptured(Exporter& e, const ObjectRecord& r, const DL_Attributes& attributes) {
+  const double size = SetCaptureBoxFor(r);
   VectorCapture capture;
   VectorCaptureOptions options;
   options.texts_as_text = true;
   CaptureObject(r, options, &capture);
+  std::vector<WorldPoint> chain;
+  const auto flush = [&] {
+    if (chain.size() == 2) {
+      e.dxf.writeLine(
+          e.dw,
+          DL_LineData(e.X(chain[0].X), e.X(chain[0].Y), 0, e.X(chain[1].X), e.X(chain[1].Y), 0),
+          attributes);
+    } else if (chain.size() > 2) {
+      std::vector<bool> keep(chain.size(), false);
+      keep.front() = keep.back() = true;
+      Simplify(chain, 0, chain.size() - 1, size / 2000, &keep);
+      std::vector<WorldPoint> kept;
+      for (size_t i = 0; i < chain.size(); ++i) {
+        if (keep[i]) kept.push_back(chain[i]);
+      }
+      WritePolyline(e, kept, false, attributes);
+    }
+    chain.clear();
+  };
   for (const CapturedStroke& s : capture.strokes) {
     if (s.x1 == s.x2 && s.y1 == s.y2) continue;
-    e.dxf.writeLine(e.dw, DL_LineData(e.X(s.x1), e.X(s.y1), 0, e.X(s.x2), e.X(s.y2), 0),
-                    attributes);
+    if (chain.empty() || chain.back().X != Real48(s.x1) || chain.back().Y != Real48(s.y1)) {
+      flush();
+      chain.push_back({s.x1, s.y1});
+    }
+    chain.push_back({s.x2, s.y2});
   }
+  flush();
   for (const CapturedText& t : capture.texts) {
     WriteText(e, t.text, t.x, t.y, t.width, t.height, t.c, t.s, attributes);
   }
@@ -380,10 +438,7 @@ void WriteObject(Exporter& e, const ObjectRecord& r, bool in_block);
 
 void WriteFill(Exporter& e, const ObjectRecord& r, const DL_Attributes& attributes) {
   if (r.FILL == 0 || !TypeInfo(r.type).fillable) return;
-  Extents box;
-  ExtendByObject(r, box);
-  if (box.empty) return;
-  SetCaptureBox(box.min_x, box.min_y, box.max_x, box.max_y);
+  SetCaptureBoxFor(r);
   VectorCapture capture;
   CaptureObject(r, VectorCaptureOptions{}, &capture);
   WriteHatch(e, r.FILL, CapturedOutline(capture), attributes);
@@ -536,7 +591,9 @@ void WriteLayers(Exporter& e) {
 
 std::string EncodeDxf(int first, int last, UnitCode unit, int* entities) {
   Exporter e;
-  e.k = UnitFactor(unit);
+  // Exact factors for the units DXF names, so that a file read back gives the same numbers.
+  const double metres = MetresPerDxfUnit(DxfUnitsCode(unit));
+  e.k = metres > 0 ? 1.0 / metres : UnitFactor(unit).value;
   if (!(e.k > 0)) e.k = 1.0;
   double min_x = 0, min_y = 0, max_x = 1, max_y = 1;
   ObjectExtents(first, last, min_x, min_y, max_x, max_y);

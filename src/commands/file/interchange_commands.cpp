@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/object_geometry.h"
 #include "database/object_store.h"
+#include "database/symbol_table.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/fill.h"
@@ -23,6 +25,7 @@
 #include "interaction/selection.h"
 #include "interaction/status_lines.h"
 #include "output/dxf_export.h"
+#include "output/dxf_import.h"
 #include "output/foreign_import.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -178,6 +181,43 @@ void ImportPicCommand() {
   if (!message.empty()) {
     SetErrorFlag();
     Ask(message, "ACCEPT");
+  }
+}
+
+void ImportDxfCommand() {
+  std::string& name = StatusLines.file_name;
+  if (!BrowseFor(".DXF", "IMPORT", &name)) return;
+  ClearErrorFlag();
+  const std::string path = BrowsedFilePath(name);
+  std::vector<uint8_t> bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) {
+    SetErrorFlag();
+    Ask(name + ":Not Found!", "ACCEPT");
+    return;
+  }
+  ShowPrompt("Indicate Position of Drawing, Press ENTER");
+  PointInput.ReferenceActive = false;
+  DxfImportOptions options;
+  GetPoint(&options.place.X, &options.place.Y);
+  HideCursor();
+  if (LastKey == platform::KEY_ESC) return;
+  ShowPrompt("Loading..." + path);
+  options.default_unit = 1.0 / UnitFactor(Config.unit_code);
+  const int first = std::max<int>(ObjectStore.count, 1);
+  const int symbols = SymbolTable.count;
+  const DxfImportResult result = ImportDxfBytes(bytes, options);
+  if (!result.read) {
+    SetErrorFlag();
+    Ask(name + ":Not a DRAWING! ", "ACCEPT");
+    return;
+  }
+  if (FileCommands.render_symbol_preview) {
+    for (int k = symbols + 1; k <= SymbolTable.count; ++k) FileCommands.render_symbol_preview(k);
+  }
+  RedrawAll(first, ObjectStore.count);
+  if (result.memory_out) ShowMemoryOut();
+  if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
+    Ask(" " + lost + " ", "ACCEPT");
   }
 }
 

@@ -6,10 +6,13 @@
 // engine, the prompt line, the view, the renderer and the platform's files.
 #pragma once
 
-void ImportAsciiCommand();         // FILE/IMPORT ASCII
-void ImportValueCommand();         // FILE/IMPORT VALUE
-void ImportHpglCommand();          // FILE/IMPORT HPGL
-void ImportPicCommand();           // FILE/IMPORT PIC
+void ImportAsciiCommand();  // FILE/IMPORT ASCII
+void ImportValueCommand();  // FILE/IMPORT VALUE
+void ImportHpglCommand();   // FILE/IMPORT HPGL
+void ImportPicCommand();    // FILE/IMPORT PIC
+// FILE/IMPORT DXF: a DXF drawing's objects placed with its origin at an indicated point; what
+// has no object is counted and named.
+void ImportDxfCommand();
 void ExportPicCommand();           // FILE/XTRACT PIC
 void ExportScreenWindowCommand();  // FILE/XTRACT BSAVE
 // FILE/XTRACT DXF: the objects of a window (or picked) as a DXF drawing in the drawing's unit.

@@ -14,6 +14,7 @@
 #include "options.h"
 #include "output/dxf_export.h"
 #include "output/dxf_import.h"
+#include "output/vector_export.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/setup.h"
@@ -22,13 +23,22 @@
 namespace {
 
 const char kExportHelp[] =
-    "Usage: quenzel-cli export DRAWING.VLX -o OUTPUT.dxf\n"
+    "Usage: quenzel-cli export DRAWING.VLX -o OUTPUT.dxf|.svg|.pdf|.png [OPTION]...\n"
     "Writes a drawing in another program's format, chosen by the output's extension:\n"
     "  .dxf   a DXF drawing (DXF R2000, AC1015) in the drawing's unit\n"
+    "  .svg   an SVG picture, vector: texts as paths, fills as patterns, styles as dashes\n"
+    "  .pdf   a PDF page, the same\n"
+    "  .png   a PNG picture of any size, drawn the same way\n"
     "\n"
     "Options:\n"
-    "  -o, --output FILE  the file to write (required)\n"
-    "  -h, --help         show this help and exit\n"
+    "  -o, --output FILE    the file to write (required)\n"
+    "  --sheet NAME         SVG, PDF: the page: A0 to A5, letter, legal, tabloid, or fit (the\n"
+    "                       drawing with a 10 mm margin; the default); turned to match the "
+    "drawing\n"
+    "  --scale 1:N          SVG, PDF: N drawing millimetres to one on paper (default: the drawing\n"
+    "                       fills the sheet, or 277 mm on its longer side)\n"
+    "  --size WxH           PNG: the picture's size in pixels (default 1280x960)\n"
+    "  -h, --help           show this help and exit\n"
     "\n"
     "Exit status: 0 ok, 1 a drawing that cannot be read or a file that cannot be written,\n"
     "2 bad usage.\n";
@@ -117,12 +127,48 @@ bool WriteText(const char* command, const std::string& path, const std::string& 
 }  // namespace
 
 int ExportCommand(const std::vector<std::string>& args) {
-  std::string input, output;
-  const int parsed = ParseInOut("export", kExportHelp, args, &input, &output);
+  std::string input, output, sheet = "fit", scale, size = "1280x960";
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    bool missing = false;
+    if (TakeOption(args, &i, "sheet", "--sheet", &sheet, &missing) ||
+        TakeOption(args, &i, "scale", "--scale", &scale, &missing) ||
+        TakeOption(args, &i, "size", "--size", &size, &missing)) {
+      if (missing) return Usage("export: --sheet, --scale and --size need a value", "export");
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  const int parsed = ParseInOut("export", kExportHelp, rest, &input, &output);
   if (parsed >= 0) return parsed;
   const std::string ext = LowerExtension(output);
-  if (ext != ".dxf") {
-    return Usage("export: unknown output format '" + ext + "' (use .dxf)", "export");
+  VectorExportOptions vector;
+  if (ext == ".svg" || ext == ".pdf" || ext == ".png") {
+    vector.format = ext == ".svg" ? VECTOR_SVG : ext == ".pdf" ? VECTOR_PDF : VECTOR_PNG;
+  } else if (ext != ".dxf") {
+    return Usage("export: unknown output format '" + ext + "' (use .dxf, .svg, .pdf or .png)",
+                 "export");
+  }
+  if (!SheetSize(sheet, &vector.sheet_width_mm, &vector.sheet_height_mm)) {
+    return Usage("export: unknown sheet '" + sheet + "'", "export");
+  }
+  if (!scale.empty()) {
+    double n = 0;
+    char extra = 0;
+    if (std::sscanf(scale.c_str(), "1:%lf%c", &n, &extra) != 1 || !(n > 0)) {
+      return Usage("export: a scale is written 1:N, such as 1:50", "export");
+    }
+    vector.scale = 1.0 / n;
+  }
+  {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 20000 ||
+        h > 20000) {
+      return Usage("export: a size is written WxH in pixels, each 1 to 20000", "export");
+    }
+    vector.png_width = w;
+    vector.png_height = h;
   }
 
   platform::ResetPlatformState();
@@ -132,8 +178,13 @@ int ExportCommand(const std::vector<std::string>& args) {
   if (!LoadForTool("export", input, &drawing, &damaged)) return kExitFailure;
   ApplyDrawingSettings(drawing.settings, false);
   ClearErrorFlag();
-  int entities = 0;
-  const std::string text = EncodeDxf(1, ObjectStore.count, Config.unit_code, &entities);
+  std::string text;
+  if (ext == ".dxf") {
+    text = EncodeDxf(1, ObjectStore.count, Config.unit_code);
+  } else if (std::string error; !EncodeVectorDrawing(vector, &text, &error)) {
+    std::fprintf(stderr, "quenzel-cli: export: %s\n", error.c_str());
+    return kExitFailure;
+  }
   if (!WriteText("export", output, text)) return kExitFailure;
   return damaged ? kExitFailure : kExitOk;
 }

@@ -27,7 +27,7 @@ const char kTopHelp[] =
     "  play SCRIPT    run the program on a scripted, headless platform\n"
     "  render         draw a drawing into a PNG picture\n"
     "  info           print a drawing as text\n"
-    "  export         write a drawing as DXF\n"
+    "  export         write a drawing as DXF, SVG, PDF or PNG\n"
     "  import         read a DXF drawing into a drawing file\n"
     "\n"
     "Options:\n"

@@ -327,18 +327,6 @@ void WriteHatch(Exporter& e, int fill, const std::vector<WorldPoint>& outline,
   e.dw.dxfInt(98, 0);
 }
 
-// Sets the capture's scale from the object's extents, taken with its reference point and its
-// sizes around it (COORD and ANGLE have no other extents); returns the box's size.
-double SetCaptureBoxFor(const ObjectRecord& r) {
-  Extents box;
-  ExtendByObject(r, box);
-  const double reach = std::max({std::abs(r.DX.value), std::abs(r.DY.value), 1e-6});
-  box.Add(r.Xr - reach, r.Yr - reach);
-  box.Add(r.Xr + reach, r.Yr + reach);
-  SetCaptureBox(box.min_x, box.min_y, box.max_x, box.max_y);
-  return std::max(box.max_x - box.min_x, box.max_y - box.min_y);
-}
-
 // Drops the points of a chain that lie within `tolerance` of the line through their neighbours
 // that are kept (Ramer, Douglas and Peucker).
 void Simplify(const std::vector<WorldPoint>& in, size_t a, size_t b, double tolerance,

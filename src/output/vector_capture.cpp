@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "database/config_block.h"
+#include "database/object_geometry.h"
 #include "database/scoped_value.h"
+#include "graphics/display.h"
 #include "graphics/output_target.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr double kCapturePixels = 30000.0;
+constexpr double kCapturePixels = 30000.0;  // within the clip window below
 
 struct CaptureState {
   double scale = 1.0;
@@ -54,6 +56,8 @@ void CaptureObject(const ObjectRecord& object, const VectorCaptureOptions& optio
   Config.toggles[TOGGLE_STYLE] = options.styled ? 1 : 0;
   Config.toggles[TOGGLE_BW] = 0;
   ScopedValue layers(Config.display_layers, int16_t{255});
+  // A clip window as large as pixel coordinates go, so that nothing is left out as off screen.
+  Display.clip = DrawingArea{0, 32767, 0, 32767, 32767, 32767};
   View.Aspect = 1.0;
   View.ScaleX = capture.scale;
   View.ScaleY = capture.scale;
@@ -80,4 +84,28 @@ std::vector<WorldPoint> CapturedOutline(const VectorCapture& c) {
     add(s.x2, s.y2);
   }
   return points;
+}
+
+double SetCaptureBoxFor(const ObjectRecord& r) {
+  Extents box;
+  ExtendByObject(r, box);
+  const double reach = std::max({std::abs(r.DX.value), std::abs(r.DY.value), 1e-6});
+  box.Add(r.Xr - reach, r.Yr - reach);
+  box.Add(r.Xr + reach, r.Yr + reach);
+  // The texts first, where they are in drawing units whatever the scale.
+  SetCaptureBox(box.min_x, box.min_y, box.max_x, box.max_y);
+  VectorCapture texts;
+  VectorCaptureOptions options;
+  options.texts_as_text = true;
+  CaptureObject(r, options, &texts);
+  for (const CapturedText& t : texts.texts) {
+    const double length = static_cast<double>(t.text.size()) * t.width;
+    for (const double along : {0.0, length}) {
+      for (const double up : {-t.height, t.height}) {
+        box.Add(t.x + along * t.c - up * t.s, t.y + along * t.s + up * t.c);
+      }
+    }
+  }
+  SetCaptureBox(box.min_x, box.min_y, box.max_x, box.max_y);
+  return std::max(box.max_x - box.min_x, box.max_y - box.min_y);
 }

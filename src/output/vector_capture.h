@@ -42,6 +42,11 @@ struct VectorCaptureOptions {
 // finest the renderer's 16-bit radii allow.
 void SetCaptureBox(double min_x, double min_y, double max_x, double max_y);
 
+// The capture box of one object: its extents, its reference point with its sizes around it
+// (COORD and ANGLE have no other extents) and the boxes of the texts it shows. Returns the box's
+// larger side.
+double SetCaptureBoxFor(const ObjectRecord& object);
+
 // The strokes (and texts) of one object, without its fill and without the reference mark, on
 // whichever layer it lies; appended to *out.
 void CaptureObject(const ObjectRecord& object, const VectorCaptureOptions& options,

@@ -24,6 +24,10 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kAdvancePerHeight = 0.75;  // as the export writes a width factor of 1
 constexpr int kMaxVertices = kMaxListEntries + 1;
 constexpr int kMaxBlockDepth = 8;
+constexpr int kMaxArray = 256;  // columns or rows of an INSERT array
+// Objects one import may make before placing any (inserts of inserts multiply): beyond the
+// largest object table, so a file never runs away with time or memory.
+constexpr size_t kMaxExpanded = 40000;
 
 // [SECTION] What the file holds, before anything is placed
 
@@ -242,8 +246,8 @@ class Reader : public DL_CreationAdapter {
     item.sx = d.sx == 0 ? 1.0 : d.sx;
     item.sy = d.sy == 0 ? 1.0 : d.sy;
     item.angle = d.angle * kPi / 180;
-    item.cols = std::clamp(d.cols, 1, 1000);
-    item.rows = std::clamp(d.rows, 1, 1000);
+    item.cols = std::clamp(d.cols, 1, kMaxArray);
+    item.rows = std::clamp(d.rows, 1, kMaxArray);
     item.col_spacing = d.colSp * k_;
     item.row_spacing = d.rowSp * k_;
     item.record = Base(OBJ_SYMBOL);
@@ -776,6 +780,13 @@ struct Placer {
   DxfImportResult* result;
   std::map<std::string, DxfBlock>* blocks;
   WorldPoint place;
+  size_t work = 0;  // placements tried, against kMaxExpanded per top-level item
+
+  bool OverBudget() {
+    if (++work <= kMaxExpanded) return false;
+    result->memory_out = true;
+    return true;
+  }
 
   // Makes the block a symbol (its nested INSERTs symbols too); 0 when the table is full or the
   // block cannot be one.
@@ -855,6 +866,7 @@ struct Placer {
     const int symbol = SymbolOf(item.block, depth);
     for (int row = 0; row < item.rows; ++row) {
       for (int col = 0; col < item.cols; ++col) {
+        if (OverBudget() || out->size() > kMaxExpanded) return false;
         const double ox = col * item.col_spacing, oy = row * item.row_spacing;
         const double c = std::cos(item.angle), s = std::sin(item.angle);
         const double x = item.x + ox * c - oy * s, y = item.y + ox * s + oy * c;
@@ -886,6 +898,11 @@ struct Placer {
             MoveObject(r, x, y);
             out->push_back(std::move(r));
           }
+          if (out->size() > kMaxExpanded || result->memory_out) {
+            result->memory_out = true;
+            it->second.building = false;
+            return false;
+          }
         }
         it->second.building = false;
       }
@@ -896,8 +913,10 @@ struct Placer {
   // Places the model space; stops at the first object the store refuses.
   void PlaceAll(const std::vector<DxfItem>& items) {
     for (const DxfItem& item : items) {
+      work = 0;
       std::vector<ObjectRecord> records;
       Expand(item, 0, &records);
+      if (result->memory_out) return;  // the item alone would fill more than the table
       for (ObjectRecord& r : records) {
         MoveObject(r, place.X, place.Y);
         if (r.type == OBJ_COMPLX || r.type == OBJ_SPLINE) {

@@ -79,35 +79,37 @@ bool MayReplace(const std::string& path) {
   return Confirm("REPLACE") == 1;
 }
 
+// The end of an import: the redraw from object `first`, then what could not be taken.
+void FinishImport(int first, const ImportResult& result, const std::string& message) {
+  RedrawAll(first, ObjectStore.count);
+  if (result.memory_out) ShowMemoryOut();
+  if (!message.empty()) {
+    SetErrorFlag();
+    Ask(message, "ACCEPT");
+  }
+}
+
 void ImportText(int mode) {
   std::string& name = StatusLines.file_name;
   if (!BrowseFor(".PRN", "LOAD", &name)) return;
   ClearErrorFlag();
   const std::string path = BrowsedFilePath(name);
   std::vector<uint8_t> bytes;
-  std::string message;
   if (!platform::ReadWholeFile(path, &bytes)) {
     SetErrorFlag();
-    message = name + ":Not Found!";
-  } else {
-    WorldPoint place;
-    if (!GetImportPoint(&place)) return;
-    ShowPrompt("Reading..." + path);
-    const int first = std::max<int>(ObjectStore.count, 1);
-    TextImportOptions options;
-    options.mode = mode;
-    options.place = place;
-    options.text_height = Config.text_height;
-    options.text_angle = Config.text_angle;
-    options.progress = ShowProgress;
-    const ImportResult result = ImportTextLines(bytes, options);
-    message = LossText(result, "Lines");
-    const bool error = ErrorFlag;
-    RedrawAll(first, ObjectStore.count);
-    if (result.memory_out) ShowMemoryOut();
-    if (error) SetErrorFlag();
+    Ask(name + ":Not Found!", "ACCEPT");
+    return;
   }
-  if (ErrorFlag && !message.empty()) Ask(message, "ACCEPT");
+  TextImportOptions options;
+  if (!GetImportPoint(&options.place)) return;
+  ShowPrompt("Reading..." + path);
+  const int first = std::max<int>(ObjectStore.count, 1);
+  options.mode = mode;
+  options.text_height = Config.text_height;
+  options.text_angle = Config.text_angle;
+  options.progress = ShowProgress;
+  const ImportResult result = ImportTextLines(bytes, options);
+  FinishImport(first, result, LossText(result, "Lines"));
 }
 
 }  // namespace
@@ -136,13 +138,7 @@ void ImportHpglCommand() {
     return;
   }
   const ImportResult result = ImportHpglBytes(bytes, place);
-  const std::string message = LossText(result, "Items");
-  RedrawAll(1, ObjectStore.count);
-  if (result.memory_out) ShowMemoryOut();
-  if (!message.empty()) {
-    SetErrorFlag();
-    Ask(message, "ACCEPT");
-  }
+  FinishImport(1, result, LossText(result, "Items"));
 }
 
 void ImportPicCommand() {
@@ -176,12 +172,7 @@ void ImportPicCommand() {
   View.OriginY = -200.0;
   View.ScaleX = 0.15;
   View.ScaleY = View.Aspect > 0.0 ? View.ScaleX / View.Aspect : View.ScaleX.value;
-  RedrawAll(1, ObjectStore.count);
-  if (result.memory_out) ShowMemoryOut();
-  if (!message.empty()) {
-    SetErrorFlag();
-    Ask(message, "ACCEPT");
-  }
+  FinishImport(1, result, message);
 }
 
 void ImportDxfCommand() {

@@ -252,6 +252,10 @@ class Reader : public DL_CreationAdapter {
     item.row_spacing = d.rowSp * k_;
     item.record = Base(OBJ_SYMBOL);
     item.record.type = 0;
+    if (getAttributes().isInPaperSpace()) {
+      NotRepresented("paper space INSERT");
+      return;
+    }
     Items().push_back(std::move(item));
   }
 
@@ -273,7 +277,7 @@ class Reader : public DL_CreationAdapter {
       x -= along * c - up * s;
       y -= along * s + up * c;
     }
-    AddText(d.text, x, y, width, height, c, s);
+    AddText(PlainText(d.text), x, y, width, height, c, s);
   }
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
   void addMText(const DL_MTextData& d) override {
@@ -412,6 +416,11 @@ class Reader : public DL_CreationAdapter {
   }
 
   void Add(ObjectRecord r) {
+    if (getAttributes().isInPaperSpace()) {
+      // The sheet layout around the drawing (title blocks, viewports): not the drawing itself.
+      NotRepresented(std::string("paper space ") + ObjectTypeName(r.type));
+      return;
+    }
     DxfItem item;
     item.record = std::move(r);
     Items().push_back(std::move(item));
@@ -671,6 +680,31 @@ class Reader : public DL_CreationAdapter {
       kept.push_back(std::move(v[i]));
     }
     v = std::move(kept);
+  }
+
+  // TEXT without its control codes: %%d, %%p and %%c become the degree, plus-minus and
+  // diameter signs (Latin-1, as the stroke font has them), %%u and %%o (underline, overline)
+  // go, %%% is a percent sign.
+  static std::string PlainText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "%%") == 0 && i + 2 < text.size()) {
+        const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 2])));
+        const char* sign = code == 'd'                  ? "\xB0"
+                           : code == 'p'                ? "\xB1"
+                           : code == 'c'                ? "\xD8"
+                           : code == '%'                ? "%"
+                           : code == 'u' || code == 'o' ? ""
+                                                        : nullptr;
+        if (sign) {
+          out += sign;
+          i += 2;
+          continue;
+        }
+      }
+      out += text[i];
+    }
+    return out;
   }
 
   // MTEXT without its formatting: \P and line ends start a new line, other codes go.

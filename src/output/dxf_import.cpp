@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/object_geometry.h"
+#include "database/scoped_value.h"
 #include "database/symbol_table.h"
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
@@ -201,6 +202,7 @@ class Reader : public DL_CreationAdapter {
 
   void addPolyline(const DL_PolylineData& d) override {
     FlushPending();
+    pending_attributes_ = getAttributes();
     pending_ = PENDING_POLYLINE;
     polyline_closed_ = (d.flags & 1) != 0;
     vertices_.clear();
@@ -218,6 +220,7 @@ class Reader : public DL_CreationAdapter {
 
   void addSpline(const DL_SplineData& d) override {
     FlushPending();
+    pending_attributes_ = getAttributes();
     pending_ = PENDING_SPLINE;
     spline_ = d;
     knots_.clear();
@@ -305,6 +308,7 @@ class Reader : public DL_CreationAdapter {
 
   void addHatch(const DL_HatchData& d) override {
     FlushPending();
+    pending_attributes_ = getAttributes();
     pending_ = PENDING_HATCH;
     hatch_fill_ = FillOfDxfHatch(d.pattern, d.angle, d.solid);
     if (hatch_fill_ == 0) hatch_fill_ = FILL_RIGHT;
@@ -397,7 +401,8 @@ class Reader : public DL_CreationAdapter {
 
   // A record with the current entity's layer, line style and width.
   ObjectRecord Base(ObjectType type) {
-    const DL_Attributes a = getAttributes();
+    // A polyline, spline or hatch is made when the next entity begins: it keeps its own.
+    const DL_Attributes a = flushing_ ? pending_attributes_ : getAttributes();
     const LayerInfo& layer = LayerOf(a.getLayer().empty() ? "0" : a.getLayer());
     ObjectRecord r;
     r.type = type;
@@ -490,6 +495,7 @@ class Reader : public DL_CreationAdapter {
   void FlushPending() {
     const Pending p = pending_;
     pending_ = PENDING_NONE;
+    ScopedValue<bool> flushing(flushing_, true);
     if (p == PENDING_POLYLINE) FlushPolyline();
     if (p == PENDING_SPLINE) FlushSpline();
     if (p == PENDING_HATCH) FlushLoop();
@@ -746,6 +752,8 @@ class Reader : public DL_CreationAdapter {
 
   double k_;
   DxfImportResult* result_;
+  bool flushing_ = false;
+  DL_Attributes pending_attributes_;
   std::string block_;
   int next_other_layer_ = 0;
   Pending pending_ = PENDING_NONE;

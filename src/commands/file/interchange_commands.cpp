@@ -89,17 +89,24 @@ void FinishImport(int first, const ImportResult& result, const std::string& mess
   }
 }
 
-void ImportText(int mode) {
+// Browses for a file and reads it whole; false on Esc, no name, or a file that cannot be read
+// (then said, with the error flag).
+bool ReadChosenFile(const char* extension, const char* title, std::string* path,
+                    std::vector<uint8_t>* bytes) {
   std::string& name = StatusLines.file_name;
-  if (!BrowseFor(".PRN", "LOAD", &name)) return;
+  if (!BrowseFor(extension, title, &name)) return false;
   ClearErrorFlag();
-  const std::string path = BrowsedFilePath(name);
+  *path = BrowsedFilePath(name);
+  if (platform::ReadWholeFile(*path, bytes)) return true;
+  SetErrorFlag();
+  Ask(name + ":Not Found!", "ACCEPT");
+  return false;
+}
+
+void ImportText(int mode) {
+  std::string path;
   std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) {
-    SetErrorFlag();
-    Ask(name + ":Not Found!", "ACCEPT");
-    return;
-  }
+  if (!ReadChosenFile(".PRN", "LOAD", &path, &bytes)) return;
   TextImportOptions options;
   if (!GetImportPoint(&options.place)) return;
   ShowPrompt("Reading..." + path);
@@ -176,16 +183,10 @@ void ImportPicCommand() {
 }
 
 void ImportDxfCommand() {
-  std::string& name = StatusLines.file_name;
-  if (!BrowseFor(".DXF", "IMPORT", &name)) return;
-  ClearErrorFlag();
-  const std::string path = BrowsedFilePath(name);
+  std::string path;
   std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) {
-    SetErrorFlag();
-    Ask(name + ":Not Found!", "ACCEPT");
-    return;
-  }
+  if (!ReadChosenFile(".DXF", "IMPORT", &path, &bytes)) return;
+  const std::string& name = StatusLines.file_name;
   ShowPrompt("Indicate Position of Drawing, Press ENTER");
   PointInput.ReferenceActive = false;
   DxfImportOptions options;

@@ -81,7 +81,9 @@ TEST_F(DxfTest, ObjectsComeBackThroughDxf) {
         made->LAYER = 4;
       }
       ASSERT_NE(made, nullptr) << c.what;
-      if (!c.text.empty()) ASSERT_TRUE(SetObjectText(made, c.text));
+      if (!c.text.empty()) {
+        ASSERT_TRUE(SetObjectText(made, c.text));
+      }
       const std::string dxf = EncodeDxf(1, 1, unit);
       Reset();
       DxfImportOptions options;

@@ -6,6 +6,7 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/object_query.h"
 #include "commands/file/drawing_file_commands.h"
+#include "commands/file/interchange_commands.h"
 #include "commands/file/new_drawing.h"
 #include "commands/settings/option_dialogs.h"
 #include "commands/settings/setup_dialogs.h"
@@ -54,10 +55,10 @@ constexpr MenuDefinition kMenus[kMenuCount] = {
      false},
     {"FILE -  drawing to or from disk ...",
      "LOAD SAVE XTRACT IMPORT _______ NEW ERASE CONFIG OSHELL ", 7, MENU_ONCE, 0, false, false},
-    {"FILE/IMPORT: Import a FILE into the drawing", "DWG _____ PIC ASCII VALUE HPGL ", 7, MENU_ONCE,
-     0, true, false},
-    {"FILE/XTRACT: Extract objects inside window to a File", "DWG ______ PIC BSAVE ", 7, MENU_ONCE,
-     0, true, false},
+    {"FILE/IMPORT: Import a FILE into the drawing", "DWG _____ PIC ASCII VALUE HPGL DXF ", 7,
+     MENU_ONCE, 0, true, false},
+    {"FILE/XTRACT: Extract objects inside window to a File", "DWG ______ PIC BSAVE DXF ", 7,
+     MENU_ONCE, 0, true, false},
     {"SYMBOL - Group Objects into Symbols, Use to draw.... ", "USE MAKE DELETE RESET _______ FONT ",
      8, MENU_UNTIL_EXIT, Exits(4, 6), false, false},
     {"Modify font line definition or place/get font on disk", "MAKE READ WRITE ", 8, MENU_ONCE, 0,
@@ -178,14 +179,23 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_FILE, 3, [] { RunMenu(MENU_FILE_XTRACT); }},
     {MENU_FILE, 4, [] { RunMenu(MENU_FILE_IMPORT); }},
     {MENU_FILE, 6, DwgSizeDialog},
+    {MENU_FILE, 7, EraseDrawingFileCommand},
     {MENU_FILE, 8, SaveConfigurationCommand},
     {MENU_FILE, 9, DosShellCommand},
     {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},
+    {MENU_FILE_XTRACT, 3, ExportPicCommand},
+    {MENU_FILE_XTRACT, 4, ExportScreenWindowCommand},
+    {MENU_FILE_XTRACT, 5, ExportDxfCommand},
     {MENU_FILE_IMPORT, 1, ImportDrawingCommand},
     {MENU_SYMBOL, 1, UseSymbol},
     {MENU_SYMBOL, 2, MakeSymbol},
     {MENU_SYMBOL, 3, DeleteSymbolCommand},
     {MENU_SYMBOL, 4, ResetSymbolCommand},
+    {MENU_FILE_IMPORT, 3, ImportPicCommand},
+    {MENU_FILE_IMPORT, 4, ImportAsciiCommand},
+    {MENU_FILE_IMPORT, 5, ImportValueCommand},
+    {MENU_FILE_IMPORT, 6, ImportHpglCommand},
+    {MENU_FILE_IMPORT, 7, ImportDxfCommand},
     {MENU_SYMBOL, 6, [] { RunMenu(MENU_SYMBOL_FONT); }},
     {MENU_SYMBOL_FONT, 1, DefineLetter},
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},

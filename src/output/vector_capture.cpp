@@ -24,7 +24,7 @@ struct CaptureState {
 };
 CaptureState capture;
 
-void CaptureSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void CaptureSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (!capture.out) return;
   capture.out->strokes.push_back({ToWorldX(x1), ToWorldY(y1), ToWorldX(x2), ToWorldY(y2),
                                   Primitives.style, Primitives.width,

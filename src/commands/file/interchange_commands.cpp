@@ -266,7 +266,7 @@ std::vector<uint8_t> EncodePicDrawing() {
       copy.FILL = 0;
       BeginOutlineCollection();
       RenderObject(&copy);
-      const std::vector<int32_t> xs = Fill.xs, ys = Fill.ys;
+      const auto xs = Fill.xs, ys = Fill.ys;
       EndOutlineCollection();
       const size_t n = std::min<size_t>({xs.size(), ys.size(), kPointBufferSize});
       std::vector<int> px, py;

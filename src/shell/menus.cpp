@@ -5,6 +5,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/object_query.h"
+#include "commands/draw/text_commands.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/file/new_drawing.h"
 #include "commands/settings/option_dialogs.h"
@@ -144,6 +145,7 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 1, DrawLine},
     {MENU_DRAW, 2, DrawBox},
     {MENU_DRAW, 3, CircleCommand},
+    {MENU_DRAW, 4, TextCommand},
     {MENU_DRAW, 5, ArcCommand},
     {MENU_DRAW, 6, DrawPolygon},
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},

@@ -3,6 +3,7 @@
 
 #include "calc/formula.h"
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/text_commands.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "commands/view/view_commands.h"
@@ -87,6 +88,7 @@ void ResetAllState() {
   ResetHelp();
   // The commands and the shell.
   ResetBasicShapes();
+  ResetTextCommands();
   ResetFileCommands();
   ResetViewCommands();
   ResetSymbolCommands();

@@ -197,7 +197,11 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_SYMBOL_FONT, 1, DefineLetter},
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},
     {MENU_SYMBOL_FONT, 3, WriteFontCommand},
+    {MENU_MEASURE, 1, [] { DrawDimension(DIM_LINEAR); }},
     {MENU_MEASURE, 2, [] { DrawMark(OBJ_COORD); }},
+    {MENU_MEASURE, 3, [] { DrawDimension(DIM_RADIUS); }},
+    {MENU_MEASURE, 4, [] { DrawDimension(DIM_DIAMETER); }},
+    {MENU_MEASURE, 5, AngleDimension},
     {MENU_MEASURE, 6, DrawLeader},
     {MENU_MEASURE, 8,
      [] {

@@ -47,13 +47,15 @@ void PointerTo(WorldPoint p) {
   SetPointer(pixel(ToScreenX(p.X)), pixel(ToScreenY(p.Y)));
 }
 
-// Takes the rubber line of a FIT's two points off the screen: drawn again as point input drew it
-// (exclusive-or, solid), it goes.
-void EraseRubberLine(WorldPoint from, WorldPoint to) {
+// Takes the rubber line of a FIT's two points and the first point's mark off the screen: drawn
+// again as point input drew them, in exclusive-or, they go.
+void EraseFitFeedback(WorldPoint from, WorldPoint to) {
   ScopedValue pattern(Display.pattern, uint8_t{0xFF});
   ScopedValue solid(Display.solid, true);
   ScopedValue colour(Primitives.colour, static_cast<uint16_t>(Display.colour | COLOUR_XOR));
-  ClipAndOutput(ToScreenX(from.X), ToScreenY(from.Y), ToScreenX(to.X), ToScreenY(to.Y));
+  const int64_t x = ToScreenX(from.X), y = ToScreenY(from.Y);
+  MarkX(x, y);
+  if (Config.toggles[TOGGLE_DRAG]) ClipAndOutput(x, y, ToScreenX(to.X), ToScreenY(to.Y));
 }
 
 }  // namespace
@@ -152,9 +154,7 @@ void PlaceText() {
       PointInput.RubberMode = RUBBER_LINE;
       PointInput.ReferenceActive = false;
       if (!GetTwoPoints(&px, &py, &fit_dx, &fit_dy)) break;
-      if (Config.toggles[TOGGLE_DRAG]) {
-        EraseRubberLine(WorldPoint{px, py}, WorldPoint{px + fit_dx, py + fit_dy});
-      }
+      EraseFitFeedback(WorldPoint{px, py}, WorldPoint{px + fit_dx, py + fit_dy});
     } else if (first) {
       PointInput.ReferenceActive = false;
       GetPoint(&px, &py);
@@ -232,6 +232,8 @@ void DrawArrow() {
     CancelUnshown();
     return;
   }
+  // The tip's point mark: a dropped arrow is erased with its reference mark over it.
+  MarkPoint(arrow->Xr, arrow->Yr);
   ShowPrompt(" ARROW:Press ENTER to define TAIL of arrow:");
   PointInput.ReferenceActive = true;
   arrow->DX = Config.arrow_size;
@@ -296,6 +298,7 @@ void DrawLeader() {
     CancelUnshown();
     return;
   }
+  MarkPoint(leader->Xr, leader->Yr);
   ShowPrompt(" LEADER:Press ENTER to define TAIL");
   SetPointRequest({RUBBER_LEADER, leader, true});
   leader->DX = 0.0;

@@ -145,5 +145,51 @@ TEST_F(AnnotationTest, ARefusedRecordEndsOrAsksAgain) {
   EXPECT_TRUE(script.tones.empty());
 }
 
+// The measurements add nothing and leave the window as it was; each returns the row chosen in its
+// result list, or -1 when it showed none.
+TEST_F(AnnotationTest, MeasurementsReturnTheChosenRowAndLeaveNothingBehind) {
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    std::function<int()> run;
+    int row;
+  };
+  const Case cases[] = {
+      {"length, ACCEPT",
+       [] {
+         Point("100,150");
+         Point("130,190");
+         Keys({'A'});
+       },
+       MeasureLength, 1},
+      {"length, Esc at the first point", [] { Keys({KEY_ESC}); }, MeasureLength, -1},
+      {"angle, CANCEL",
+       [] {
+         Point("100,150");
+         Point("150,150");
+         Point("100,200");
+         Keys({'C'});
+       },
+       MeasureAngle, 2},
+      {"area, Esc in the list",
+       [] {
+         Point("100,150");
+         Point("150,150");
+         Point("150,200");
+         MoveTo(100, Height() - 200);
+         Keys({KEY_ESC, KEY_ESC});
+       },
+       MeasureArea, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = Frame();
+    c.input();
+    EXPECT_EQ(c.run(), c.row);
+    EXPECT_EQ(ObjectStore.count, 0);
+    EXPECT_EQ(Differences(before, Frame()), 0);
+  }
+}
+
 }  // namespace
 }  // namespace annotation_test

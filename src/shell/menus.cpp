@@ -5,19 +5,23 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/object_query.h"
+#include "commands/draw/text_commands.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/file/interchange_commands.h"
 #include "commands/file/new_drawing.h"
+#include "commands/measure/measure_commands.h"
 #include "commands/settings/option_dialogs.h"
 #include "commands/settings/setup_dialogs.h"
 #include "commands/symbol/font_commands.h"
 #include "commands/symbol/symbol_commands.h"
 #include "commands/view/view_commands.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
 #include "interaction/menu_bar.h"
+#include "interaction/point_input.h"
 #include "interaction/status_lines.h"
 #include "output/plot_commands.h"
 #include "shell/shell_commands.h"
@@ -145,9 +149,12 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 1, DrawLine},
     {MENU_DRAW, 2, DrawBox},
     {MENU_DRAW, 3, CircleCommand},
+    {MENU_DRAW, 4, TextCommand},
     {MENU_DRAW, 5, ArcCommand},
     {MENU_DRAW, 6, DrawPolygon},
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
+    {MENU_DRAW_OTHER, 2, [] { DrawMark(OBJ_MARK); }},
+    {MENU_DRAW_OTHER, 3, ArrowCommand},
     {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
     {MENU_COMPLEX_LINE, 2, ComplexTypeDialog},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
@@ -200,7 +207,24 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_SYMBOL_FONT, 1, DefineLetter},
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},
     {MENU_SYMBOL_FONT, 3, WriteFontCommand},
-    {MENU_MEASURE, 8, [] { RunMenu(MENU_MEASURE_OTHER); }},
+    {MENU_MEASURE, 1, [] { DrawDimension(DIM_LINEAR); }},
+    {MENU_MEASURE, 2, [] { DrawMark(OBJ_COORD); }},
+    {MENU_MEASURE, 3, [] { DrawDimension(DIM_RADIUS); }},
+    {MENU_MEASURE, 4, [] { DrawDimension(DIM_DIAMETER); }},
+    {MENU_MEASURE, 5, AngleDimension},
+    {MENU_MEASURE, 6, DrawLeader},
+    {MENU_MEASURE, 8,
+     [] {
+       // The measurements leave the point requests as they found them.
+       ScopedValue given(PointInput.FirstPointGiven);
+       ScopedValue reference(PointInput.ReferenceActive);
+       RunMenu(MENU_MEASURE_OTHER);
+     }},
+    // After a result the menu highlights the item numbered like the row chosen in the result list;
+    // Esc in the list leaves the menu.
+    {MENU_MEASURE_OTHER, 1, [] { Menus.next_choice = static_cast<int16_t>(MeasureLength()); }},
+    {MENU_MEASURE_OTHER, 2, [] { Menus.next_choice = static_cast<int16_t>(MeasureAngle()); }},
+    {MENU_MEASURE_OTHER, 3, [] { Menus.next_choice = static_cast<int16_t>(MeasureArea()); }},
     {MENU_MEASURE_OTHER, 4, UnitsDialog},
     {MENU_MEASURE_OTHER, 5, QueryObject},
     {MENU_CYCLE, 1, SlideGet},
@@ -240,7 +264,13 @@ int RunMenu(int menu) {
     ShowPrompt(m.title);
     RunSubMenu(m.items, &choice, m.main_item);
     if (choice == 0) return 0;
+    Menus.next_choice = -1;
     RunItem(menu, choice);
+    if (Menus.next_choice >= 0) {
+      choice = Menus.next_choice;
+      Menus.next_choice = -1;
+      if (choice == 0) return 0;
+    }
     if (m.rule == MENU_ONCE) return choice;
     if (m.rule == MENU_UNTIL_EXIT && (m.exit_items & (1u << choice))) return choice;
   }

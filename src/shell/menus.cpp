@@ -5,6 +5,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/curves.h"
+#include "commands/draw/function_generator.h"
 #include "commands/draw/object_query.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/file/new_drawing.h"
@@ -150,6 +151,7 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
     {MENU_DRAW_OTHER, 1, DrawBezier},
     {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
+    {MENU_DRAW_OTHER, 5, FunctionGeneratorCommand},
     {MENU_COMPLEX_LINE, 1, PlaceComplex},
     {MENU_COMPLEX_LINE, 2, ComplexTypeDialog},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},

@@ -80,51 +80,6 @@ TEST_F(CurvesTest, AKeptBezierShowsAsItsRedrawShowsIt) {
   EXPECT_EQ(Differences(drawn, Frame()), 0);
 }
 
-TEST_F(CurvesTest, EscAtAnyBezierPointLeavesTheDrawingWindowAsItWas) {
-  Config.fill_pattern = 5;  // a fill must not be drawn by the band and left behind
-  struct Case {
-    const char* what;
-    std::function<void()> before_esc;
-  };
-  const Case cases[] = {
-      {"start", [] {}},
-      {"end", [] { Point("100,150"); }},
-      {"control point",
-       [] {
-         Point("100,150");
-         Point("R200,0");
-       }},
-  };
-  struct Look {
-    const char* what;
-    int16_t style, width;
-    uint8_t bw;
-  };
-  const Look looks[] = {
-      {"solid", STYLE_SOLID, WIDTH_SLIM, 1},
-      {"dashed, fat", STYLE_DASH, WIDTH_FAT, 1},
-      {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
-  };
-  for (const Look& look : looks) {
-    SCOPED_TRACE(look.what);
-    Config.style_attribute = look.style;
-    Config.width_attribute = look.width;
-    Config.toggles[TOGGLE_BW] = look.bw;
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.what);
-      const std::vector<uint8_t> before = Frame();
-      c.before_esc();
-      MoveTo(300, 100);
-      MoveTo(250, 50);
-      Keys({KEY_ESC});
-      DrawBezier();
-      EXPECT_EQ(ObjectStore.count, 0);
-      EXPECT_EQ(Differences(before, Frame()), 0);
-      EXPECT_TRUE(PointInput.BezierEndFollows);
-    }
-  }
-}
-
 // [SECTION] Refusals
 
 TEST_F(CurvesTest, ARefusedRecordMakesNothing) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/curves.h"
 #include "interaction/point_fixture.h"
 
 namespace draw_test {
@@ -185,6 +186,9 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       {"arc, end", two, [] { DrawArc(OBJ_ARC); }},
       {"polygon, centre", sides, DrawPolygon},
       {"polygon, first vertex", [&] { sides(), one(); }, DrawPolygon},
+      {"bezier, start", [] {}, DrawBezier},
+      {"bezier, end", one, DrawBezier},
+      {"bezier, control point", two, DrawBezier},
   };
   // The rubber band is drawn solid, slim and in one colour whatever the object will be; the
   // cancelled object must go the same way.
@@ -200,6 +204,8 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       {"crosses, thick", STYLE_CROSS, WIDTH_THICK, 1},
       {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
   };
+  // A fill must not be drawn by a band and left behind.
+  Config.fill_pattern = 5;
   for (const Look& look : looks) {
     SCOPED_TRACE(look.what);
     Config.style_attribute = look.style;
@@ -214,6 +220,7 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       c.run();
       EXPECT_EQ(ObjectStore.count, 0);
       EXPECT_EQ(Differences(before, Frame()), 0);
+      EXPECT_TRUE(PointInput.BezierEndFollows);
     }
   }
 }

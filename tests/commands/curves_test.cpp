@@ -80,60 +80,6 @@ TEST_F(CurvesTest, AKeptBezierShowsAsItsRedrawShowsIt) {
   EXPECT_EQ(Differences(drawn, Frame()), 0);
 }
 
-// [SECTION] Refusals
-
-TEST_F(CurvesTest, ARefusedRecordMakesNothing) {
-  Add(OBJ_LINE, 1, 1, 1, 1);
-  ObjectStore.limit = static_cast<int16_t>(ObjectStore.count + 9);  // no room for another
-  struct Case {
-    const char* what;
-    std::function<void()> input;
-    std::function<void()> run;
-  };
-  const Case cases[] = {
-      // Refused before it asks anything.
-      {"bezier", [] {}, DrawBezier},
-      {"complex line",
-       [] {
-         Point("0,0");
-         Point("10,0");
-         Keys({KEY_ESC});
-       },
-       [] { DrawComplex(COMPLEX_LINES); }},
-      {"spline",
-       [] {
-         Point("0,0");
-         Point("10,0");
-         Keys({KEY_ESC});
-       },
-       [] { DrawComplex(COMPLEX_SPLINE); }},
-      {"freehand stroke",
-       [] {
-         MoveTo(100, 100);
-         Keys({KEY_ENTER});
-         MoveTo(110, 100);
-         MoveTo(120, 100);
-         MoveTo(130, 100);
-         Keys({KEY_ENTER, KEY_ESC});
-       },
-       DrawFreehand},
-      {"function generator",
-       [] {
-         Keys({'A'});
-         Point("0,0");
-       },
-       FunctionGeneratorCommand},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.input();
-    c.run();
-    EXPECT_EQ(ObjectStore.count, 1);
-    EXPECT_TRUE(script.steps.empty());
-    EXPECT_TRUE(script.tones.empty());
-  }
-}
-
 // [SECTION] Complex line
 
 TEST_F(CurvesTest, EscAtTheFirstComplexPointLeavesTheDrawingWindowAsItWas) {

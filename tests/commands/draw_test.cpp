@@ -8,6 +8,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/curves.h"
+#include "commands/draw/function_generator.h"
 #include "interaction/point_fixture.h"
 
 namespace draw_test {
@@ -131,6 +132,39 @@ TEST_F(DrawTest, ARefusedRecordEndsTheCommandSilently) {
        DrawCircle},
       {"arc", [] {}, [] { DrawArc(OBJ_ARC); }},
       {"polygon", [] {}, DrawPolygon},
+      {"bezier", [] {}, DrawBezier},
+      // The curves made from a list of points ask for the points first.
+      {"complex line",
+       [] {
+         Point("0,0");
+         Point("10,0");
+         Keys({KEY_ESC});
+       },
+       [] { DrawComplex(COMPLEX_LINES); }},
+      {"spline",
+       [] {
+         Point("0,0");
+         Point("10,0");
+         Keys({KEY_ESC});
+       },
+       [] { DrawComplex(COMPLEX_SPLINE); }},
+      {"freehand stroke",
+       [] {
+         MoveTo(100, 100);
+         Keys({KEY_ENTER});
+         MoveTo(110, 100);
+         MoveTo(120, 100);
+         MoveTo(130, 100);
+         Keys({KEY_ENTER, KEY_ESC});
+       },
+       DrawFreehand},
+      {"function generator",
+       [] {
+         ResetFunctionGenerator();
+         Keys({'A'});
+         Point("0,0");
+       },
+       FunctionGeneratorCommand},
   };
   Add(OBJ_LINE, 1, 1, 1, 1);
   FillStore();

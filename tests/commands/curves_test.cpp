@@ -68,16 +68,41 @@ TEST_F(CurvesTest, AKeptBezierShowsAsItsRedrawShowsIt) {
   // Whatever the rubber band left is gone: the window holds the curve in its own look.
   Config.style_attribute = STYLE_DASH;
   Config.width_attribute = WIDTH_THICK;
-  Point("100,100");
-  Point("300,100");
-  MoveTo(150, 50);
-  Point("200,300");
-  DrawBezier();
-  ASSERT_EQ(ObjectStore.count, 1);
-  const std::vector<uint8_t> drawn = Frame();
-  ClearDrawingArea();
-  DrawObjectByIndex(1);
-  EXPECT_EQ(Differences(drawn, Frame()), 0);
+  Config.fill_pattern = 5;
+  for (const uint8_t drag : {1, 0}) {
+    SCOPED_TRACE(drag ? "DRAG on" : "DRAG off");
+    Config.toggles[TOGGLE_DRAG] = drag;
+    ClearDrawingArea();
+    Point("100,100");
+    Point("300,100");
+    MoveTo(150, 50);
+    Point("200,300");
+    DrawBezier();
+    ASSERT_EQ(ObjectStore.count, 1);
+    const std::vector<uint8_t> drawn = Frame();
+    ClearDrawingArea();
+    DrawObjectByIndex(1);
+    EXPECT_EQ(Differences(drawn, Frame()), 0);
+    TakeLastObject();
+  }
+}
+
+TEST_F(CurvesTest, EscWithoutTheBandLeavesTheDrawingWindowAsItWas) {
+  // The drawing commands' Esc table covers the band; without it nothing of the curve was shown.
+  Config.toggles[TOGGLE_DRAG] = 0;
+  const std::vector<std::vector<std::string>> points_before_esc = {{"100,150"},
+                                                                   {"100,150", "R200,0"}};
+  for (const auto& points : points_before_esc) {
+    SCOPED_TRACE(points.size());
+    const std::vector<uint8_t> before = Frame();
+    for (const std::string& p : points) Point(p);
+    MoveTo(300, 100);
+    Keys({KEY_ESC});
+    DrawBezier();
+    EXPECT_EQ(ObjectStore.count, 0);
+    EXPECT_EQ(Differences(before, Frame()), 0);
+    EXPECT_EQ(PointInput.CurrentObject, nullptr);
+  }
 }
 
 // [SECTION] Complex line

@@ -38,6 +38,16 @@ void XorAsDragged(ObjectRef record) {
   SetColour(colour);
 }
 
+// Esc after the start point with the DRAG toggle off: no band drew the curve, so only the start's
+// point mark goes (drawn once more in exclusive-or mode) and the record is dropped unshown.
+void CancelUndragged(const ObjectRecord& curve) {
+  {
+    ScopedValue colour(Primitives.colour, static_cast<uint16_t>(Display.colour | COLOUR_XOR));
+    MarkX(ToScreenX(curve.Xr), ToScreenY(curve.Yr));
+  }
+  CancelUnshown();
+}
+
 }  // namespace
 
 void DrawBezier() {
@@ -51,15 +61,18 @@ void DrawBezier() {
   StartAtLastPoint(curve);
   PointRequestScope request({RUBBER_BEZIER, curve});
   ScopedValue follows(PointInput.BezierEndFollows, true);
+  // Whether the bands draw the curve (the band's drawings are taken away again by drawing them
+  // once more).
+  const bool banded = Config.toggles[TOGGLE_DRAG] != 0;
   if (!GetTwoPoints(&curve->Xr, &curve->Yr, &curve->DX, &curve->DY)) {
     CancelUnshown();
     return;
   }
   PointInput.BezierEndFollows = false;
   if (!Cancelled()) {
-    // The straight curve the end's rubber band left goes; the control point's band starts from
-    // the same straight curve.
-    XorAsDragged(curve);
+    // The straight curve the end's band left goes; the control point's band starts from the
+    // same straight curve.
+    if (banded) XorAsDragged(curve);
     ShowPrompt("BEZIER: Press ENTER for mid Point");
     Real48 cx = curve->Xr + curve->DX, cy = curve->Yr + curve->DY;
     curve->A = curve->DX;
@@ -67,12 +80,16 @@ void DrawBezier() {
     // The band keeps (A, B) relative to the start as it moves; the point returned is absolute.
     GetPoint(&cx, &cy);
     if (!Cancelled()) {
-      XorAsDragged(curve);  // the band's last curve, for the curve in its own look
+      if (banded) XorAsDragged(curve);  // the band's last curve, for the curve in its own look
       curve->A = cx - curve->Xr;
       curve->B = cy - curve->Yr;
       curve->FILL = Config.fill_pattern;
       DrawLastObject();
     }
+  }
+  if (Cancelled() && !banded) {
+    CancelUndragged(*curve);
+    return;
   }
   FinishDraw();
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/curves.h"
+#include "commands/draw/function_generator.h"
 #include "commands/draw/object_query.h"
 #include "commands/draw/text_commands.h"
 #include "commands/file/drawing_file_commands.h"
@@ -153,9 +155,12 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 5, ArcCommand},
     {MENU_DRAW, 6, DrawPolygon},
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
+    {MENU_DRAW_OTHER, 1, DrawBezier},
     {MENU_DRAW_OTHER, 2, [] { DrawMark(OBJ_MARK); }},
     {MENU_DRAW_OTHER, 3, ArrowCommand},
     {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
+    {MENU_DRAW_OTHER, 5, FunctionGeneratorCommand},
+    {MENU_COMPLEX_LINE, 1, PlaceComplex},
     {MENU_COMPLEX_LINE, 2, ComplexTypeDialog},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
     {MENU_IMAGE, 2, [] { Menus.image_redraw = ZoomWindow(); }},

@@ -3,6 +3,7 @@
 
 #include "calc/formula.h"
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/function_generator.h"
 #include "commands/draw/text_commands.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
@@ -89,6 +90,7 @@ void ResetAllState() {
   // The commands and the shell.
   ResetBasicShapes();
   ResetTextCommands();
+  ResetFunctionGenerator();
   ResetFileCommands();
   ResetViewCommands();
   ResetSymbolCommands();

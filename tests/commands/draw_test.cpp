@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/curves.h"
+#include "commands/draw/function_generator.h"
 #include "graphics/render.h"
 #include "interaction/point_fixture.h"
 
@@ -131,6 +133,39 @@ TEST_F(DrawTest, ARefusedRecordEndsTheCommandSilently) {
        DrawCircle},
       {"arc", [] {}, [] { DrawArc(OBJ_ARC); }},
       {"polygon", [] {}, DrawPolygon},
+      {"bezier", [] {}, DrawBezier},
+      // The curves made from a list of points ask for the points first.
+      {"complex line",
+       [] {
+         Point("0,0");
+         Point("10,0");
+         Keys({KEY_ESC});
+       },
+       [] { DrawComplex(COMPLEX_LINES); }},
+      {"spline",
+       [] {
+         Point("0,0");
+         Point("10,0");
+         Keys({KEY_ESC});
+       },
+       [] { DrawComplex(COMPLEX_SPLINE); }},
+      {"freehand stroke",
+       [] {
+         MoveTo(100, 100);
+         Keys({KEY_ENTER});
+         MoveTo(110, 100);
+         MoveTo(120, 100);
+         MoveTo(130, 100);
+         Keys({KEY_ENTER, KEY_ESC});
+       },
+       DrawFreehand},
+      {"function generator",
+       [] {
+         ResetFunctionGenerator();
+         Keys({'A'});
+         Point("0,0");
+       },
+       FunctionGeneratorCommand},
   };
   Add(OBJ_LINE, 1, 1, 1, 1);
   FillStore();
@@ -186,6 +221,9 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       {"arc, end", two, [] { DrawArc(OBJ_ARC); }},
       {"polygon, centre", sides, DrawPolygon},
       {"polygon, first vertex", [&] { sides(), one(); }, DrawPolygon},
+      {"bezier, start", [] {}, DrawBezier},
+      {"bezier, end", one, DrawBezier},
+      {"bezier, control point", two, DrawBezier},
   };
   // The rubber band is drawn solid, slim and in one colour whatever the object will be; the
   // cancelled object must go the same way.
@@ -201,6 +239,8 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       {"crosses, thick", STYLE_CROSS, WIDTH_THICK, 1},
       {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
   };
+  // A fill must not be drawn by a band and left behind.
+  Config.fill_pattern = 5;
   for (const Look& look : looks) {
     SCOPED_TRACE(look.what);
     Config.style_attribute = look.style;
@@ -215,6 +255,7 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       c.run();
       EXPECT_EQ(ObjectStore.count, 0);
       EXPECT_EQ(Differences(before, Frame()), 0);
+      EXPECT_TRUE(PointInput.BezierEndFollows);
     }
   }
 }

@@ -9,17 +9,60 @@ namespace {
 bool AddCopy(const ObjectRecord& source) {
   if (!CloneObject(source)) return false;
   UndoBuffer.copies.push_back(TakeLastObject());
+  UndoBuffer.recorded.push_back(source.serial.value);
   return true;
 }
 
 // Nothing half recorded stays: a record that lost a copy could not undo the whole edit.
 bool Refused() {
   UndoBuffer.copies.clear();
+  UndoBuffer.recorded.clear();
+  UndoBuffer.complete = false;
   return false;
 }
 
-void DeleteLastObjects(int n) {
-  for (int k = 0; k < n && ObjectStore.count > 0; ++k) DeleteLastObject();
+// Empties the buffer and starts a record at the store as it is now.
+void StartRecord() {
+  UndoBuffer.copies.clear();
+  UndoBuffer.recorded.clear();
+  UndoBuffer.results.clear();
+  UndoBuffer.sealed = false;
+  UndoBuffer.complete = true;
+  UndoBuffer.recorded_count = ObjectStore.count;
+}
+
+void Clear() {
+  UndoBuffer.copies.clear();
+  UndoBuffer.recorded.clear();
+  UndoBuffer.results.clear();
+  UndoBuffer.sealed = false;
+  UndoBuffer.complete = false;
+  UndoBuffer.mode = UNDO_NONE;
+}
+
+bool IsResult(uint64_t serial) {
+  return std::binary_search(UndoBuffer.results.begin(), UndoBuffer.results.end(), serial);
+}
+
+// Erases and frees the objects at the given store positions (ascending), closing the gaps; other
+// entries keep their order, nil entries included.
+void RemoveObjects(const std::vector<int>& positions) {
+  if (positions.empty()) return;
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    EraseObjectHook(*it);
+    OwnedObject gone = TakeObjectAt(*it);
+  }
+  int to = positions.front();
+  size_t next = 0;
+  for (int from = positions.front(); from <= ObjectStore.count; ++from) {
+    if (next < positions.size() && positions[next] == from) {
+      ++next;
+      continue;
+    }
+    if (to != from) SetObjectAt(to, TakeObjectAt(from));
+    ++to;
+  }
+  ObjectStore.count = static_cast<int16_t>(ObjectStore.count - static_cast<int>(positions.size()));
 }
 
 }  // namespace
@@ -29,52 +72,84 @@ void ResetUndoBuffer() {
 }
 
 bool UndoRecord(int n) {
-  UndoBuffer.copies.clear();
-  UndoBuffer.recorded_count = ObjectStore.count;
+  StartRecord();
   const int first = std::max(ObjectStore.count - n + 1, 1);
-  const int last = std::min<int>(ObjectStore.count, first + kMaxUndoCopies - 1);
-  for (int i = first; i <= last; ++i) {
+  for (int i = first; i <= ObjectStore.count; ++i) {
     const ObjectRecord* object = ObjectAt(i);
     if (object && !AddCopy(*object)) return Refused();
   }
+  UndoBuffer.first_new_serial = NextRecordSerial();
   return true;
+}
+
+void UndoRecordAdditions() {
+  StartRecord();
+  UndoBuffer.first_new_serial = NextRecordSerial();
+  UndoBuffer.mode = UNDO_REMOVE_ADDED;
 }
 
 bool UndoAdd(int index) {
   const ObjectRecord* object = ObjectAt(index);
-  if (!object || static_cast<int>(UndoBuffer.copies.size()) >= kMaxUndoCopies) return true;
+  if (!object) return true;
   return AddCopy(*object) || Refused();
 }
 
-bool UndoOverflowed() {
-  return static_cast<int>(UndoBuffer.copies.size()) >= kMaxUndoCopies;
+void UndoSeal() {
+  if (UndoBuffer.mode == UNDO_NONE || UndoBuffer.sealed) return;
+  std::vector<uint64_t> recorded = UndoBuffer.recorded;
+  std::sort(recorded.begin(), recorded.end());
+  const bool restore = UndoBuffer.mode == UNDO_RESTORE;
+  UndoBuffer.results.clear();
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    const ObjectRecord* object = ObjectAt(i);
+    if (!object) continue;
+    const uint64_t serial = object->serial.value;
+    if (serial >= UndoBuffer.first_new_serial ||
+        (restore && std::binary_search(recorded.begin(), recorded.end(), serial))) {
+      UndoBuffer.results.push_back(serial);
+    }
+  }
+  std::sort(UndoBuffer.results.begin(), UndoBuffer.results.end());
+  UndoBuffer.sealed = true;
 }
 
-bool UndoRun(bool (*go_on)()) {
-  if (UndoBuffer.copies.empty() || (UndoOverflowed() && !(go_on && go_on()))) {
-    UndoBuffer.mode = UNDO_NONE;
-    return false;
+UndoOutcome UndoRun() {
+  UndoSeal();
+  const UndoMode mode = UndoBuffer.mode;
+  if (mode == UNDO_NONE) {
+    Clear();
+    return UNDO_NOTHING;
   }
-  const int held = static_cast<int>(UndoBuffer.copies.size());
-  bool changed = false;
-  switch (UndoBuffer.mode) {
-    case UNDO_RESTORE: {
-      // The edited versions go (unless the edit removed objects), the old ones come back.
-      if (ObjectStore.count >= UndoBuffer.recorded_count) DeleteLastObjects(held);
-      const int first = ObjectStore.count + 1;
-      for (OwnedObject& copy : UndoBuffer.copies) AppendObject(std::move(copy));
-      for (int i = first; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
-      changed = true;
-      break;
-    }
-    case UNDO_REMOVE_ADDED:
-      changed = ObjectStore.count > UndoBuffer.recorded_count;
-      DeleteLastObjects(ObjectStore.count - UndoBuffer.recorded_count);
-      break;
-    case UNDO_NONE:
-      break;
+  if (mode == UNDO_RESTORE && !UndoBuffer.complete) {
+    Clear();
+    return UNDO_NOT_RECORDED;
   }
-  UndoBuffer.copies.clear();
-  UndoBuffer.mode = UNDO_NONE;
-  return changed;
+  std::vector<int> found;
+  found.reserve(UndoBuffer.results.size());
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    const ObjectRecord* object = ObjectAt(i);
+    if (object && IsResult(object->serial.value)) found.push_back(i);
+  }
+  if (found.size() != UndoBuffer.results.size()) {
+    Clear();
+    return UNDO_DRAWING_CHANGED;
+  }
+  const int64_t count_after = int64_t{ObjectStore.count} - static_cast<int64_t>(found.size()) +
+                              (mode == UNDO_RESTORE ? UndoBuffer.copies.size() : 0);
+  if (count_after > ObjectStore.limit) {
+    Clear();
+    return UNDO_NO_ROOM;
+  }
+  if (mode == UNDO_REMOVE_ADDED && found.empty()) {
+    Clear();
+    return UNDO_NOTHING;
+  }
+  RemoveObjects(found);
+  if (mode == UNDO_RESTORE) {
+    const int first = ObjectStore.count + 1;
+    for (OwnedObject& copy : UndoBuffer.copies) AppendObject(std::move(copy));
+    for (int i = first; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
+  }
+  Clear();
+  return UNDO_DONE;
 }

@@ -167,6 +167,30 @@ void MirrorObject(ObjectRecord& r, double c) {
   }
 }
 
+namespace {
+
+bool InRange(double v) {
+  return std::abs(v) < kDrawingRange;  // false for NaN and infinity too
+}
+
+}  // namespace
+
+bool InDrawingRange(const ObjectRecord& r) {
+  for (const double v :
+       {double(r.Xr), double(r.Yr), double(r.DX), double(r.DY), double(r.A), double(r.B)}) {
+    if (!InRange(v)) return false;
+  }
+  // (DX, DY) of a COMPLX or SPLINE is the end-vertex cache, not an offset.
+  if (!HasPointList(r.type) && (!InRange(r.Xr + r.DX) || !InRange(r.Yr + r.DY))) return false;
+  double x = r.Xr, y = r.Yr;
+  for (const PointStep& p : r.points) {
+    x += p.dX;
+    y += p.dY;
+    if (!InRange(p.dX) || !InRange(p.dY) || !InRange(x) || !InRange(y)) return false;
+  }
+  return true;
+}
+
 // [SECTION] Symbol placement
 
 const std::vector<OwnedObject>* ShownSymbolMembers(const ObjectRecord& instance, int depth) {

@@ -114,6 +114,12 @@ void RotateObject(ObjectRecord& r, double cx, double cy, double angle);
 // (a STRING also its cosine), a BOX turns to pi - A; CIRCLE and SYMBOL keep their own slots.
 void MirrorObject(ObjectRecord& r, double c);
 
+// The magnitude no stored slot may reach: the system's overflow substitute 1e30 lies there.
+constexpr double kDrawingRange = 1.0e30;
+// Every slot, point-list step and the far point (Xr + DX, Yr + DY) finite and below
+// kDrawingRange in magnitude: what an edit may store.
+bool InDrawingRange(const ObjectRecord& r);
+
 // [SECTION] Symbol placement
 
 // Instances of symbols 101..200 show nothing, nor do symbols nested deeper than 8 (a symbol may

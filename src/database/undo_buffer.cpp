@@ -2,6 +2,8 @@
 #include "database/undo_buffer.h"
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
 
 namespace {
 
@@ -23,6 +25,8 @@ bool Refused() {
 
 // Empties the buffer and starts a record at the store as it is now.
 void StartRecord() {
+  UndoBuffer.order = std::move(UndoBuffer.pending_order);
+  UndoBuffer.pending_order.clear();
   UndoBuffer.copies.clear();
   UndoBuffer.recorded.clear();
   UndoBuffer.results.clear();
@@ -32,6 +36,7 @@ void StartRecord() {
 }
 
 void Clear() {
+  UndoBuffer.order.clear();
   UndoBuffer.copies.clear();
   UndoBuffer.recorded.clear();
   UndoBuffer.results.clear();
@@ -65,7 +70,45 @@ void RemoveObjects(const std::vector<int>& positions) {
   ObjectStore.count = static_cast<int16_t>(ObjectStore.count - static_cast<int>(positions.size()));
 }
 
+// Puts the store back in the noted order. `identity` gives the serial an object stands for (a
+// restored copy stands for the object it was copied from); objects the order does not know keep
+// their order after those it knows.
+void RestoreOrder(const std::unordered_map<uint64_t, uint64_t>& identity) {
+  std::unordered_map<uint64_t, int> rank;
+  rank.reserve(UndoBuffer.order.size());
+  for (size_t k = 0; k < UndoBuffer.order.size(); ++k) {
+    rank.emplace(UndoBuffer.order[k], static_cast<int>(k));
+  }
+  std::vector<std::pair<int, OwnedObject>> entries;
+  entries.reserve(ObjectStore.count);
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    OwnedObject object = TakeObjectAt(i);
+    int at = INT_MAX;
+    if (object) {
+      uint64_t serial = object->serial.value;
+      if (const auto it = identity.find(serial); it != identity.end()) serial = it->second;
+      if (const auto it = rank.find(serial); it != rank.end()) at = it->second;
+    }
+    entries.emplace_back(at, std::move(object));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < entries.size(); ++k) {
+    SetObjectAt(static_cast<int>(k) + 1, std::move(entries[k].second));
+  }
+}
+
 }  // namespace
+
+void UndoNoteOrder() {
+  UndoBuffer.pending_order.clear();
+  UndoBuffer.pending_order.reserve(ObjectStore.count);
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    if (const ObjectRecord* object = ObjectAt(i)) {
+      UndoBuffer.pending_order.push_back(object->serial.value);
+    }
+  }
+}
 
 void ResetUndoBuffer() {
   UndoBuffer = UndoBufferState{};
@@ -145,11 +188,19 @@ UndoOutcome UndoRun() {
     return UNDO_NOTHING;
   }
   RemoveObjects(found);
+  std::unordered_map<uint64_t, uint64_t> identity;
   if (mode == UNDO_RESTORE) {
     const int first = ObjectStore.count + 1;
-    for (OwnedObject& copy : UndoBuffer.copies) AppendObject(std::move(copy));
+    if (!UndoBuffer.order.empty()) identity.reserve(UndoBuffer.copies.size());
+    for (size_t k = 0; k < UndoBuffer.copies.size(); ++k) {
+      if (!UndoBuffer.order.empty()) {
+        identity.emplace(UndoBuffer.copies[k]->serial.value, UndoBuffer.recorded[k]);
+      }
+      AppendObject(std::move(UndoBuffer.copies[k]));
+    }
     for (int i = first; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
   }
+  if (!UndoBuffer.order.empty()) RestoreOrder(identity);
   Clear();
   return UNDO_DONE;
 }

@@ -49,11 +49,19 @@ struct UndoBufferState {
   std::vector<uint64_t> recorded;  // serials of the objects copied
   bool sealed = false;             // the edit has ended; `results` is known
   std::vector<uint64_t> results;   // serials of the objects the edit left in the store, sorted
+  // The store's order before the command (serials in store order): the next record takes it
+  // from `pending_order`, and undo puts the store back in it.
+  std::vector<uint64_t> pending_order;
+  std::vector<uint64_t> order;
 };
 inline UndoBufferState UndoBuffer;
 
 // Releases every copy; mode UNDO_NONE.
 void ResetUndoBuffer();
+
+// Notes the store's order before a command runs (the menu loop does it for every command), so
+// that undo of an edit the command records also takes back the order its selection changed.
+void UndoNoteOrder();
 
 // Starts a new record for the last n objects of the store: releases the copies held, recorded
 // count := the store's count, then copies objects count - n + 1 .. count in store order. The
@@ -73,7 +81,9 @@ bool UndoAdd(int index);
 void UndoSeal();
 
 // Undo. UNDO_RESTORE: the objects the edit left are erased and freed and the copies are appended
-// in their order and drawn. UNDO_REMOVE_ADDED: the objects the edit added are erased and freed.
+// in their order and drawn. When the order before the command was noted, the store is then put
+// back in it (objects drawn after the edit follow in their order), so that the drawing is exactly
+// as it was. UNDO_REMOVE_ADDED: the objects the edit added are erased and freed.
 // Objects drawn or moved in the store after the edit are not touched. Whatever the outcome, the
 // buffer is empty and the mode UNDO_NONE afterwards, so a second undo does nothing.
 UndoOutcome UndoRun();

@@ -3,10 +3,11 @@
 
 #include "calc/formula.h"
 #include "commands/draw/basic_shapes.h"
+#include "commands/edit/transform_edits.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
-#include "commands/view/view_commands.h"
 #include "commands/symbol/symbol_commands.h"
+#include "commands/view/view_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
@@ -90,6 +91,7 @@ void ResetAllState() {
   ResetFileCommands();
   ResetViewCommands();
   ResetSymbolCommands();
+  ResetTransformEdits();
   ResetPlotOutput();
   ResetHpgl();
   ResetPrinter();

@@ -198,6 +198,35 @@ TEST_F(UndoBufferTest, ObjectsDrawnAfterTheEditStay) {
   }
 }
 
+TEST_F(UndoBufferTest, TheOrderBeforeTheCommandComesBack) {
+  // A selection of objects 1 and 3 moves them to the end; undo of an ERASE, a MOVE or a COPY of
+  // them gives back the store exactly as it was before the command.
+  struct Case {
+    const char* name;
+    UndoMode mode;
+    void (*edit)();
+  };
+  const Case cases[] = {
+      {"ERASE", UNDO_RESTORE, [] { DeleteLastObject(), DeleteLastObject(); }},
+      {"MOVE", UNDO_RESTORE, [] { MoveLast(2, 3, 0); }},
+      {"COPY", UNDO_REMOVE_ADDED, [] { CloneObject(*ObjectAt(ObjectStore.count)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAll();
+    AddFourObjects();
+    const std::string before = StoreAsText();
+    UndoNoteOrder();
+    SwapObjects(3, 4);
+    SwapObjects(1, 3);  // the store now runs 4, 2, 1, 3
+    ASSERT_TRUE(UndoRecord(2));
+    UndoBuffer.mode = c.mode;
+    c.edit();
+    EXPECT_EQ(UndoRun(), UNDO_DONE);
+    EXPECT_EQ(StoreAsText(), before);
+  }
+}
+
 TEST_F(UndoBufferTest, ObjectsOfTheEditGoneSinceMeanNothingIsUndone) {
   AddFourObjects();
   ASSERT_TRUE(UndoRecord(2));

@@ -183,10 +183,8 @@ UndoOutcome UndoRun() {
     Clear();
     return UNDO_NO_ROOM;
   }
-  if (mode == UNDO_REMOVE_ADDED && found.empty()) {
-    Clear();
-    return UNDO_NOTHING;
-  }
+  // An edit that added nothing (COPY ended at its first point) may still have changed the order.
+  const bool nothing = mode == UNDO_REMOVE_ADDED && found.empty() && UndoBuffer.order.empty();
   RemoveObjects(found);
   std::unordered_map<uint64_t, uint64_t> identity;
   if (mode == UNDO_RESTORE) {
@@ -202,5 +200,5 @@ UndoOutcome UndoRun() {
   }
   if (!UndoBuffer.order.empty()) RestoreOrder(identity);
   Clear();
-  return UNDO_DONE;
+  return nothing ? UNDO_NOTHING : UNDO_DONE;
 }

@@ -357,7 +357,9 @@ void EditMirror() {
   const int last = ObjectStore.count;
   bool done = true;
   if (copy) {
+    // Undo only takes the mirrored copies away: the copies of the selection are not needed.
     UndoBuffer.mode = UNDO_REMOVE_ADDED;
+    UndoBuffer.copies.clear();
     for (int i = first; i <= last && done; ++i) {
       const ObjectRecord* source = ObjectAt(i);
       if (source) done = TransformedCopy(*source, [&](ObjectRecord& r) { MirrorObject(r, x); });

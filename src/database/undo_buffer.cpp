@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -49,12 +49,12 @@ bool IsResult(uint64_t serial) {
   return std::binary_search(UndoBuffer.results.begin(), UndoBuffer.results.end(), serial);
 }
 
-// Erases and frees the objects at the given store positions (ascending), closing the gaps; other
-// entries keep their order, nil entries included.
-void RemoveObjects(const std::vector<int>& positions) {
+// Frees the objects at the given store positions (ascending), erasing them from the screen first
+// when `erase`, and closes the gaps; other entries keep their order, nil entries included.
+void RemoveObjects(const std::vector<int>& positions, bool erase) {
   if (positions.empty()) return;
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    EraseObjectHook(*it);
+    if (erase) EraseObjectHook(*it);
     OwnedObject gone = TakeObjectAt(*it);
   }
   int to = positions.front();
@@ -70,15 +70,21 @@ void RemoveObjects(const std::vector<int>& positions) {
   ObjectStore.count = static_cast<int16_t>(ObjectStore.count - static_cast<int>(positions.size()));
 }
 
-// Puts the store back in the noted order. `identity` gives the serial an object stands for (a
-// restored copy stands for the object it was copied from); objects the order does not know keep
-// their order after those it knows.
-void RestoreOrder(const std::unordered_map<uint64_t, uint64_t>& identity) {
-  std::unordered_map<uint64_t, int> rank;
+// Puts the store back in the noted order. `identity` (sorted pairs of a restored copy's serial and
+// the serial of the object it was copied from) says what a copy stands for; objects the order
+// does not know keep their order after those it knows.
+void RestoreOrder(const std::vector<std::pair<uint64_t, uint64_t>>& identity) {
+  std::vector<std::pair<uint64_t, int>> rank;  // serial and place, sorted by serial
   rank.reserve(UndoBuffer.order.size());
   for (size_t k = 0; k < UndoBuffer.order.size(); ++k) {
-    rank.emplace(UndoBuffer.order[k], static_cast<int>(k));
+    rank.emplace_back(UndoBuffer.order[k], static_cast<int>(k));
   }
+  std::sort(rank.begin(), rank.end());
+  const auto find = [](const auto& pairs, uint64_t serial) {
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), serial,
+                                     [](const auto& p, uint64_t s) { return p.first < s; });
+    return it != pairs.end() && it->first == serial ? it : pairs.end();
+  };
   std::vector<std::pair<int, OwnedObject>> entries;
   entries.reserve(ObjectStore.count);
   for (int i = 1; i <= ObjectStore.count; ++i) {
@@ -86,8 +92,8 @@ void RestoreOrder(const std::unordered_map<uint64_t, uint64_t>& identity) {
     int at = INT_MAX;
     if (object) {
       uint64_t serial = object->serial.value;
-      if (const auto it = identity.find(serial); it != identity.end()) serial = it->second;
-      if (const auto it = rank.find(serial); it != rank.end()) at = it->second;
+      if (const auto it = find(identity, serial); it != identity.end()) serial = it->second;
+      if (const auto it = find(rank, serial); it != rank.end()) at = it->second;
     }
     entries.emplace_back(at, std::move(object));
   }
@@ -185,20 +191,28 @@ UndoOutcome UndoRun() {
   }
   // An edit that added nothing (COPY ended at its first point) may still have changed the order.
   const bool nothing = mode == UNDO_REMOVE_ADDED && found.empty() && UndoBuffer.order.empty();
-  RemoveObjects(found);
-  std::unordered_map<uint64_t, uint64_t> identity;
+  // Many changes: one redraw of the drawing instead of an erase and a drawing of each.
+  const int64_t added = mode == UNDO_RESTORE ? static_cast<int64_t>(UndoBuffer.copies.size()) : 0;
+  const bool redraw_whole =
+      UndoRedrawHook != nullptr && 2 * (static_cast<int64_t>(found.size()) + added) > count_after;
+  RemoveObjects(found, !redraw_whole);
+  std::vector<std::pair<uint64_t, uint64_t>> identity;
   if (mode == UNDO_RESTORE) {
     const int first = ObjectStore.count + 1;
     if (!UndoBuffer.order.empty()) identity.reserve(UndoBuffer.copies.size());
     for (size_t k = 0; k < UndoBuffer.copies.size(); ++k) {
       if (!UndoBuffer.order.empty()) {
-        identity.emplace(UndoBuffer.copies[k]->serial.value, UndoBuffer.recorded[k]);
+        identity.emplace_back(UndoBuffer.copies[k]->serial.value, UndoBuffer.recorded[k]);
       }
       AppendObject(std::move(UndoBuffer.copies[k]));
     }
-    for (int i = first; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
+    if (!redraw_whole) {
+      for (int i = first; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
+    }
   }
+  std::sort(identity.begin(), identity.end());
   if (!UndoBuffer.order.empty()) RestoreOrder(identity);
+  if (redraw_whole) UndoRedrawHook();
   Clear();
   return nothing ? UNDO_NOTHING : UNDO_DONE;
 }

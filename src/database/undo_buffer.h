@@ -56,6 +56,10 @@ struct UndoBufferState {
 };
 inline UndoBufferState UndoBuffer;
 
+// The renderer's full redraw, connected at start-up. When undo changes more than half of the
+// drawing it redraws it once through this hook instead of erasing and drawing object by object.
+inline void (*UndoRedrawHook)() = nullptr;
+
 // Releases every copy; mode UNDO_NONE.
 void ResetUndoBuffer();
 

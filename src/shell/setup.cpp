@@ -61,6 +61,7 @@ void ResetAllState() {
   ResetObjectStore();
   DrawObjectByIndex = NoObjectHook;
   EraseObjectHook = NoObjectHook;
+  UndoRedrawHook = nullptr;
   ResetSymbolTable();
   ResetSlideTable();
   ResetUndoBuffer();
@@ -103,6 +104,7 @@ void ConnectSubsystems() {
   // The store draws and erases its objects through the renderer.
   DrawObjectByIndex = DrawObjectAt;
   EraseObjectHook = EraseObjectAt;
+  UndoRedrawHook = [] { RedrawAll(1, ObjectStore.count); };
   // A redraw strokes text with the stroke font, paints the grid and shows the status lines.
   DrawTextHook = StrokeText;
   PaintGridHook = PaintGrid;

@@ -23,6 +23,7 @@ class UndoBufferTest : public ::testing::Test {
     drawn.clear();
     EraseObjectHook = [](int index) { erased.push_back(index); };
     DrawObjectByIndex = [](int index) { drawn.push_back(index); };
+    UndoRedrawHook = nullptr;  // every object erased and drawn by itself
   }
   void TearDown() override {
     ResetAll();
@@ -225,6 +226,31 @@ TEST_F(UndoBufferTest, TheOrderBeforeTheCommandComesBack) {
     EXPECT_EQ(UndoRun(), UNDO_DONE);
     EXPECT_EQ(StoreAsText(), before);
   }
+}
+
+TEST_F(UndoBufferTest, AnUndoOfMostOfTheDrawingRedrawsItOnce) {
+  static int redraws = 0;
+  redraws = 0;
+  UndoRedrawHook = [] { ++redraws; };
+  AddLines(2);
+  AddFourObjects();
+  const std::string before = StoreAsText();
+  ASSERT_TRUE(UndoRecord(4));
+  UndoBuffer.mode = UNDO_RESTORE;
+  MoveLast(4, 1, 0);
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  EXPECT_EQ(StoreAsText(), before);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(erased.empty());
+  EXPECT_TRUE(drawn.empty());
+  // One object of six: erased and drawn by itself.
+  ASSERT_TRUE(UndoRecord(1));
+  UndoBuffer.mode = UNDO_RESTORE;
+  MoveLast(1, 1, 0);
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(erased, std::vector<int>{6});
+  EXPECT_EQ(drawn, std::vector<int>{6});
 }
 
 TEST_F(UndoBufferTest, ObjectsOfTheEditGoneSinceMeanNothingIsUndone) {

@@ -418,10 +418,11 @@ void EditArray() {
   ShowPrompt("CREATING COPIES...PLEASE WAIT");
   bool refused = false;
   const int made = ArrayCopies(first, last, plan, &refused);
-  if (!plan.circular)
-    RedrawAll(1, ObjectStore.count);  // the dragged image showed one copy
-  else
+  if (plan.circular) {
     RedrawFrom(last + 1);
+  } else {
+    RedrawAll(1, ObjectStore.count);  // the dragged image showed the selection at TO
+  }
   if (refused) {
     ShowMemoryOut();
   } else if (made < plan.total * n) {

@@ -256,7 +256,13 @@ void TrackPoint(Real48* px, Real48* py) {
     if (at != shown || (first && LastKey != KEY_ESC)) {
       ShowReadout(READOUT_POINT, x, y);
       if (PointInput.ReferenceActive) ShowReadout(READOUT_OFFSET, x, y);
-      if (rubber) {
+      if (mode == RUBBER_STRETCH) {
+        if (PointInput.stretch_to) {
+          SetColour(feedback_colour);
+          PointInput.stretch_to(x, y);
+          SetColour(colour);
+        }
+      } else if (rubber) {
         SetColour(feedback_colour);
         if (drew) XorFeedback(mode, anchor, shown, settings);
         UpdateObject(mode, x, y, x0, y0);

@@ -8,6 +8,8 @@
 #include "commands/draw/function_generator.h"
 #include "commands/draw/object_query.h"
 #include "commands/draw/text_commands.h"
+#include "commands/edit/transform_edits.h"
+#include "commands/edit/undo_command.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/file/interchange_commands.h"
 #include "commands/file/new_drawing.h"
@@ -19,6 +21,7 @@
 #include "commands/view/view_commands.h"
 #include "database/object_store.h"
 #include "database/scoped_value.h"
+#include "database/undo_buffer.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
@@ -97,8 +100,10 @@ void RunItem(int menu, int choice) {
   const std::string file_name = StatusLines.file_name;
   const int16_t objects = ObjectStore.count;
   if (choice >= 1 && choice <= kMenuCommandSlots && Menus.commands[menu][choice - 1]) {
+    UndoNoteOrder();  // an edit's undo puts back the order its selection changes
     Menus.commands[menu][choice - 1]();
   }
+  UndoSeal();  // an edit has ended: undo takes back what it left, and nothing drawn later
   if (m.keep_file_name) StatusLines.file_name = file_name;
   if (m.refresh_status) {
     WaitButtonsReleased();
@@ -162,7 +167,17 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW_OTHER, 5, FunctionGeneratorCommand},
     {MENU_COMPLEX_LINE, 1, PlaceComplex},
     {MENU_COMPLEX_LINE, 2, ComplexTypeDialog},
+    {MENU_EDIT, 1, EditCopy},
+    {MENU_EDIT, 2, EditMove},
+    {MENU_EDIT, 3, EditErase},
+    {MENU_EDIT, 4, EditScale},
+    {MENU_EDIT, 5, EditRotate},
+    {MENU_EDIT, 8, EditUndo},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
+    {MENU_EDIT_OTHER, 1, EditArray},
+    {MENU_EDIT_OTHER, 2, EditMirror},
+    {MENU_EDIT_OTHER, 5, EditRubber},
+    {MENU_EDIT_OTHER, 7, EditFit},
     {MENU_IMAGE, 2, [] { Menus.image_redraw = ZoomWindow(); }},
     {MENU_IMAGE, 3, [] { Menus.image_redraw = SwapLastView(); }},
     {MENU_IMAGE, 4, [] { Menus.image_redraw = PanView(); }},

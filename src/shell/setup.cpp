@@ -5,6 +5,7 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/function_generator.h"
 #include "commands/draw/text_commands.h"
+#include "commands/edit/transform_edits.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "commands/symbol/symbol_commands.h"
@@ -62,6 +63,7 @@ void ResetAllState() {
   ResetObjectStore();
   DrawObjectByIndex = NoObjectHook;
   EraseObjectHook = NoObjectHook;
+  UndoRedrawHook = nullptr;
   ResetSymbolTable();
   ResetSlideTable();
   ResetUndoBuffer();
@@ -94,6 +96,7 @@ void ResetAllState() {
   ResetFileCommands();
   ResetViewCommands();
   ResetSymbolCommands();
+  ResetTransformEdits();
   ResetPlotOutput();
   ResetHpgl();
   ResetPrinter();
@@ -105,6 +108,7 @@ void ConnectSubsystems() {
   // The store draws and erases its objects through the renderer.
   DrawObjectByIndex = DrawObjectAt;
   EraseObjectHook = EraseObjectAt;
+  UndoRedrawHook = [] { RedrawAll(1, ObjectStore.count); };
   // A redraw strokes text with the stroke font, paints the grid and shows the status lines.
   DrawTextHook = StrokeText;
   PaintGridHook = PaintGrid;

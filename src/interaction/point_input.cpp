@@ -396,8 +396,10 @@ void MarkPoint(double x, double y) {
 
 namespace {
 
-// Erases the last object in the look TrackPoint gives its feedback.
+// Erases the last object in the look TrackPoint gives its feedback, where it dragged one (with
+// DRAG off nothing was shown).
 void EraseDraggedBand() {
+  if (!Config.toggles[TOGGLE_DRAG] || !PointInput.ReferenceActive) return;
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
   ScopedValue pattern(Display.pattern, uint8_t{0xFF});

@@ -122,7 +122,7 @@ class PointRequestScope {
 // shape of the renderer's reference marks.
 void MarkPoint(double x, double y);
 // Drops the last object of the store, a record whose point requests ended without it being
-// drawn: it is erased as the rubber band showed it (solid, slim and in the drawing colour, with
+// drawn: it is erased as the rubber band showed it, if DRAG showed one (solid, slim and in the drawing colour, with
 // its reference mark over the point marks), whatever its own style, width and layer say.
 void DeleteDraggedObject();
 // The last object of the store, finished: the rubber band it was dragged with is erased and the

@@ -263,7 +263,8 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
 // [SECTION] Line
 
 // A finished line is on the screen as its style draws it, not as the band it was dragged with:
-// erasing it in its style gives back the empty window (but for the point marks).
+// erasing it in its style gives back the empty window (but for the point marks), whether or not
+// a band was dragged.
 TEST_F(DrawTest, AFinishedLineShowsInItsOwnStyle) {
   const struct {
     const char* what;
@@ -274,21 +275,22 @@ TEST_F(DrawTest, AFinishedLineShowsInItsOwnStyle) {
       {"fat", STYLE_SOLID, WIDTH_FAT, 1},
       {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
   };
-  for (const auto& look : looks) {
-    SCOPED_TRACE(look.what);
-    Config.style_attribute = look.style;
-    Config.width_attribute = look.width;
-    Config.toggles[TOGGLE_BW] = look.bw;
-    const std::vector<uint8_t> before = Frame();
-    Point("100,150");
-    Point("R200,-60");
-    Keys({KEY_ESC});
-    DrawLine();
-    ASSERT_EQ(ObjectStore.count, 1);
-    EraseObjectAt(1);
-    EXPECT_EQ(Differences(before, Frame(), {{100, 150}, {300, 90}}), 0);
-    TakeLastObject();
-  }
+  for (const auto& look : looks)
+    WithDragOnAndOff([&] {
+      SCOPED_TRACE(look.what);
+      Config.style_attribute = look.style;
+      Config.width_attribute = look.width;
+      Config.toggles[TOGGLE_BW] = look.bw;
+      const std::vector<uint8_t> before = Frame();
+      Point("100,150");
+      Point("R200,-60");
+      Keys({KEY_ESC});
+      DrawLine();
+      ASSERT_EQ(ObjectStore.count, 1);
+      EraseObjectAt(1);
+      EXPECT_EQ(Differences(before, Frame(), {{100, 150}, {300, 90}}), 0);
+      TakeLastObject();
+    });
 }
 
 TEST_F(DrawTest, LineChain) {

@@ -133,7 +133,7 @@ bool CopyRecord(ObjectRecord& copy, const ObjectRecord& source) {
   copy = source;  // the charge figures stay the destination's
   copy.text.clear();
   copy.points.clear();
-  if (source.charge.text != 0 && !SetObjectText(&copy, source.text)) return false;
+  if (!source.text.empty() && !SetObjectText(&copy, source.text)) return false;
   if (!source.points.empty() && !SetPointList(&copy, source.points)) return false;
   return true;
 }

@@ -382,6 +382,15 @@ TEST_F(ObjectStoreTest, CloneRecordCopiesOwnedDataOrNothing) {
   EXPECT_EQ(source->text, "ABCD");
   EXPECT_EQ(FreeMemory(), free);
 
+  // A record made as a plain value (a reader's, nothing charged) keeps its text in the copy.
+  ObjectRecord value{};
+  value.type = OBJ_STRING;
+  value.text = "EFG";
+  copy = CloneRecord(value);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text, "EFG");
+  FreeObject(copy);
+
   // Room for the record but not its text: no copy, nothing charged.
   ASSERT_TRUE(ChargeMemory(FreeMemory() - 50));
   EXPECT_EQ(CloneRecord(*source), nullptr);

@@ -244,7 +244,10 @@ void SelectByWindow(int16_t* count) {
     }
     HideCursor();
   }
-  if (LastKey == KEY_ENTER) WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
+  if (LastKey == KEY_ENTER) {
+    Selection.last_pick = WorldPoint{x1 + dx, y1 + dy};
+    WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
+  }
 }
 
 // One pick. Reference marks are left out of the test and of the marking.
@@ -257,7 +260,10 @@ void SelectByPick(int16_t* count) {
   } else {
     LastKey = KEY_ESC;
   }
-  if (LastKey == KEY_ENTER) PickSearch(ToScreenX(x), ToScreenY(y), count);
+  if (LastKey == KEY_ENTER) {
+    Selection.last_pick = WorldPoint{x, y};
+    PickSearch(ToScreenX(x), ToScreenY(y), count);
+  }
 }
 
 }  // namespace

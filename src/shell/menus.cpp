@@ -5,6 +5,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/object_query.h"
+#include "commands/edit/cutting_edits.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/file/new_drawing.h"
 #include "commands/settings/option_dialogs.h"
@@ -149,7 +150,13 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
     {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
     {MENU_COMPLEX_LINE, 2, ComplexTypeDialog},
+    {MENU_EDIT, 6, EditXtend},
+    {MENU_EDIT, 7, EditFillet},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
+    {MENU_EDIT_OTHER, 3, EditBreak},
+    {MENU_EDIT_OTHER, 4, EditExplode},
+    {MENU_EDIT_OTHER, 6, EditTrim},
+    {MENU_ALTER, 7, AlterJoin},
     {MENU_IMAGE, 2, [] { Menus.image_redraw = ZoomWindow(); }},
     {MENU_IMAGE, 3, [] { Menus.image_redraw = SwapLastView(); }},
     {MENU_IMAGE, 4, [] { Menus.image_redraw = PanView(); }},

@@ -5,6 +5,7 @@
 
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/object_query.h"
+#include "commands/edit/alter_commands.h"
 #include "commands/edit/cutting_edits.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/file/new_drawing.h"
@@ -156,7 +157,14 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_EDIT_OTHER, 3, EditBreak},
     {MENU_EDIT_OTHER, 4, EditExplode},
     {MENU_EDIT_OTHER, 6, EditTrim},
+    {MENU_ALTER, 1, AlterLayer},
+    {MENU_ALTER, 2, AlterText},
+    {MENU_ALTER, 3, AlterStyle},
+    {MENU_ALTER, 4, AlterFill},
+    {MENU_ALTER, 5, AlterModify},
+    {MENU_ALTER, 6, AlterDouble},
     {MENU_ALTER, 7, AlterJoin},
+    {MENU_ALTER, 8, AlterUnits},
     {MENU_IMAGE, 2, [] { Menus.image_redraw = ZoomWindow(); }},
     {MENU_IMAGE, 3, [] { Menus.image_redraw = SwapLastView(); }},
     {MENU_IMAGE, 4, [] { Menus.image_redraw = PanView(); }},

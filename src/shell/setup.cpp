@@ -3,10 +3,11 @@
 
 #include "calc/formula.h"
 #include "commands/draw/basic_shapes.h"
+#include "commands/edit/alter_commands.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
-#include "commands/view/view_commands.h"
 #include "commands/symbol/symbol_commands.h"
+#include "commands/view/view_commands.h"
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
@@ -87,6 +88,7 @@ void ResetAllState() {
   ResetHelp();
   // The commands and the shell.
   ResetBasicShapes();
+  ResetAlterCommands();
   ResetFileCommands();
   ResetViewCommands();
   ResetSymbolCommands();

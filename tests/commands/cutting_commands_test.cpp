@@ -1,0 +1,129 @@
+// The cutting edits at the memory budget's reserve: a piece, arc or line the store refuses ends
+// the command with "ERROR: Memory OUT" and leaves the objects as they were, with the undo record
+// of them whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "commands/edit/cutting_edits.h"
+#include "database/memory_budget.h"
+#include "database/undo_buffer.h"
+#include "interaction/point_fixture.h"
+#include "interaction/selection.h"
+
+namespace cutting_test {
+namespace {
+
+using dialog_test::Keys;
+using dialog_test::script;
+using dialog_test::Type;
+using platform::KEY_ENTER, platform::KEY_ESC;
+
+// One pixel a metre, unit METER, WIND selection with typed corners.
+class CuttingCommandTest : public dialog_test::PointTest {
+ protected:
+  void SetUp() override {
+    PointTest::SetUp();
+    ResetSelection();
+    ResetUndoBuffer();
+    Selection.get_window = GetWindow;
+    Selection.get_point = GetPickPoint;
+    Config.pick_window = 1;
+    Config.toggles[TOGGLE_VERIFY] = 0;
+  }
+  void TearDown() override {
+    ResetUndoBuffer();
+    ResetSelection();
+    PointTest::TearDown();
+  }
+  static void Point(const std::string& text) {
+    Type(text);
+    Keys({KEY_ENTER});
+  }
+  // A window from corner a to corner b, then Esc ends the selection.
+  static void Window(const std::string& a, const std::string& b) {
+    Point(a);
+    Point(b);
+    Keys({KEY_ESC});
+  }
+  // What is left free above the reserve of NewObject becomes `bytes`.
+  static void LeaveAboveReserve(int bytes) {
+    ASSERT_TRUE(ChargeMemory(FreeMemory() - 8192 - bytes));
+  }
+  static std::string Slots(int index) {
+    const ObjectRecord& r = *ObjectAt(index);
+    return std::to_string(r.type) + " " + std::to_string(double{r.Xr}) + " " +
+           std::to_string(double{r.Yr}) + " " + std::to_string(double{r.DX}) + " " +
+           std::to_string(double{r.DY}) + " " + std::to_string(double{r.A}) + " " +
+           std::to_string(double{r.B});
+  }
+};
+
+TEST_F(CuttingCommandTest, ARefusedPieceLeavesTheObjectsWhole) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int above_reserve;  // bytes free above the reserve once the objects are made
+    std::function<void()> input;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      // The undo copy of the line takes 30 bytes; the second piece finds no room.
+      {"BREAK inside a line", [] { Add(OBJ_LINE, 100, 100, 100, 0); }, 20,
+       [] {
+         Keys({platform::KEY_F4});  // PICK mode
+         Point("150,100");
+         Point("130,100");
+         Point("160,100");
+         Keys({KEY_ENTER});  // "ERROR: Memory OUT"
+       },
+       EditBreak},
+      // The two undo copies take 60 bytes; the arc finds no room.
+      {"FILLET",
+       [] {
+         Add(OBJ_LINE, 100, 200, 0, -100);
+         Add(OBJ_LINE, 100, 100, 100, 0);
+       },
+       50,
+       [] {
+         Window("90,90", "110,110");
+         Keys({'A', KEY_ENTER});  // the RADIUS dialog, then "ERROR: Memory OUT"
+       },
+       EditFillet},
+      // The undo copy of the circle takes 46 bytes; its 48 chords do not fit in what is left.
+      {"EXPLODE", [] { Add(OBJ_CIRCLE, 200, 200, 50, 0, 1, 0); }, 46 + 200,
+       [] {
+         Window("190,190", "210,210");
+         Keys({KEY_ENTER});
+       },
+       EditExplode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeStoreObjects();
+    ResetMemoryBudget();
+    SizeObjectStore();
+    ResetUndoBuffer();
+    Config.pick_window = 1;
+    c.make();
+    const int count = ObjectStore.count;
+    std::vector<std::string> before;
+    for (int i = 1; i <= count; ++i) before.push_back(Slots(i));
+    LeaveAboveReserve(c.above_reserve);
+    c.input();
+    c.run();
+    EXPECT_TRUE(script.steps.empty());
+    ASSERT_EQ(ObjectStore.count, count);
+    // The selection may have reordered them; each is still there as it was.
+    for (int i = 1; i <= count; ++i) {
+      EXPECT_NE(std::find(before.begin(), before.end(), Slots(i)), before.end()) << Slots(i);
+    }
+    EXPECT_EQ(static_cast<int>(UndoBuffer.copies.size()), count);
+    EXPECT_EQ(UndoBuffer.mode, UNDO_RESTORE);
+  }
+}
+
+}  // namespace
+}  // namespace cutting_test

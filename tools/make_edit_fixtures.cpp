@@ -1,9 +1,9 @@
 // Writes the drawings the editing sessions of tests/e2e/ start from: make_edit_fixtures DIR
 // writes DIR/edit_view.vlx (no objects), DIR/edit_complx.vlx (the complex line (0,0) (10,0)
-// (10,10)), DIR/edit_segment.vlx (the complex line (0,0) (10,0)) and DIR/edit_dim.vlx (a LINE and a
-// RADIUS dimension in FEET with 3 decimals). Each is in METER with 3 decimals, seen at 20 pixels a
-// metre from (-10, -10). The drawings are committed in tests/fixtures/; run this only to change
-// them.
+// (10,10)), DIR/edit_segment.vlx (the complex line (0,0) (10,0)), DIR/edit_text.vlx (the text
+// "ABC" at (0,0)) and DIR/edit_dim.vlx (a LINE and a RADIUS dimension in FEET with 3 decimals).
+// Each is in METER with 3 decimals, seen at 20 pixels a metre from (-10, -10). The drawings are
+// committed in tests/fixtures/; run this only to change them.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -43,6 +43,15 @@ void AddDimension() {
   dim->WIDTH = 1 * 16 + 3;  // RADIUS, 3 decimals
 }
 
+void AddText() {
+  ObjectRef text = NewObject(OBJ_STRING);
+  text->LAYER = 1;
+  text->DX = 1;    // character advance
+  text->DY = 1.5;  // height
+  text->A = 1;     // direction (1, 0)
+  SetObjectText(text, "ABC");
+}
+
 struct Fixture {
   const char* name;
   std::function<void()> build;
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
        }},
       {"edit_dim.vlx", AddDimension},
       {"edit_view.vlx", [] {}},
+      {"edit_text.vlx", AddText},
   };
   for (const Fixture& f : fixtures) {
     ResetMemoryBudget();

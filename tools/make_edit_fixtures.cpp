@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/config_block.h"
 #include "database/drawing_file.h"
 #include "database/memory_budget.h"
 #include "database/object_store.h"
@@ -89,8 +90,8 @@ int main(int argc, char** argv) {
     s.ScaleX = 20;
     s.unit_code = 2;
     s.decimals = 3;
-    s.toggles[3] = 1;   // TEXT
-    s.pick_window = 1;  // WIND, as a fresh start has it
+    s.toggles = DefaultConfigBlock().toggles;  // as a fresh start has them
+    s.pick_window = 1;                         // WIND, as a fresh start has it
     const std::string path = (std::filesystem::path(argv[1]) / f.name).string();
     if (!platform::WriteFileReplacing(path, EncodeDrawing(s, {}))) {
       std::fprintf(stderr, "make_edit_fixtures: cannot write %s\n", path.c_str());

@@ -123,6 +123,9 @@ bool SegmentHitsPickBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t 
 void MarkObject(ObjectRecord* object) {
   const uint16_t colour = Display.colour;
   {
+    // Without the reference mark, whichever way the object was found: its strokes would shift
+    // the dots, and marking it again (which must restore it) would miss them.
+    ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
     ScopedValue solid(Display.solid, false);
     SetInverse();
     Display.dot_counter = 0;

@@ -493,22 +493,17 @@ int PositionOf(const ObjectRecord* record) {
 }  // namespace
 
 void EditTrim() {
-  const bool bw = Config.toggles[TOGGLE_BW] != 0;
-  if (bw) SaveDrawingArea();
   int16_t n = 0;
   Selection.SingleSelect = true;
   SelectObjects("EDIT/TRIM: Select cut line", &n);
-  if (n < 1) {
-    if (bw) RestoreDrawingArea();
-    return;
-  }
+  if (n < 1) return;
   UnmarkSelection(n);
   UndoRecord(0);
   UndoBuffer.mode = UNDO_RESTORE;
   const ObjectRef cut = ObjectAt(ObjectStore.count);
+  bool trimmed_any = false;
   if (cut->type != OBJ_LINE) {
     ErrorBeep();
-    if (bw) RestoreDrawingArea();
     return;
   }
 
@@ -545,9 +540,12 @@ void EditTrim() {
       }
       RenderObject(line);
       RenderObject(cut);
+      trimmed_any = true;
     }
   }
-  if (bw) RestoreDrawingArea();
+  // In one colour the erasing of a trimmed line also takes the pixels it shares with others:
+  // the drawing is shown again whole.
+  if (trimmed_any && Config.toggles[TOGGLE_BW]) RedrawAll(1, ObjectStore.count);
 }
 
 // [SECTION] XTEND

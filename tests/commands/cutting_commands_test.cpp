@@ -1,12 +1,13 @@
 // The cutting edits at the memory budget's reserve: a piece, arc or line the store refuses ends
 // the command with "ERROR: Memory OUT" and leaves the objects as they were, with the undo record
-// of them whole.
+// of them whole. MODIFY and DOUBLE undone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 
+#include "commands/edit/alter_commands.h"
 #include "commands/edit/cutting_edits.h"
 #include "database/memory_budget.h"
 #include "database/undo_buffer.h"
@@ -122,6 +123,62 @@ TEST_F(CuttingCommandTest, ARefusedPieceLeavesTheObjectsWhole) {
     }
     EXPECT_EQ(static_cast<int>(UndoBuffer.copies.size()), count);
     EXPECT_EQ(UndoBuffer.mode, UNDO_RESTORE);
+  }
+}
+
+// MODIFY and DOUBLE record the line they change, and undo brings it back as it was.
+TEST_F(CuttingCommandTest, UndoAfterModifyOrDoubleBringsBackTheLine) {
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    std::function<void()> run;
+    std::vector<WorldPoint> edited;
+  };
+  const Case cases[] = {
+      {"MODIFY",
+       [] {
+         Point("99,99");
+         Point("101,101");  // one window ends the selection
+         Point("109,99");
+         Point("111,101");  // the vertex (110,100)
+         Point("110,100");  // FROM
+         Point("112,101");  // TO
+         Keys({KEY_ESC});
+       },
+       AlterModify,
+       {{100, 100}, {112, 101}, {110, 110}}},
+      {"DOUBLE",
+       [] {
+         Window("99,99", "101,101");
+         Type("1");
+         Keys({KEY_ENTER});
+       },
+       AlterDouble,
+       {{100, 100}, {110, 100}, {110, 110}, {109, 110}, {109, 101}, {100, 101}}},
+  };
+  const std::vector<WorldPoint> original = {{100, 100}, {110, 100}, {110, 110}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeStoreObjects();
+    ResetUndoBuffer();
+    ASSERT_NE(MakePolyline(original, 3, OBJ_COMPLX), nullptr);
+    c.input();
+    c.run();
+    EXPECT_TRUE(script.steps.empty());
+    const ObjectRecord& edited = *ObjectAt(1);
+    ASSERT_EQ(edited.PTS + 1, static_cast<int>(c.edited.size()));
+    for (int k = 0; k <= edited.PTS; ++k) {
+      EXPECT_NEAR(PolylineVertex(edited, k).X, c.edited[k].X, 1e-6) << k;
+      EXPECT_NEAR(PolylineVertex(edited, k).Y, c.edited[k].Y, 1e-6) << k;
+    }
+    EXPECT_TRUE(UndoRun(nullptr));
+    ASSERT_EQ(ObjectStore.count, 1);
+    const ObjectRecord& back = *ObjectAt(1);
+    ASSERT_EQ(back.PTS, 2);
+    for (int k = 0; k <= 2; ++k) {
+      EXPECT_EQ(PolylineVertex(back, k).X, original[k].X) << k;
+      EXPECT_EQ(PolylineVertex(back, k).Y, original[k].Y) << k;
+    }
   }
 }
 

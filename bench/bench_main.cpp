@@ -260,6 +260,14 @@ void PrintTable(const TableReporter& reporter) {
     std::printf("%-34s %11.3f ms %14s %12s\n", "WindowSearch, 30000 objects", Millis(*window), "",
                 "");
   }
+  for (const auto& [name, label] : {std::pair{"BM_Move/30000", "MOVE 30000 objects, redrawn"},
+                                    std::pair{"BM_Undo/30000", "UNDO! of it, redrawn"},
+                                    std::pair{"BM_Copy/10000", "COPY 10000 objects, drawn"}}) {
+    if (const auto* edit = find(name)) {
+      std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", label, Millis(*edit), 50.0,
+                  Millis(*edit) / 50.0);
+    }
+  }
   if (const auto* fill = find("BM_FillPolygon")) {
     std::printf("%-34s %11.3f ms %14s %12s\n", "fill 200-vertex polygon", Millis(*fill), "", "");
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing_tools.h"
+#include "interchange_tools.h"
 #include "options.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_backend.h"
@@ -30,6 +31,8 @@ const char kTopHelp[] =
     "  info           print a drawing as text\n"
     "  plot           write a drawing as the HPGL stream of a pen plotter\n"
     "  print          write a drawing as the stream of a 9-pin, 24-pin or raster printer\n"
+    "  export         write a drawing as DXF, SVG, PDF or PNG\n"
+    "  import         read a DXF drawing into a drawing file\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -186,5 +189,7 @@ int main(int argc, char** argv) {
   if (command == "info") return InfoCommand(rest);
   if (command == "plot") return PlotCommand(rest);
   if (command == "print") return PrintCommand(rest);
+  if (command == "export") return ExportCommand(rest);
+  if (command == "import") return ImportCommand(rest);
   return Usage("unknown command '" + command + "'", "");
 }

@@ -24,11 +24,16 @@ void RotatePair(Real48& u, Real48& v, double c, double s) {
   v = nv;
 }
 
-// The factors for a size measured along and across the direction `angle`: (along X, along Y).
-void DirectionalScale(Real48& x_size, Real48& y_size, double angle, double sx, double sy) {
-  const double sa = std::abs(std::sin(angle)), ca = std::abs(std::cos(angle));
-  x_size = x_size * (sa * sy + ca * sx);
-  y_size = y_size * (ca * sy + sa * sx);
+// A size measured along the direction `angle` (along_size) and one across it (across_size) under
+// the scaling (sx, sy): each takes the length its direction's unit vector gets, so a uniform
+// factor scales both by the factor whatever the angle, and along X or Y they take sx or sy. The
+// sign follows the factors' (a negative uniform factor turns the object round).
+void DirectionalScale(Real48& along_size, Real48& across_size, double angle, double sx, double sy) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double sa = std::abs(s), ca = std::abs(c);
+  const auto signed_by = [](double length, double sign) { return sign < 0 ? -length : length; };
+  along_size = along_size * signed_by(std::hypot(c * sx, s * sy), sa * sy + ca * sx);
+  across_size = across_size * signed_by(std::hypot(s * sx, c * sy), ca * sy + sa * sx);
 }
 
 }  // namespace
@@ -65,12 +70,14 @@ void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0) {
       break;
     case OBJ_ARC:
     case OBJ_POLY:
+    case OBJ_ANGLE:
       r.DX = r.DX * sx;
       if (sy != 0) r.DY = r.DY * (sx / sy);
       break;
     case OBJ_DIM:
-      // The text height and width follow the line's direction before the line itself changes.
-      DirectionalScale(r.A, r.B, VectorAngle(r.DX, r.DY), sx, sy);
+      // The text runs along the line: its width B along it, its height A across it, by the
+      // line's direction before the line itself changes.
+      DirectionalScale(r.B, r.A, VectorAngle(r.DX, r.DY), sx, sy);
       r.DX = r.DX * sx;
       r.DY = r.DY * sy;
       break;
@@ -82,7 +89,7 @@ void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0) {
       }
       break;
     default:
-      break;  // MARK, ICON, COORD, ANGLE: the reference point only
+      break;  // MARK, ICON, COORD: the reference point only
   }
 }
 
@@ -119,6 +126,7 @@ void RotateObject(ObjectRecord& r, double cx, double cy, double angle) {
       RotatePair(r.A, r.B, c, s);
       break;
     case OBJ_ARC:
+    case OBJ_ANGLE:
       r.A = r.A - angle;
       r.B = r.B - angle;
       break;
@@ -127,7 +135,7 @@ void RotateObject(ObjectRecord& r, double cx, double cy, double angle) {
       for (PointStep& p : r.points) RotatePair(p.dX, p.dY, c, s);
       break;
     default:
-      break;  // MARK, ICON, COORD, ANGLE: the reference point only
+      break;  // MARK, ICON, COORD: the reference point only
   }
 }
 
@@ -135,21 +143,39 @@ void MirrorObject(ObjectRecord& r, double c) {
   r.Xr = c - (r.Xr - c);
   switch (r.type) {
     case OBJ_LINE:
-    case OBJ_ARROW:
     case OBJ_DIM:
     case OBJ_LEADER:
       r.DX = -r.DX;
       break;
-    case OBJ_STRING:
+    case OBJ_ARROW:
+      // The head from the tip runs DX along A: -DX along -A points along pi - A.
+      r.DX = -r.DX;
+      r.A = -r.A;
+      break;
+    case OBJ_CIRCLE:
+      r.B = -r.B;  // the turn of its axes runs the other way
+      break;
+    case OBJ_STRING: {
+      // The text stays readable and fills the mirror image of its box: it starts at the mirror
+      // of its old end and runs in the mirrored direction turned half round.
+      const double along = static_cast<double>(r.text.size()) * r.DX;
+      r.Xr = r.Xr - along * r.A;
+      r.Yr = r.Yr + along * r.B;
+      r.B = -r.B;
+      break;
+    }
     case OBJ_BEZIER:
       r.DX = -r.DX;
       r.A = -r.A;
       break;
     case OBJ_BOX:
+      // The width turns to pi - A; the height, below the width, must stay on the mirrored side.
       r.A = kPi - r.A;
       r.B = -r.B;
+      r.DY = -r.DY;
       break;
-    case OBJ_ARC: {
+    case OBJ_ARC:
+    case OBJ_ANGLE: {
       const double start = r.A;
       r.A = kPi - r.B;
       r.B = kPi - start;
@@ -163,8 +189,32 @@ void MirrorObject(ObjectRecord& r, double c) {
       for (PointStep& p : r.points) p.dX = -p.dX;
       break;
     default:
-      break;  // CIRCLE, SYMBOL, MARK, ICON, COORD, ANGLE: the reference point only
+      break;  // SYMBOL, MARK, ICON, COORD: the reference point only
   }
+}
+
+namespace {
+
+bool InRange(double v) {
+  return std::abs(v) < kDrawingRange;  // false for NaN and infinity too
+}
+
+}  // namespace
+
+bool InDrawingRange(const ObjectRecord& r) {
+  for (const double v :
+       {double(r.Xr), double(r.Yr), double(r.DX), double(r.DY), double(r.A), double(r.B)}) {
+    if (!InRange(v)) return false;
+  }
+  // (DX, DY) of a COMPLX or SPLINE is the end-vertex cache, not an offset.
+  if (!HasPointList(r.type) && (!InRange(r.Xr + r.DX) || !InRange(r.Yr + r.DY))) return false;
+  double x = r.Xr, y = r.Yr;
+  for (const PointStep& p : r.points) {
+    x += p.dX;
+    y += p.dY;
+    if (!InRange(p.dX) || !InRange(p.dY) || !InRange(x) || !InRange(y)) return false;
+  }
+  return true;
 }
 
 // [SECTION] Symbol placement

@@ -97,22 +97,33 @@ constexpr bool HasPointList(int code) {
 // renderer's symbol placement. Each first maps the reference point (Xr, Yr), then the type's own
 // slots; arithmetic runs in double and every slot is stored back as a Real48. The end-vertex
 // cache (DX, DY) of COMPLX and SPLINE is left to the next drawing. Angles: ARROW, SYMBOL and
-// STRING directions run anticlockwise; CIRCLE rotation, BOX, ARC and POLY angles clockwise.
+// STRING directions run anticlockwise; CIRCLE rotation, BOX, ARC, POLY and ANGLE angles clockwise.
 
 // Xr += dx, Yr += dy; everything else is relative to it.
 void MoveObject(ObjectRecord& r, double dx, double dy);
 // Scaling by (sx, sy) about (x0, y0). A CIRCLE's X radius is multiplied by sx and its aspect by
-// sx / sy; ARC and POLY likewise through their aspect slot DY. The sizes of an ARROW, a SYMBOL and
-// a DIM's text mix the factors by their direction (DX times |sin A| sy + |cos A| sx), so a turned
-// one grows by |sin A| + |cos A| times a uniform factor.
+// sx / sy; ARC, POLY and ANGLE likewise through their aspect slot DY. The sizes of an ARROW, a
+// SYMBOL and a DIM's text take the factor of their direction: a size along the direction A the
+// length (cos A sx, sin A sy) has, one across it that of (sin A sx, cos A sy); so along X or Y
+// they take sx or sy, and a uniform factor scales them by itself at any angle. A DIM's text runs
+// along its line: its width B takes the factor along, its height A the factor across.
 void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0);
 // Anticlockwise rotation by `angle` radians about (cx, cy). Angles are not brought back into
 // 0..2pi.
 void RotateObject(ObjectRecord& r, double cx, double cy, double angle);
-// Reflection in the vertical line X = c. An ARC's start becomes pi - its old end and its end
-// pi - its old start, so it still runs clockwise from start to end. STRING and ARROW negate DX
-// (a STRING also its cosine), a BOX turns to pi - A; CIRCLE and SYMBOL keep their own slots.
+// Reflection in the vertical line X = c. An ARC's (and an ANGLE's) start becomes pi - its old end
+// and its end pi - its old start, so it still runs clockwise from start to end. An ARROW points
+// along pi - A (DX and A change sign), a CIRCLE's turn B changes sign, a BOX turns to pi - A with
+// its height on the mirrored side (DY changes sign). A STRING stays readable: it fills the
+// mirror image of its text box, starting at the mirror of its old end in the direction -angle.
+// A SYMBOL only moves (its members are not mirrored).
 void MirrorObject(ObjectRecord& r, double c);
+
+// The magnitude no stored slot may reach: the system's overflow substitute 1e30 lies there.
+constexpr double kDrawingRange = 1.0e30;
+// Every slot, point-list step and the far point (Xr + DX, Yr + DY) finite and below
+// kDrawingRange in magnitude: what an edit may store.
+bool InDrawingRange(const ObjectRecord& r);
 
 // [SECTION] Symbol placement
 

@@ -140,12 +140,23 @@ bool CopyRecord(ObjectRecord& copy, const ObjectRecord& source) {
 
 }  // namespace
 
+namespace {
+
+uint64_t next_serial = 1;  // never reset: a serial names one record for the whole run
+
+}  // namespace
+
+uint64_t NextRecordSerial() {
+  return next_serial;
+}
+
 OwnedObject CloneRecord(const ObjectRecord& source) {
   const int32_t record_bytes =
       source.charge.record != 0 ? source.charge.record : RecordBytes(source.type);
   if (!ChargeMemory(record_bytes)) return nullptr;
   OwnedObject copy(new ObjectRecord{});
   copy->charge.record = record_bytes;
+  copy->serial.value = next_serial++;
   // If the owned data cannot be charged, the copy and its charge go again.
   if (!CopyRecord(*copy, source)) return nullptr;
   return copy;
@@ -182,6 +193,7 @@ ObjectRef NewObject(ObjectType type) {
   if (!ChargeMemory(bytes)) return nullptr;
   OwnedObject record(new ObjectRecord{});
   record->charge.record = bytes;
+  record->serial.value = next_serial++;
   record->type = type;
   record->LAYER = Config.active_layers;
   record->FILL = Config.fill_pattern;

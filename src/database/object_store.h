@@ -72,6 +72,18 @@ struct HeapCharge {
   HeapCharge& operator=(const HeapCharge&) { return *this; }
 };
 
+// The identity of a heap record: a number given when the record is allocated (NewObject,
+// CloneRecord), never given twice in a run. Like the charge figures it names the heap block, not
+// the contents: a value copy starts without one (0) and assignment keeps the destination's. The
+// undo buffer finds the objects an edit left by it, wherever they have moved in the store.
+struct RecordSerial {
+  uint64_t value = 0;
+
+  RecordSerial() = default;
+  RecordSerial(const RecordSerial&) {}
+  RecordSerial& operator=(const RecordSerial&) { return *this; }
+};
+
 struct ObjectRecord {
   ObjectType type = 0;
   uint8_t LAYER = 0;
@@ -84,7 +96,11 @@ struct ObjectRecord {
   std::string text;               // STRING; set through SetObjectText
   std::vector<PointStep> points;  // COMPLX, SPLINE: PTS entries; set through SetPointList
   HeapCharge charge;
+  RecordSerial serial;
 };
+
+// The serial the next allocated record will get; every record allocated before has a lower one.
+uint64_t NextRecordSerial();
 
 // Frees a record and returns its charge (record, text and point list) to the budget.
 struct ObjectRecordDeleter {

@@ -388,6 +388,11 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   *selected = static_cast<int16_t>(std::min(choice, 32767));
 }
 
+std::string MarkedLabel(std::string label, bool on) {
+  if (!label.empty()) label.back() = on ? '~' : ' ';
+  return label;
+}
+
 void RestoreDialogArea() {
   if (!FormDialog.saved) return;
   RestoreScreenRect(FormDialog.background);

@@ -60,6 +60,9 @@ uint16_t DialogColour();
 // k); out: the chosen row, 0 for Esc or the right button. `first` = 1 on the first call of a
 // dialog loop: only then is the background saved and the panel drawn; the engine clears it.
 void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first);
+// The row label with its last character set to "~" (on) or a blank (off): how dialogs mark the
+// choice in force and the options enabled.
+std::string MarkedLabel(std::string label, bool on);
 // Puts back the screen saved under the last framed panel. Every dialog loop calls it once at the
 // end.
 void RestoreDialogArea();

@@ -256,7 +256,13 @@ void TrackPoint(Real48* px, Real48* py) {
     if (at != shown || (first && LastKey != KEY_ESC)) {
       ShowReadout(READOUT_POINT, x, y);
       if (PointInput.ReferenceActive) ShowReadout(READOUT_OFFSET, x, y);
-      if (rubber) {
+      if (mode == RUBBER_STRETCH) {
+        if (PointInput.stretch_to) {
+          SetColour(feedback_colour);
+          PointInput.stretch_to(x, y);
+          SetColour(colour);
+        }
+      } else if (rubber) {
         SetColour(feedback_colour);
         if (drew) XorFeedback(mode, anchor, shown, settings);
         UpdateObject(mode, x, y, x0, y0);
@@ -388,13 +394,31 @@ void MarkPoint(double x, double y) {
   MarkX(ToScreenX(x), ToScreenY(y));
 }
 
-void DeleteDraggedObject() {
-  // The look TrackPoint gives its feedback.
+namespace {
+
+// Erases the last object in the look TrackPoint gives its feedback, where it dragged one (with
+// DRAG off nothing was shown).
+void EraseDraggedBand() {
+  if (!Config.toggles[TOGGLE_DRAG] || !PointInput.ReferenceActive) return;
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
   ScopedValue pattern(Display.pattern, uint8_t{0xFF});
   ScopedValue solid(Display.solid, true);
-  DeleteLastObject();
+  EraseObjectHook(ObjectStore.count);
+}
+
+}  // namespace
+
+void DeleteDraggedObject() {
+  if (ObjectStore.count < 1) return;
+  EraseDraggedBand();
+  TakeLastObject();  // the returned owner frees it
+}
+
+void ShowDraggedObject() {
+  if (ObjectStore.count < 1) return;
+  EraseDraggedBand();
+  DrawObjectByIndex(ObjectStore.count);
 }
 
 void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {

@@ -32,6 +32,7 @@ constexpr int16_t RUBBER_POLYGON = 8;       // polygon radius and angle
 constexpr int16_t RUBBER_DIAMETER = 10;     // circle on the reference-to-tracked diameter
 constexpr int16_t RUBBER_BOX = 15;          // DX, DY without redrawing; rectangle, frame kind 1
 constexpr int16_t RUBBER_LEADER = 22;       // as RUBBER_DISPLACEMENT, without ortho
+constexpr int16_t RUBBER_STRETCH = 23;      // PointInput.stretch_to(tracked point), own feedback
 constexpr int16_t RUBBER_WINDOW = 55;       // TrackCorner: rectangle from the first corner
 constexpr int16_t RUBBER_PICK = 56;         // TrackCorner: pick box around the cursor
 
@@ -55,6 +56,9 @@ struct PointInputState {
   bool typed_coordinates_allowed = true;
 
   // Hooks; nullptr does nothing.
+  // RUBBER_STRETCH: called with every new tracked point, DRAG on or off (the command's objects
+  // follow the point); it draws its own feedback, in the XOR colour TrackPoint sets around it.
+  void (*stretch_to)(double x, double y) = nullptr;
   // Attach's selection of one object (`prompt` as the prompt prefix) among all but `excluded`,
   // the record under construction; returns the object, or nil. It must leave the store's order
   // and any selection running around the request as they were. Unset: nothing is attached.
@@ -118,9 +122,12 @@ class PointRequestScope {
 // shape of the renderer's reference marks.
 void MarkPoint(double x, double y);
 // Drops the last object of the store, a record whose point requests ended without it being
-// drawn: it is erased as the rubber band showed it (solid, slim and in the drawing colour, with
+// drawn: it is erased as the rubber band showed it, if DRAG showed one (solid, slim and in the drawing colour, with
 // its reference mark over the point marks), whatever its own style, width and layer say.
 void DeleteDraggedObject();
+// The last object of the store, finished: the rubber band it was dragged with is erased and the
+// object drawn as its style, width and layer say.
+void ShowDraggedObject();
 
 // The caller shows its prompt first. On entry (*x, *y) is the reference point (relative and
 // bearing coordinates are taken from it; RUBBER_LINE draws from it); on return the chosen point,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "commands/settings/value_fields.h"
 #include "database/number_format.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
@@ -123,27 +124,9 @@ void PlotEjectCommand() {
 
 namespace {
 
-char Mark(bool chosen) {
-  return chosen ? '~' : ' ';
-}
-
 // Sets the last character of a row's label to the group mark.
 void SetMark(FormRow* row, bool chosen) {
-  row->label.back() = Mark(chosen);
-}
-
-// A positive value typed into the field at (column, line); anything else is refused with the
-// beep and the old value stays.
-void EditPositive(Real48* value, int column, uint8_t line) {
-  PlaceFieldCursor(column, line);
-  Real48 typed = *value;
-  EditRealField(&typed);
-  if (typed == *value) return;
-  if (typed > 0.0) {
-    *value = typed;
-  } else {
-    ErrorBeep();
-  }
+  row->label = MarkedLabel(row->label, chosen);
 }
 
 // The aspect the IMAGE dialog shows: the plotter's per density, else the printer table's.
@@ -184,9 +167,11 @@ void PlotImageDialog() {
     if (selected >= 1 && selected <= 3) {
       Config.plot_density = selected;
     } else if (selected == kWidthRow) {
-      EditPositive(&Config.plot_width, kLeft + kValueOffset, rows[kWidthRow - 1].line);
+      PlaceValueField(rows[kWidthRow - 1], kValueOffset);
+      EditNumber(&Config.plot_width, Positive);
     } else if (selected == kAspectRow) {
-      EditPositive(CurrentAspect(), kLeft + kValueOffset, rows[kAspectRow - 1].line);
+      PlaceValueField(rows[kAspectRow - 1], kValueOffset);
+      EditNumber(CurrentAspect(), Positive);
     } else if (selected == kPortraitRow || selected == kPortraitRow + 1) {
       Config.plot_landscape = selected == kPortraitRow + 1;
     } else if (selected == kFitRow) {

@@ -133,6 +133,13 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return true;
 }
 
+bool DeleteFile(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || fs::is_directory(status) || !fs::exists(status)) return false;
+  return fs::remove(path, ec) && !ec;
+}
+
 std::vector<DirectoryEntry> ListDirectory(const std::string& directory) {
   std::vector<DirectoryEntry> entries;
   std::error_code ec;

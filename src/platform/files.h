@@ -35,6 +35,10 @@ inline FileFaults InjectedFileFaults;
 // anything that is not a regular file.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
+// Deletes the regular file (a link itself, not its target); false when there is none or it
+// cannot be deleted. Never removes a directory.
+bool DeleteFile(const std::string& path);
+
 struct DirectoryEntry {
   std::string name;  // the entry's own name, no directory
   bool is_directory = false;

@@ -4,21 +4,31 @@
 #include <string>
 
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/curves.h"
+#include "commands/draw/function_generator.h"
 #include "commands/draw/object_query.h"
+#include "commands/draw/text_commands.h"
 #include "commands/edit/alter_commands.h"
 #include "commands/edit/cutting_edits.h"
+#include "commands/edit/transform_edits.h"
+#include "commands/edit/undo_command.h"
 #include "commands/file/drawing_file_commands.h"
+#include "commands/file/interchange_commands.h"
 #include "commands/file/new_drawing.h"
+#include "commands/measure/measure_commands.h"
 #include "commands/settings/option_dialogs.h"
 #include "commands/settings/setup_dialogs.h"
 #include "commands/symbol/font_commands.h"
 #include "commands/symbol/symbol_commands.h"
 #include "commands/view/view_commands.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
+#include "database/undo_buffer.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
 #include "interaction/menu_bar.h"
+#include "interaction/point_input.h"
 #include "interaction/status_lines.h"
 #include "output/plot_commands.h"
 #include "shell/shell_commands.h"
@@ -56,10 +66,10 @@ constexpr MenuDefinition kMenus[kMenuCount] = {
      false},
     {"FILE -  drawing to or from disk ...",
      "LOAD SAVE XTRACT IMPORT _______ NEW ERASE CONFIG OSHELL ", 7, MENU_ONCE, 0, false, false},
-    {"FILE/IMPORT: Import a FILE into the drawing", "DWG _____ PIC ASCII VALUE HPGL ", 7, MENU_ONCE,
-     0, true, false},
-    {"FILE/XTRACT: Extract objects inside window to a File", "DWG ______ PIC BSAVE ", 7, MENU_ONCE,
-     0, true, false},
+    {"FILE/IMPORT: Import a FILE into the drawing", "DWG _____ PIC ASCII VALUE HPGL DXF ", 7,
+     MENU_ONCE, 0, true, false},
+    {"FILE/XTRACT: Extract objects inside window to a File", "DWG ______ PIC BSAVE DXF ", 7,
+     MENU_ONCE, 0, true, false},
     {"SYMBOL - Group Objects into Symbols, Use to draw.... ", "USE MAKE DELETE RESET _______ FONT ",
      8, MENU_UNTIL_EXIT, Exits(4, 6), false, false},
     {"Modify font line definition or place/get font on disk", "MAKE READ WRITE ", 8, MENU_ONCE, 0,
@@ -92,8 +102,10 @@ void RunItem(int menu, int choice) {
   const std::string file_name = StatusLines.file_name;
   const int16_t objects = ObjectStore.count;
   if (choice >= 1 && choice <= kMenuCommandSlots && Menus.commands[menu][choice - 1]) {
+    UndoNoteOrder();  // an edit's undo puts back the order its selection changes
     Menus.commands[menu][choice - 1]();
   }
+  UndoSeal();  // an edit has ended: undo takes back what it left, and nothing drawn later
   if (m.keep_file_name) StatusLines.file_name = file_name;
   if (m.refresh_status) {
     WaitButtonsReleased();
@@ -146,17 +158,33 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_DRAW, 1, DrawLine},
     {MENU_DRAW, 2, DrawBox},
     {MENU_DRAW, 3, CircleCommand},
+    {MENU_DRAW, 4, TextCommand},
     {MENU_DRAW, 5, ArcCommand},
     {MENU_DRAW, 6, DrawPolygon},
     {MENU_DRAW, 8, [] { RunMenu(MENU_DRAW_OTHER); }},
+    {MENU_DRAW_OTHER, 1, DrawBezier},
+    {MENU_DRAW_OTHER, 2, [] { DrawMark(OBJ_MARK); }},
+    {MENU_DRAW_OTHER, 3, ArrowCommand},
     {MENU_DRAW_OTHER, 4, [] { RunMenu(MENU_COMPLEX_LINE); }},
+    {MENU_DRAW_OTHER, 5, FunctionGeneratorCommand},
+    {MENU_COMPLEX_LINE, 1, PlaceComplex},
     {MENU_COMPLEX_LINE, 2, ComplexTypeDialog},
+    {MENU_EDIT, 1, EditCopy},
+    {MENU_EDIT, 2, EditMove},
+    {MENU_EDIT, 3, EditErase},
+    {MENU_EDIT, 4, EditScale},
+    {MENU_EDIT, 5, EditRotate},
     {MENU_EDIT, 6, EditXtend},
     {MENU_EDIT, 7, EditFillet},
+    {MENU_EDIT, 8, EditUndo},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
+    {MENU_EDIT_OTHER, 1, EditArray},
+    {MENU_EDIT_OTHER, 2, EditMirror},
     {MENU_EDIT_OTHER, 3, EditBreak},
     {MENU_EDIT_OTHER, 4, EditExplode},
+    {MENU_EDIT_OTHER, 5, EditRubber},
     {MENU_EDIT_OTHER, 6, EditTrim},
+    {MENU_EDIT_OTHER, 7, EditFit},
     {MENU_ALTER, 1, AlterLayer},
     {MENU_ALTER, 2, AlterText},
     {MENU_ALTER, 3, AlterStyle},
@@ -193,19 +221,45 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_FILE, 3, [] { RunMenu(MENU_FILE_XTRACT); }},
     {MENU_FILE, 4, [] { RunMenu(MENU_FILE_IMPORT); }},
     {MENU_FILE, 6, DwgSizeDialog},
+    {MENU_FILE, 7, EraseDrawingFileCommand},
     {MENU_FILE, 8, SaveConfigurationCommand},
     {MENU_FILE, 9, DosShellCommand},
     {MENU_FILE_XTRACT, 1, ExtractDrawingCommand},
+    {MENU_FILE_XTRACT, 3, ExportPicCommand},
+    {MENU_FILE_XTRACT, 4, ExportScreenWindowCommand},
+    {MENU_FILE_XTRACT, 5, ExportDxfCommand},
     {MENU_FILE_IMPORT, 1, ImportDrawingCommand},
     {MENU_SYMBOL, 1, UseSymbol},
     {MENU_SYMBOL, 2, MakeSymbol},
     {MENU_SYMBOL, 3, DeleteSymbolCommand},
     {MENU_SYMBOL, 4, ResetSymbolCommand},
+    {MENU_FILE_IMPORT, 3, ImportPicCommand},
+    {MENU_FILE_IMPORT, 4, ImportAsciiCommand},
+    {MENU_FILE_IMPORT, 5, ImportValueCommand},
+    {MENU_FILE_IMPORT, 6, ImportHpglCommand},
+    {MENU_FILE_IMPORT, 7, ImportDxfCommand},
     {MENU_SYMBOL, 6, [] { RunMenu(MENU_SYMBOL_FONT); }},
     {MENU_SYMBOL_FONT, 1, DefineLetter},
     {MENU_SYMBOL_FONT, 2, ReadFontCommand},
     {MENU_SYMBOL_FONT, 3, WriteFontCommand},
-    {MENU_MEASURE, 8, [] { RunMenu(MENU_MEASURE_OTHER); }},
+    {MENU_MEASURE, 1, [] { DrawDimension(DIM_LINEAR); }},
+    {MENU_MEASURE, 2, [] { DrawMark(OBJ_COORD); }},
+    {MENU_MEASURE, 3, [] { DrawDimension(DIM_RADIUS); }},
+    {MENU_MEASURE, 4, [] { DrawDimension(DIM_DIAMETER); }},
+    {MENU_MEASURE, 5, AngleDimension},
+    {MENU_MEASURE, 6, DrawLeader},
+    {MENU_MEASURE, 8,
+     [] {
+       // The measurements leave the point requests as they found them.
+       ScopedValue given(PointInput.FirstPointGiven);
+       ScopedValue reference(PointInput.ReferenceActive);
+       RunMenu(MENU_MEASURE_OTHER);
+     }},
+    // After a result the menu highlights the item numbered like the row chosen in the result list;
+    // Esc in the list leaves the menu.
+    {MENU_MEASURE_OTHER, 1, [] { Menus.next_choice = static_cast<int16_t>(MeasureLength()); }},
+    {MENU_MEASURE_OTHER, 2, [] { Menus.next_choice = static_cast<int16_t>(MeasureAngle()); }},
+    {MENU_MEASURE_OTHER, 3, [] { Menus.next_choice = static_cast<int16_t>(MeasureArea()); }},
     {MENU_MEASURE_OTHER, 4, UnitsDialog},
     {MENU_MEASURE_OTHER, 5, QueryObject},
     {MENU_CYCLE, 1, SlideGet},
@@ -245,7 +299,13 @@ int RunMenu(int menu) {
     ShowPrompt(m.title);
     RunSubMenu(m.items, &choice, m.main_item);
     if (choice == 0) return 0;
+    Menus.next_choice = -1;
     RunItem(menu, choice);
+    if (Menus.next_choice >= 0) {
+      choice = Menus.next_choice;
+      Menus.next_choice = -1;
+      if (choice == 0) return 0;
+    }
     if (m.rule == MENU_ONCE) return choice;
     if (m.rule == MENU_UNTIL_EXIT && (m.exit_items & (1u << choice))) return choice;
   }

@@ -48,6 +48,9 @@ struct MenusState {
   // Set before each IMAGE command; a command that was cancelled (its view did not change)
   // clears it, and the IMAGE menu then does not redraw.
   bool image_redraw = true;
+  // Set by a command to choose the item its menu highlights next (0 leaves the menu); -1 keeps
+  // the menu's own choice.
+  int16_t next_choice = -1;
 };
 // The built-in command table and no redraw hook.
 MenusState BuiltInMenus();

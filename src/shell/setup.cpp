@@ -3,7 +3,10 @@
 
 #include "calc/formula.h"
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/function_generator.h"
+#include "commands/draw/text_commands.h"
 #include "commands/edit/alter_commands.h"
+#include "commands/edit/transform_edits.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
 #include "commands/symbol/symbol_commands.h"
@@ -61,6 +64,7 @@ void ResetAllState() {
   ResetObjectStore();
   DrawObjectByIndex = NoObjectHook;
   EraseObjectHook = NoObjectHook;
+  UndoRedrawHook = nullptr;
   ResetSymbolTable();
   ResetSlideTable();
   ResetUndoBuffer();
@@ -89,9 +93,12 @@ void ResetAllState() {
   // The commands and the shell.
   ResetBasicShapes();
   ResetAlterCommands();
+  ResetTextCommands();
+  ResetFunctionGenerator();
   ResetFileCommands();
   ResetViewCommands();
   ResetSymbolCommands();
+  ResetTransformEdits();
   ResetPlotOutput();
   ResetHpgl();
   ResetPrinter();
@@ -103,6 +110,7 @@ void ConnectSubsystems() {
   // The store draws and erases its objects through the renderer.
   DrawObjectByIndex = DrawObjectAt;
   EraseObjectHook = EraseObjectAt;
+  UndoRedrawHook = [] { RedrawAll(1, ObjectStore.count); };
   // A redraw strokes text with the stroke font, paints the grid and shows the status lines.
   DrawTextHook = StrokeText;
   PaintGridHook = PaintGrid;

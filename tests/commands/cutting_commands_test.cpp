@@ -171,7 +171,7 @@ TEST_F(CuttingCommandTest, UndoAfterModifyOrDoubleBringsBackTheLine) {
       EXPECT_NEAR(PolylineVertex(edited, k).X, c.edited[k].X, 1e-6) << k;
       EXPECT_NEAR(PolylineVertex(edited, k).Y, c.edited[k].Y, 1e-6) << k;
     }
-    EXPECT_TRUE(UndoRun(nullptr));
+    EXPECT_EQ(UndoRun(), UNDO_DONE);
     ASSERT_EQ(ObjectStore.count, 1);
     const ObjectRecord& back = *ObjectAt(1);
     ASSERT_EQ(back.PTS, 2);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "commands/draw/basic_shapes.h"
+#include "commands/draw/curves.h"
+#include "commands/draw/function_generator.h"
+#include "graphics/render.h"
 #include "interaction/point_fixture.h"
 
 namespace draw_test {
@@ -130,6 +133,39 @@ TEST_F(DrawTest, ARefusedRecordEndsTheCommandSilently) {
        DrawCircle},
       {"arc", [] {}, [] { DrawArc(OBJ_ARC); }},
       {"polygon", [] {}, DrawPolygon},
+      {"bezier", [] {}, DrawBezier},
+      // The curves made from a list of points ask for the points first.
+      {"complex line",
+       [] {
+         Point("0,0");
+         Point("10,0");
+         Keys({KEY_ESC});
+       },
+       [] { DrawComplex(COMPLEX_LINES); }},
+      {"spline",
+       [] {
+         Point("0,0");
+         Point("10,0");
+         Keys({KEY_ESC});
+       },
+       [] { DrawComplex(COMPLEX_SPLINE); }},
+      {"freehand stroke",
+       [] {
+         MoveTo(100, 100);
+         Keys({KEY_ENTER});
+         MoveTo(110, 100);
+         MoveTo(120, 100);
+         MoveTo(130, 100);
+         Keys({KEY_ENTER, KEY_ESC});
+       },
+       DrawFreehand},
+      {"function generator",
+       [] {
+         ResetFunctionGenerator();
+         Keys({'A'});
+         Point("0,0");
+       },
+       FunctionGeneratorCommand},
   };
   Add(OBJ_LINE, 1, 1, 1, 1);
   FillStore();
@@ -185,6 +221,9 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       {"arc, end", two, [] { DrawArc(OBJ_ARC); }},
       {"polygon, centre", sides, DrawPolygon},
       {"polygon, first vertex", [&] { sides(), one(); }, DrawPolygon},
+      {"bezier, start", [] {}, DrawBezier},
+      {"bezier, end", one, DrawBezier},
+      {"bezier, control point", two, DrawBezier},
   };
   // The rubber band is drawn solid, slim and in one colour whatever the object will be; the
   // cancelled object must go the same way.
@@ -200,6 +239,8 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       {"crosses, thick", STYLE_CROSS, WIDTH_THICK, 1},
       {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
   };
+  // A fill must not be drawn by a band and left behind.
+  Config.fill_pattern = 5;
   for (const Look& look : looks) {
     SCOPED_TRACE(look.what);
     Config.style_attribute = look.style;
@@ -214,11 +255,43 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       c.run();
       EXPECT_EQ(ObjectStore.count, 0);
       EXPECT_EQ(Differences(before, Frame()), 0);
+      EXPECT_TRUE(PointInput.BezierEndFollows);
     }
   }
 }
 
 // [SECTION] Line
+
+// A finished line is on the screen as its style draws it, not as the band it was dragged with:
+// erasing it in its style gives back the empty window (but for the point marks), whether or not
+// a band was dragged.
+TEST_F(DrawTest, AFinishedLineShowsInItsOwnStyle) {
+  const struct {
+    const char* what;
+    int16_t style, width;
+    uint8_t bw;
+  } looks[] = {
+      {"dashed", STYLE_DASH, WIDTH_SLIM, 1},
+      {"fat", STYLE_SOLID, WIDTH_FAT, 1},
+      {"layer colours", STYLE_SOLID, WIDTH_SLIM, 0},
+  };
+  for (const auto& look : looks)
+    WithDragOnAndOff([&] {
+      SCOPED_TRACE(look.what);
+      Config.style_attribute = look.style;
+      Config.width_attribute = look.width;
+      Config.toggles[TOGGLE_BW] = look.bw;
+      const std::vector<uint8_t> before = Frame();
+      Point("100,150");
+      Point("R200,-60");
+      Keys({KEY_ESC});
+      DrawLine();
+      ASSERT_EQ(ObjectStore.count, 1);
+      EraseObjectAt(1);
+      EXPECT_EQ(Differences(before, Frame(), {{100, 150}, {300, 90}}), 0);
+      TakeLastObject();
+    });
+}
 
 TEST_F(DrawTest, LineChain) {
   PointInput.StartPoint = WorldPoint{-7, 8};  // left from an earlier chain

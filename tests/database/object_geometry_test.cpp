@@ -129,6 +129,7 @@ std::vector<Pt> DefiningPoints(const ObjectRecord& r) {
     case OBJ_BEZIER:
       return {p, at(dx, dy), at(a, b)};
     case OBJ_ARC:  // centre, start, middle and end on the ellipse of aspect DY
+    case OBJ_ANGLE:
       return {p, clockwise(dx, dx / dy, a), clockwise(dx, dx / dy, (a + b) / 2),
               clockwise(dx, dx / dy, b)};
     case OBJ_POLY: {  // centre and every vertex
@@ -240,20 +241,21 @@ TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
   const Case cases[] = {
       {"LINE", Record(OBJ_LINE, 1, 2, 3, 4), ALL},
       {"ARROW along X", Record(OBJ_ARROW, 5, 5, 4, 0.8, 0), ALL},
-      // A slanted head or symbol grows by |sin A| + |cos A| times a uniform factor.
-      {"ARROW slanted", Record(OBJ_ARROW, 5, 5, 4, 0.8, 1.1), MOVE | ROTATE},
+      // A slanted head or symbol cannot follow a stretch (it would be sheared).
+      {"ARROW slanted", Record(OBJ_ARROW, 5, 5, 4, 0.8, 1.1), ALL & ~STRETCH},
       {"CIRCLE with aspect 2", Record(OBJ_CIRCLE, 1, 1, 3, 0, 2, 0), ALL},
-      {"CIRCLE turned", Record(OBJ_CIRCLE, 1, 1, 3, 0, 1.5, 0.4), MOVE | SCALE | ROTATE},
-      {"STRING level", level_text, MOVE | SCALE | STRETCH | ROTATE},
+      {"CIRCLE turned", Record(OBJ_CIRCLE, 1, 1, 3, 0, 1.5, 0.4), ALL & ~STRETCH},
+      // A mirrored text stays readable: its box is mirrored, not its first character.
+      {"STRING level", level_text, ALL & ~MIRROR},
       {"STRING slanted", text, MOVE | SCALE | ROTATE},
-      {"BOX level", Record(OBJ_BOX, 1, 2, 6, 3, 0), MOVE | SCALE | STRETCH | ROTATE},
-      {"BOX turned", Record(OBJ_BOX, 1, 2, 6, 3, 0.3), MOVE | SCALE | ROTATE},
+      {"BOX level", Record(OBJ_BOX, 1, 2, 6, 3, 0), ALL},
+      {"BOX turned", Record(OBJ_BOX, 1, 2, 6, 3, 0.3), ALL & ~STRETCH},
       {"BEZIER", Record(OBJ_BEZIER, 1, 2, 8, -2, 3, 5), ALL},
       {"ARC", Record(OBJ_ARC, 3, 4, 5, 1, 0.2, 2.0), ALL},
       {"ARC with aspect 0.5", Record(OBJ_ARC, 3, 4, 5, 0.5, 0.2, 2.0), ALL & ~ROTATE},
       {"POLY", Record(OBJ_POLY, 3, 4, 5, 1, 0.3, 6), ALL},
       {"POLY with aspect 2", Record(OBJ_POLY, 3, 4, 5, 2, 0.3, 5), ALL & ~ROTATE},
-      {"SYMBOL scaled and turned", turned_symbol, MOVE | ROTATE},
+      {"SYMBOL scaled and turned", turned_symbol, MOVE | SCALE | ROTATE},
       {"SYMBOL stretched", stretched_symbol, MOVE | SCALE | STRETCH},
       {"DIM", Record(OBJ_DIM, 1, 2, 30, 10, 2, 1.5), ALL},
       {"COMPLX", Polyline(OBJ_COMPLX, {{0, 0}, {10, 0}, {10, 5}, {-2, 7}}), ALL},
@@ -262,6 +264,7 @@ TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
       {"ICON", Record(OBJ_ICON, 1, 2, 5, 5, 1, 0), ALL},
       {"COORD", Record(OBJ_COORD, 1, 2, 15, 20, 1, 0), ALL},
       {"ANGLE", Record(OBJ_ANGLE, 1, 2, 50, 1, 0.3, 1.2), ALL},
+      {"ANGLE with aspect 2", Record(OBJ_ANGLE, 1, 2, 50, 2, 0.3, 1.2), ALL & ~ROTATE},
       {"LEADER", Record(OBJ_LEADER, 5, 5, -2, 3, kPi / 3, 20), ALL},
   };
   for (const Case& c : cases) {
@@ -281,8 +284,34 @@ TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
   EXPECT_EQ(stored.DX, 10.0);
 }
 
+// The four corners of a text's box: base line start and end, and the tops above them.
+std::vector<Pt> TextBox(const ObjectRecord& r) {
+  const double along = static_cast<double>(r.text.size()) * r.DX;
+  const double ax = along * r.A, ay = along * r.B, ux = -r.DY * r.B, uy = r.DY * r.A;
+  return {{r.Xr, r.Yr},
+          {r.Xr + ax, r.Yr + ay},
+          {r.Xr + ux, r.Yr + uy},
+          {r.Xr + ax + ux, r.Yr + ay + uy}};
+}
+
+TEST(ObjectTransformTest, AMirroredTextFillsTheMirrorImageOfItsBoxAndStaysReadable) {
+  for (const double degrees : {0.0, 30.0, 90.0, 200.0}) {
+    SCOPED_TRACE(degrees);
+    const double angle = degrees * kPi / 180;
+    ObjectRecord r = Record(OBJ_STRING, 2, 3, 1.5, 2, std::cos(angle), std::sin(angle));
+    r.text = "ABCD";
+    std::vector<Pt> expected = TextBox(r);
+    for (Pt& q : expected) q.x = 8 - q.x;
+    MirrorObject(r, 4);
+    EXPECT_TRUE(SamePoints(expected, TextBox(r)));
+    EXPECT_GT(r.DX, 0.0);  // drawn: a text of negative advance is not
+    EXPECT_GT(r.DY, 0.0);
+    EXPECT_NEAR(std::atan2(r.B, r.A), -std::atan2(std::sin(angle), std::cos(angle)), 1e-9);
+  }
+}
+
 TEST(ObjectTransformTest, TypesWithoutShapeSlotsKeepThemUnderEveryTransform) {
-  for (const ObjectType type : {OBJ_MARK, OBJ_ICON, OBJ_COORD, OBJ_ANGLE, ObjectType{0}}) {
+  for (const ObjectType type : {OBJ_MARK, OBJ_ICON, OBJ_COORD, ObjectType{0}}) {
     for (const Transform& t : kTransforms) {
       SCOPED_TRACE(std::string(ObjectTypeName(type)) + " " + t.name);
       const ObjectRecord before = Record(type, 1, 2, 5, 6, 0.3, 1.2);
@@ -322,22 +351,37 @@ TEST(ObjectTransformTest, RulesForSizesAndAngles) {
        [](ObjectRecord& r) { MirrorObject(r, 5); }, 10, 0, -2, 0, 0, 0},
       {"STRING at 30 degrees turned 60", Record(OBJ_STRING, 0, 0, 2, 3, std::sqrt(3) / 2, 0.5),
        [](ObjectRecord& r) { RotateObject(r, 0, 0, kPi / 3); }, 0, 0, 2, 3, 0, 1},
-      {"STRING mirrored: advance and cosine change sign",
+      {"STRING mirrored: it keeps its sizes and reads at -30 degrees",
        Record(OBJ_STRING, 1, 0, 2, 3, std::sqrt(3) / 2, 0.5),
-       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, -2, 3, -std::sqrt(3) / 2, 0.5},
+       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 2, 3, std::sqrt(3) / 2, -0.5},
       {"ARROW pointing up scaled (2, 3)", Record(OBJ_ARROW, 0, 0, 4, 1, kPi / 2),
        [](ObjectRecord& r) { ScaleObject(r, 2, 3, 0, 0); }, 0, 0, 12, 2, kPi / 2, 0},
-      {"ARROW mirrored: head length changes sign", Record(OBJ_ARROW, 1, 0, 4, 1, 0.5),
-       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, -4, 1, 0.5, 0},
+      {"ARROW mirrored: head length and direction change sign", Record(OBJ_ARROW, 1, 0, 4, 1, 0.5),
+       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, -4, 1, -0.5, 0},
+      {"ARROW turned 45 scaled 3: sizes times 3", Record(OBJ_ARROW, 0, 0, 4, 1, kPi / 4),
+       [](ObjectRecord& r) { ScaleObject(r, 3, 3, 0, 0); }, 0, 0, 12, 3, kPi / 4, 0},
+      {"ARROW scaled -2: the head turns round", Record(OBJ_ARROW, 1, 1, 4, 1, 0.5),
+       [](ObjectRecord& r) { ScaleObject(r, -2, -2, 0, 0); }, -2, -2, -8, -2, 0.5, 0},
       {"SYMBOL turned 45 scaled (2, 4)", Record(OBJ_SYMBOL, 0, 0, 1, 1, kPi / 4),
-       [](ObjectRecord& r) { ScaleObject(r, 2, 4, 0, 0); }, 0, 0, 3 * std::sqrt(2),
-       3 * std::sqrt(2), kPi / 4, 0},
+       [](ObjectRecord& r) { ScaleObject(r, 2, 4, 0, 0); }, 0, 0, std::sqrt(10), std::sqrt(10),
+       kPi / 4, 0},
       {"SYMBOL mirrored: scale and rotation stay", Record(OBJ_SYMBOL, 1, 0, 2, 3, 0.5),
        [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 2, 3, 0.5, 0},
+      // The text runs along the line: its height (across) takes X, its width (along) Y.
       {"vertical DIM scaled (2, 3)", Record(OBJ_DIM, 0, 0, 0, 10, 2, 1),
-       [](ObjectRecord& r) { ScaleObject(r, 2, 3, 0, 0); }, 0, 0, 0, 30, 6, 2},
+       [](ObjectRecord& r) { ScaleObject(r, 2, 3, 0, 0); }, 0, 0, 0, 30, 4, 3},
+      {"level DIM scaled (2, 3)", Record(OBJ_DIM, 0, 0, 10, 0, 2, 1),
+       [](ObjectRecord& r) { ScaleObject(r, 2, 3, 0, 0); }, 0, 0, 20, 0, 6, 2},
+      {"DIM at 45 degrees scaled 2", Record(OBJ_DIM, 0, 0, 10, 10, 2, 1),
+       [](ObjectRecord& r) { ScaleObject(r, 2, 2, 0, 0); }, 0, 0, 20, 20, 4, 2},
       {"BOX mirrored", Record(OBJ_BOX, 1, 0, 6, 3, 0.3, 0.25),
-       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 6, 3, kPi - 0.3, -0.25},
+       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 6, -3, kPi - 0.3, -0.25},
+      {"CIRCLE turned mirrored", Record(OBJ_CIRCLE, 1, 0, 6, 0, 2, 0.3),
+       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 6, 0, 2, -0.3},
+      {"ANGLE 0..pi/2 mirrored", Record(OBJ_ANGLE, 0, 0, 3, 1, 0, kPi / 2),
+       [](ObjectRecord& r) { MirrorObject(r, 5); }, 10, 0, 3, 1, kPi / 2, kPi},
+      {"ANGLE turned 90", Record(OBJ_ANGLE, 0, 0, 3, 1, 0, kPi / 2),
+       [](ObjectRecord& r) { RotateObject(r, 0, 0, kPi / 2); }, 0, 0, 3, 1, -kPi / 2, 0},
       {"POLY mirrored", Record(OBJ_POLY, 1, 0, 6, 1, 0.3, 5),
        [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 6, 1, kPi - 0.3, 5},
       {"POLY turned", Record(OBJ_POLY, 0, 0, 6, 1, 0.3, 5),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "database/memory_budget.h"
@@ -21,6 +23,7 @@ class UndoBufferTest : public ::testing::Test {
     drawn.clear();
     EraseObjectHook = [](int index) { erased.push_back(index); };
     DrawObjectByIndex = [](int index) { drawn.push_back(index); };
+    UndoRedrawHook = nullptr;  // every object erased and drawn by itself
   }
   void TearDown() override {
     ResetAll();
@@ -46,8 +49,19 @@ class UndoBufferTest : public ::testing::Test {
     circle->DX = 3;
     circle->A = 1;
   }
-  static void AddLines(int n) {
-    for (int i = 1; i <= n; ++i) NewObject(OBJ_LINE)->Xr = i;
+  static void AddLines(int n) { AddLinesFrom(1, n); }
+  static void AddLinesFrom(int x, int n) {
+    for (int i = 0; i < n; ++i) NewObject(OBJ_LINE)->Xr = x + i;
+  }
+  // The objects of the store as text, in any order: those at Xr 100 and beyond (drawn after an
+  // edit) or the others.
+  static std::multiset<std::string> Objects(bool drawn_later) {
+    std::multiset<std::string> objects;
+    for (int i = 1; i <= ObjectStore.count; ++i) {
+      const ObjectRecord* r = ObjectAt(i);
+      if (r && (r->Xr >= 100.0) == drawn_later) objects.insert(ObjectAsText(*r));
+    }
+    return objects;
   }
   // Selected objects: the last n of the store.
   static void MoveLast(int n, double dx, double dy) {
@@ -81,7 +95,7 @@ TEST_F(UndoBufferTest, RestoreAfterAChangeInPlaceBringsBackTheDrawing) {
   ScaleObject(*ObjectAt(3), 2, 2, 0, 0);
   ASSERT_NE(StoreAsText(), before);
 
-  EXPECT_TRUE(UndoRun(nullptr));
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
   EXPECT_EQ(StoreAsText(), before);
   EXPECT_EQ(FreeMemory(), free);  // the edited versions freed, the copies handed back
   EXPECT_EQ(erased, (std::vector<int>{4, 3, 2}));
@@ -90,7 +104,7 @@ TEST_F(UndoBufferTest, RestoreAfterAChangeInPlaceBringsBackTheDrawing) {
   EXPECT_EQ(UndoBuffer.mode, UNDO_NONE);
 
   // A second undo does nothing.
-  EXPECT_FALSE(UndoRun(nullptr));
+  EXPECT_EQ(UndoRun(), UNDO_NOTHING);
   EXPECT_EQ(StoreAsText(), before);
 }
 
@@ -103,7 +117,7 @@ TEST_F(UndoBufferTest, RestoreAfterAnEraseBringsTheObjectsBack) {
   for (int k = 0; k < 3; ++k) DeleteLastObject();
   erased.clear();
 
-  EXPECT_TRUE(UndoRun(nullptr));
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
   EXPECT_TRUE(erased.empty());  // the count went down: nothing is removed
   EXPECT_EQ(ObjectStore.count, 5);
   EXPECT_EQ(StoreAsText(), before);
@@ -123,7 +137,7 @@ TEST_F(UndoBufferTest, RemoveAddedTakesAwayEveryCopy) {
   }
   ASSERT_EQ(ObjectStore.count, 10);
 
-  EXPECT_TRUE(UndoRun(nullptr));
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
   EXPECT_EQ(ObjectStore.count, 4);
   EXPECT_EQ(erased, (std::vector<int>{10, 9, 8, 7, 6, 5}));
   EXPECT_EQ(StoreAsText(), before);
@@ -136,42 +150,142 @@ TEST_F(UndoBufferTest, RemoveAddedNeverGrowsAShorterStore) {
   UndoBuffer.mode = UNDO_REMOVE_ADDED;
   DeleteLastObject();
   erased.clear();
-  EXPECT_FALSE(UndoRun(nullptr));
+  EXPECT_EQ(UndoRun(), UNDO_NOTHING);
   EXPECT_EQ(ObjectStore.count, 3);
   EXPECT_TRUE(erased.empty());
 }
 
-TEST_F(UndoBufferTest, AnOverflowingRecordAsksBeforeUndoing) {
+TEST_F(UndoBufferTest, AnEditOfManyObjectsIsUndoneWhole) {
+  AddLines(50);
+  const std::string before = StoreAsText();
   AddLines(250);
   ASSERT_TRUE(UndoRecord(250));
-  ASSERT_EQ(UndoBuffer.copies.size(), 200u);  // the first 200 in store order
-  EXPECT_EQ(UndoBuffer.copies[199]->Xr, 200.0);
-  EXPECT_TRUE(UndoOverflowed());
+  EXPECT_EQ(UndoBuffer.copies.size(), 250u);  // no cap below the store's own limits
+  UndoBuffer.mode = UNDO_RESTORE;
   MoveLast(250, 0, 1);
-  const std::string edited = StoreAsText();
+  // ERASE of the first 50, after the edit, in another record would replace this one; here the
+  // first 50 stay as they are and only the 250 edited come back.
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  ASSERT_EQ(ObjectStore.count, 300);
+  for (int i = 51; i <= 300; ++i) EXPECT_EQ(ObjectAt(i)->Yr, 0.0) << i;
+  EXPECT_EQ(StoreAsText().substr(0, before.size()), before);
+}
 
+TEST_F(UndoBufferTest, ObjectsDrawnAfterTheEditStay) {
   struct Case {
     const char* name;
-    bool (*go_on)();
+    UndoMode mode;
+    void (*edit)();
   };
-  for (const Case& c : {Case{"no question", nullptr}, Case{"CANCEL", [] { return false; }}}) {
+  const Case cases[] = {
+      {"MOVE", UNDO_RESTORE, [] { MoveLast(2, 7, 7); }},
+      {"ERASE", UNDO_RESTORE, [] { DeleteLastObject(), DeleteLastObject(); }},
+      {"COPY", UNDO_REMOVE_ADDED,
+       [] { MoveObject(*CloneObject(*ObjectAt(ObjectStore.count)), 1, 0); }},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UndoBuffer.mode = UNDO_RESTORE;
-    EXPECT_FALSE(UndoRun(c.go_on));
-    EXPECT_EQ(StoreAsText(), edited);
-    EXPECT_EQ(UndoBuffer.mode, UNDO_NONE);
-    EXPECT_EQ(UndoBuffer.copies.size(), 200u);  // kept until the next record
+    ResetAll();
+    AddFourObjects();
+    const std::multiset<std::string> before = Objects(false);
+    ASSERT_TRUE(UndoRecord(2));
+    UndoBuffer.mode = c.mode;
+    c.edit();
+    UndoSeal();            // the command has returned
+    AddLinesFrom(100, 3);  // drawn afterwards
+    EXPECT_EQ(UndoRun(), UNDO_DONE);
+    EXPECT_EQ(Objects(false), before);
+    EXPECT_EQ(Objects(true).size(), 3u);  // the new lines are all kept
   }
+}
 
-  // UNDO: the last 200 objects go and the 200 copies come back after the first 50.
+TEST_F(UndoBufferTest, TheOrderBeforeTheCommandComesBack) {
+  // A selection of objects 1 and 3 moves them to the end; undo of an ERASE, a MOVE or a COPY of
+  // them gives back the store exactly as it was before the command.
+  struct Case {
+    const char* name;
+    UndoMode mode;
+    void (*edit)();
+  };
+  const Case cases[] = {
+      {"ERASE", UNDO_RESTORE, [] { DeleteLastObject(), DeleteLastObject(); }},
+      {"MOVE", UNDO_RESTORE, [] { MoveLast(2, 3, 0); }},
+      {"COPY", UNDO_REMOVE_ADDED, [] { CloneObject(*ObjectAt(ObjectStore.count)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAll();
+    AddFourObjects();
+    const std::string before = StoreAsText();
+    UndoNoteOrder();
+    SwapObjects(3, 4);
+    SwapObjects(1, 3);  // the store now runs 4, 2, 1, 3
+    ASSERT_TRUE(UndoRecord(2));
+    UndoBuffer.mode = c.mode;
+    c.edit();
+    EXPECT_EQ(UndoRun(), UNDO_DONE);
+    EXPECT_EQ(StoreAsText(), before);
+  }
+}
+
+TEST_F(UndoBufferTest, AnUndoOfMostOfTheDrawingRedrawsItOnce) {
+  static int redraws = 0;
+  redraws = 0;
+  UndoRedrawHook = [] { ++redraws; };
+  AddLines(2);
+  AddFourObjects();
+  const std::string before = StoreAsText();
+  ASSERT_TRUE(UndoRecord(4));
   UndoBuffer.mode = UNDO_RESTORE;
-  EXPECT_TRUE(UndoRun([] { return true; }));
-  ASSERT_EQ(ObjectStore.count, 250);
-  EXPECT_EQ(ObjectAt(50)->Yr, 1.0);  // still edited
-  EXPECT_EQ(ObjectAt(51)->Xr, 1.0);
-  EXPECT_EQ(ObjectAt(51)->Yr, 0.0);
-  EXPECT_EQ(ObjectAt(250)->Xr, 200.0);
-  EXPECT_EQ(ObjectAt(250)->Yr, 0.0);
+  MoveLast(4, 1, 0);
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  EXPECT_EQ(StoreAsText(), before);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(erased.empty());
+  EXPECT_TRUE(drawn.empty());
+  // One object of six: erased and drawn by itself.
+  ASSERT_TRUE(UndoRecord(1));
+  UndoBuffer.mode = UNDO_RESTORE;
+  MoveLast(1, 1, 0);
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(erased, std::vector<int>{6});
+  EXPECT_EQ(drawn, std::vector<int>{6});
+}
+
+TEST_F(UndoBufferTest, ObjectsOfTheEditGoneSinceMeanNothingIsUndone) {
+  AddFourObjects();
+  ASSERT_TRUE(UndoRecord(2));
+  UndoBuffer.mode = UNDO_RESTORE;
+  MoveLast(2, 1, 1);
+  UndoSeal();
+  DeleteLastObject();  // an edited object goes without a record of its own
+  const std::string now = StoreAsText();
+  erased.clear();
+  EXPECT_EQ(UndoRun(), UNDO_DRAWING_CHANGED);
+  EXPECT_EQ(StoreAsText(), now);
+  EXPECT_TRUE(erased.empty());
+  EXPECT_EQ(UndoBuffer.mode, UNDO_NONE);
+  EXPECT_TRUE(UndoBuffer.copies.empty());
+}
+
+TEST_F(UndoBufferTest, TrimmedLinesComeBackAfterSeveralTrims) {
+  // Trims that shorten lines in place and cut one in two, each line recorded as it is picked.
+  AddLines(5);
+  const std::multiset<std::string> before = Objects(false);
+  ASSERT_TRUE(UndoRecord(0));
+  UndoBuffer.mode = UNDO_RESTORE;
+  ASSERT_TRUE(UndoAdd(2));
+  ObjectAt(2)->DX = 0.5;
+  ASSERT_TRUE(UndoAdd(4));
+  ObjectAt(4)->DX = 0.25;
+  MoveObject(*CloneObject(*ObjectAt(4)), 0.5, 0);  // the other piece
+  UndoSeal();
+  AddLinesFrom(100, 1);  // drawn afterwards
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  EXPECT_EQ(ObjectStore.count, 6);
+  EXPECT_EQ(Objects(false), before);
+  EXPECT_EQ(Objects(true).size(), 1u);
 }
 
 TEST_F(UndoBufferTest, AFullStoreRefusesTheCopiesAndLeavesNothingHalfRecorded) {
@@ -199,7 +313,7 @@ TEST_F(UndoBufferTest, AFullStoreRefusesTheCopiesAndLeavesNothingHalfRecorded) {
   MoveLast(2, 1, 1);
   const std::string edited = StoreAsText();
   ASSERT_NE(edited, before);
-  EXPECT_FALSE(UndoRun(nullptr));
+  EXPECT_EQ(UndoRun(), UNDO_NOT_RECORDED);
   EXPECT_EQ(StoreAsText(), edited);
 }
 
@@ -212,7 +326,7 @@ TEST_F(UndoBufferTest, UndoAddCopiesOneObjectAtATime) {
   EXPECT_TRUE(UndoAdd(9));  // an empty entry adds nothing
   ASSERT_EQ(UndoBuffer.copies.size(), 1u);
   ObjectAt(4)->DX = 99;
-  EXPECT_TRUE(UndoRun(nullptr));
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
   EXPECT_EQ(StoreAsText(), before);
 
   // A refused copy empties the buffer.
@@ -223,17 +337,18 @@ TEST_F(UndoBufferTest, UndoAddCopiesOneObjectAtATime) {
   EXPECT_TRUE(UndoBuffer.copies.empty());
 }
 
-TEST_F(UndoBufferTest, CopiesWithoutAFreeTableEntryAreReleased) {
+TEST_F(UndoBufferTest, CopiesWithoutRoomInTheStoreChangeNothing) {
   AddLines(5);
-  const int64_t start = FreeMemory();
   ASSERT_TRUE(UndoRecord(3));
   UndoBuffer.mode = UNDO_RESTORE;
   for (int k = 0; k < 3; ++k) DeleteLastObject();
-  ObjectStore.limit = 3;  // one free entry left
-  EXPECT_TRUE(UndoRun(nullptr));
-  EXPECT_EQ(ObjectStore.count, 3);
-  EXPECT_EQ(ObjectAt(3)->Xr, 3.0);
-  EXPECT_EQ(FreeMemory(), start + 2 * 30);  // the two lines that found no room are freed
+  ObjectStore.limit = 4;  // one free entry left: two of the three copies would be lost
+  const int64_t start = FreeMemory();
+  erased.clear();
+  EXPECT_EQ(UndoRun(), UNDO_NO_ROOM);
+  EXPECT_EQ(ObjectStore.count, 2);
+  EXPECT_TRUE(erased.empty());
+  EXPECT_EQ(FreeMemory(), start + 3 * 30);  // the copies are released with the record
 }
 
 }  // namespace

@@ -236,9 +236,15 @@ TEST_F(RenderTest, Texts) {
 
   Config.unit_code = UNIT_METER;
   Config.fix = 1;
-  RenderObject(Add(OBJ_COORD, 1.5, -2, 10, 10, 1.0, 0.0));
+  ObjectRecord* coord = Add(OBJ_COORD, 1.5, -2, 10, 10, 1.0, 0.0);
+  RenderObject(coord);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "(   1.5 M,  -2.0 M)");
+  // A moved label shows where it is now.
+  MoveObject(*coord, 2, 3);
+  RenderObject(coord);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1].text, "(   3.5 M,   1.0 M)");
 }
 
 TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {

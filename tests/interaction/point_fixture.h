@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "calc/formula.h"
 #include "dialog_fixture.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
+#include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/point_input.h"
 #include "interaction/typed_coordinates.h"
@@ -52,15 +55,26 @@ class PointTest : public DialogTest {
 
 // The number of pixels of the drawing window (its frame included) in which two frames differ:
 // prompts and readouts outside it do not count, and a failure reads better than a frame dump.
-inline int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+inline int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                       const std::vector<std::pair<double, double>>& except_near = {}) {
   if (a.size() != b.size()) return -1;
   const DrawingArea& w = Display.area;
   const int width = platform::FrameWidth();
+  // Pixels within 4 of a point in except_near (where a point mark stands) are left out; the view
+  // gives positions relative to the drawing area.
+  const auto excepted = [&](int x, int y) {
+    for (const auto& [px, py] : except_near) {
+      if (std::abs(x - w.xmin - ToScreenX(px)) <= 4 && std::abs(y - w.ymin - ToScreenY(py)) <= 4) {
+        return true;
+      }
+    }
+    return false;
+  };
   int n = 0;
   for (int y = w.ymin; y <= w.ymax; ++y) {
     for (int x = w.xmin; x <= w.xmax; ++x) {
       const size_t i = static_cast<size_t>(y) * width + x;
-      n += a[i] != b[i];
+      n += a[i] != b[i] && !excepted(x, y);
     }
   }
   return n;

@@ -180,7 +180,8 @@ TEST_F(MenusTest, MenuStringsGiveTheirItems) {
        {"UPDATE", "WINDOW", "LAST", "PAN", "_______", "DOUBLE", "HALF", "_______", "OTHER"}},
       {MENU_FILE,
        {"LOAD", "SAVE", "XTRACT", "IMPORT", "_______", "NEW", "ERASE", "CONFIG", "OSHELL"}},
-      {MENU_FILE_IMPORT, {"DWG", "_____", "PIC", "ASCII", "VALUE", "HPGL"}},
+      {MENU_FILE_IMPORT, {"DWG", "_____", "PIC", "ASCII", "VALUE", "HPGL", "DXF"}},
+      {MENU_FILE_XTRACT, {"DWG", "______", "PIC", "BSAVE", "DXF"}},
       {MENU_MEASURE_OTHER, {"LENGTH", "aNGLE", "AREA", "UNITS", "QUERY"}},
   };
   for (const ItemsCase& c : cases) {

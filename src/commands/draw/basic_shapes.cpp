@@ -66,7 +66,11 @@ void DrawLine() {
     GetVector(&line->Xr, &line->Yr, &line->DX, &line->DY);
     chain = WorldPoint{line->Xr + line->DX, line->Yr + line->DY};
     // A cancelled segment and a zero-length one are not kept.
-    if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) DeleteDraggedObject();
+    if (Cancelled() || (line->DX == 0.0 && line->DY == 0.0)) {
+      DeleteDraggedObject();
+    } else {
+      ShowDraggedObject();
+    }
   } while (!Cancelled());
 }
 
@@ -230,7 +234,8 @@ void CircleDefaultsDialog() {
     rows[kAspectRow - 1].label =
         PadText("ASPECT|" + FormatFactor(Config.circle_aspect), kAspectWidth);
     for (int mode = CIRCLE_RADIUS; mode <= CIRCLE_POINT; ++mode) {
-      rows[kFirstMethodRow + mode - 2].label.back() = mode == BasicShapes.circle_mode ? '~' : ' ';
+      std::string& label = rows[kFirstMethodRow + mode - 2].label;
+      label = MarkedLabel(label, mode == BasicShapes.circle_mode);
     }
     RunFormDialog(rows, kOkRow, &selected, &first);
     if (selected == kAspectRow) {
@@ -379,6 +384,7 @@ void DrawPolygon() {
     polygon->DX = Hypot(dx, dy);
     polygon->DY = 1.0;
     polygon->FILL = Config.fill_pattern;
+    ShowDraggedObject();
   }
   FinishDraw();
 }

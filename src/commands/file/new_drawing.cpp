@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/draw/text_commands.h"
 #include "commands/settings/option_dialogs.h"
 #include "commands/settings/value_fields.h"
 #include "commands/view/view_commands.h"
@@ -75,6 +76,7 @@ void NewDrawing() {
   View.ScaleY = 1.0 / View.Aspect;
   Config.bscale = 1.0;
   FreeDrawing();
+  TextCommands.serial = 0;  // the new drawing numbers its texts afresh
   if (HasFrame(Config.sheet_size)) {
     const SheetSize sheet = SheetOf(Config.sheet_size);
     const double k = SheetScale();

@@ -25,11 +25,6 @@
 
 // [SECTION] Helpers
 
-std::string MarkedLabel(std::string label, bool on) {
-  if (!label.empty()) label.back() = on ? '~' : ' ';
-  return label;
-}
-
 namespace {
 
 using platform::KEY_ENTER, platform::KEY_ESC;

@@ -10,10 +10,6 @@
 #include <cstdint>
 #include <string>
 
-// The row label with its last character set to "~" (on) or a blank (off): how dialogs mark the
-// choice in force and the options enabled.
-std::string MarkedLabel(std::string label, bool on);
-
 // GRID/SNAP: GRID and SNAP on or off, the grid spacing X, Y and the snap steps H, V (lengths,
 // greater than 0). The grid is taken off the screen while the dialog is up and painted again
 // when it is on.

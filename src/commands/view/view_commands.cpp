@@ -18,6 +18,7 @@
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/render_settings.h"
+#include "graphics/view.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/point_input.h"
@@ -119,23 +120,6 @@ bool SwapLastView() {
 
 // [SECTION] WINDOW and ALL
 
-namespace {
-
-// The scale that fits a box of w by h drawing units into `width` by `height` pixels: the box's
-// height fills the height when its width then fits, else its width fills the width.
-void FitScales(double w, double h, double width, double height, double* scale_x, double* scale_y) {
-  const double aspect = View.Aspect;
-  if (std::abs(w) * aspect * height <= std::abs(h) * width) {
-    *scale_y = std::abs(height / h);
-    *scale_x = *scale_y * aspect;
-  } else {
-    *scale_x = std::abs(width / w);
-    *scale_y = *scale_x / aspect;
-  }
-}
-
-}  // namespace
-
 bool ZoomWindow() {
   ScopedValue<uint8_t> snap(Config.snap_on, 0);
   const PixelXY p = ReadPointer();
@@ -147,8 +131,7 @@ bool ZoomWindow() {
   if (LastKey == KEY_ESC || dx == 0.0 || dy == 0.0) return false;
 
   const ViewState before = View;
-  double scale_x = 0, scale_y = 0;
-  FitScales(dx, dy, WindowWidth(), WindowHeight(), &scale_x, &scale_y);
+  double scale_x = FitScale(dx, dy, WindowWidth(), WindowHeight());
   // The scale rounded, the origin cut, to FIX decimals.
   const double m = std::pow(10.0, std::clamp<int>(Config.fix, 0, kMaxFix));
   scale_x = std::floor(scale_x * m + 0.5) / m;
@@ -170,11 +153,8 @@ bool ZoomAll() {
   if (w == 0.0 || h == 0.0) return false;
 
   const ViewState before = View;
-  double scale_x = 0, scale_y = 0;
-  FitScales(w, h, WindowWidth() - 2 * kAllMargin, WindowHeight() - 2 * kAllMargin, &scale_x,
-            &scale_y);
-  View.ScaleX = scale_x;
-  View.ScaleY = scale_y;
+  View.ScaleX = FitScale(w, h, WindowWidth() - 2 * kAllMargin, WindowHeight() - 2 * kAllMargin);
+  View.ScaleY = View.ScaleX / View.Aspect;
   View.OriginX = min_x - kAllMargin / View.ScaleX;
   View.OriginY = min_y - kAllMargin / View.ScaleY;
   if (!ViewFits(View)) return Refuse(before);

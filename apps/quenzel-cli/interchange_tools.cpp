@@ -1,0 +1,237 @@
+// quenzel-cli export and import.
+#include "interchange_tools.h"
+
+#include <cstdio>
+
+#include "commands/file/drawing_file_commands.h"
+#include "database/config_block.h"
+#include "database/drawing_file.h"
+#include "database/error_flag.h"
+#include "database/number_format.h"
+#include "database/object_store.h"
+#include "drawing_tools.h"
+#include "graphics/display.h"
+#include "options.h"
+#include "output/dxf_export.h"
+#include "output/dxf_import.h"
+#include "output/vector_export.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/setup.h"
+#include "shell/switches.h"
+
+namespace {
+
+const char kExportHelp[] =
+    "Usage: quenzel-cli export DRAWING.VLX -o OUTPUT.dxf|.svg|.pdf|.png [OPTION]...\n"
+    "Writes a drawing in another program's format, chosen by the output's extension:\n"
+    "  .dxf   a DXF drawing (DXF R2000, AC1015) in the drawing's unit\n"
+    "  .svg   an SVG picture, vector: texts as paths, fills as patterns, styles as dashes\n"
+    "  .pdf   a PDF page, the same\n"
+    "  .png   a PNG picture of any size, drawn the same way\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE    the file to write (required)\n"
+    "  --sheet NAME         SVG, PDF: the page: A0 to A5, letter, legal, tabloid, or fit (the\n"
+    "                       drawing with a 10 mm margin; the default); turned to match the "
+    "drawing\n"
+    "  --scale 1:N          SVG, PDF: N drawing millimetres to one on paper (default: the drawing\n"
+    "                       fills the sheet, or 277 mm on its longer side)\n"
+    "  --size WxH           PNG: the picture's size in pixels (default 1280x960)\n"
+    "  -h, --help           show this help and exit\n"
+    "\n"
+    "Exit status: 0 ok, 1 a drawing that cannot be read or a file that cannot be written,\n"
+    "2 bad usage.\n";
+
+const char kImportHelp[] =
+    "Usage: quenzel-cli import DRAWING.dxf -o OUTPUT.VLX\n"
+    "Reads a DXF drawing (ASCII DXF of any version) into a new drawing file, in the DXF's unit\n"
+    "when it names one ($INSUNITS), else in feet. What has no object of its own (dimensions,\n"
+    "solids, images, ...) is counted and named on standard error.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE  the drawing file to write (required)\n"
+    "  -h, --help         show this help and exit\n"
+    "\n"
+    "Exit status: 0 ok, 1 a file that cannot be read or written, or a drawing too large for the\n"
+    "object table (what fitted is written), 2 bad usage.\n";
+
+// The unit of a drawing made from a DXF of the $INSUNITS code; 0 for none that matches.
+UnitCode UnitOfDxf(int insunits) {
+  switch (insunits) {
+    case 1:
+      return UNIT_INCH;
+    case 2:
+      return UNIT_FEET;
+    case 3:
+      return UNIT_MILE;
+    case 4:
+      return UNIT_MM;
+    case 6:
+      return UNIT_METER;
+    case 7:
+      return UNIT_KM;
+    case 10:
+      return UNIT_YARD;
+    default:
+      return 0;
+  }
+}
+
+// The input and output of export and import: one argument and -o.
+int ParseInOut(const char* command, const char* help, const std::vector<std::string>& args,
+               std::string* input, std::string* output) {
+  bool options_done = false;
+  const std::string name = command;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool missing = false;
+    if (!options_done && IsHelp(arg)) {
+      std::fputs(help, stdout);
+      return kExitOk;
+    }
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && TakeOption(args, &i, "output", "-o", output, &missing)) {
+      if (missing) return Usage(name + ": option '--output' needs a file", name);
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      return Usage(name + ": unknown option '" + arg + "'", name);
+    } else if (input->empty()) {
+      *input = arg;
+    } else {
+      return Usage(name + ": unexpected argument '" + arg + "'", name);
+    }
+  }
+  if (input->empty()) return Usage(name + ": no input file given", name);
+  if (output->empty()) return Usage(name + ": no output file given (-o FILE)", name);
+  return -1;
+}
+
+std::string LowerExtension(const std::string& path) {
+  const std::string name = platform::FileNameOf(path);
+  const size_t dot = name.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool WriteText(const char* command, const std::string& path, const std::string& text) {
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  if (!platform::WriteFileReplacing(path, bytes)) {
+    std::fprintf(stderr, "quenzel-cli: %s: cannot write '%s'\n", command, path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ExportCommand(const std::vector<std::string>& args) {
+  std::string input, output, sheet = "fit", scale, size = "1280x960";
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    bool missing = false;
+    if (TakeOption(args, &i, "sheet", "--sheet", &sheet, &missing) ||
+        TakeOption(args, &i, "scale", "--scale", &scale, &missing) ||
+        TakeOption(args, &i, "size", "--size", &size, &missing)) {
+      if (missing) return Usage("export: --sheet, --scale and --size need a value", "export");
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  const int parsed = ParseInOut("export", kExportHelp, rest, &input, &output);
+  if (parsed >= 0) return parsed;
+  const std::string ext = LowerExtension(output);
+  VectorExportOptions vector;
+  if (ext == ".svg" || ext == ".pdf" || ext == ".png") {
+    vector.format = ext == ".svg" ? VECTOR_SVG : ext == ".pdf" ? VECTOR_PDF : VECTOR_PNG;
+  } else if (ext != ".dxf") {
+    return Usage("export: unknown output format '" + ext + "' (use .dxf, .svg, .pdf or .png)",
+                 "export");
+  }
+  if (!SheetSize(sheet, &vector.sheet_width_mm, &vector.sheet_height_mm)) {
+    return Usage("export: unknown sheet '" + sheet + "'", "export");
+  }
+  if (!scale.empty()) {
+    double n = 0;
+    char extra = 0;
+    if (std::sscanf(scale.c_str(), "1:%lf%c", &n, &extra) != 1 || !(n > 0)) {
+      return Usage("export: a scale is written 1:N, such as 1:50", "export");
+    }
+    vector.scale = 1.0 / n;
+  }
+  {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 20000 ||
+        h > 20000) {
+      return Usage("export: a size is written WxH in pixels, each 1 to 20000", "export");
+    }
+    vector.png_width = w;
+    vector.png_height = h;
+  }
+
+  platform::ResetPlatformState();
+  StartHeadless(SCREEN_VGA, CurrentStartDirectory());
+  LoadedDrawing drawing;
+  bool damaged = false;
+  if (!LoadForTool("export", input, &drawing, &damaged)) return kExitFailure;
+  ApplyDrawingSettings(drawing.settings, false);
+  ClearErrorFlag();
+  std::string text;
+  if (ext == ".dxf") {
+    text = EncodeDxf(1, ObjectStore.count, Config.unit_code);
+  } else if (std::string error; !EncodeVectorDrawing(vector, &text, &error)) {
+    std::fprintf(stderr, "quenzel-cli: export: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  if (!WriteText("export", output, text)) return kExitFailure;
+  return damaged ? kExitFailure : kExitOk;
+}
+
+int ImportCommand(const std::vector<std::string>& args) {
+  std::string input, output;
+  const int parsed = ParseInOut("import", kImportHelp, args, &input, &output);
+  if (parsed >= 0) return parsed;
+
+  platform::ResetPlatformState();
+  StartHeadless(SCREEN_VGA, CurrentStartDirectory());
+  std::vector<uint8_t> bytes;
+  if (!platform::ReadWholeFile(input, &bytes)) {
+    std::fprintf(stderr, "quenzel-cli: import: cannot read '%s'\n", input.c_str());
+    return kExitFailure;
+  }
+  DxfImportOptions options;
+  options.default_unit = 1.0 / UnitFactor(Config.unit_code);
+  const DxfImportResult result = ImportDxfBytes(bytes, options);
+  if (!result.read) {
+    std::fprintf(stderr, "quenzel-cli: import: '%s': %s\n", input.c_str(), result.error.c_str());
+    return kExitFailure;
+  }
+  if (const UnitCode unit = UnitOfDxf(result.insunits); unit != 0) Config.unit_code = unit;
+  for (int k = 0; k < 8; ++k) {
+    const int colour =
+        result.layer_colours[k] > 0 ? ScreenColourOfDxfColour(result.layer_colours[k]) : -1;
+    if (colour >= 0) DrawingAttributes.layer_colours[k] = static_cast<uint8_t>(colour);
+  }
+  FitView();
+  const std::vector<uint8_t> drawing =
+      EncodeDrawing(CaptureDrawingSettings(), DrawingWriteOptions{});
+  if (!platform::WriteFileReplacing(output, drawing)) {
+    std::fprintf(stderr, "quenzel-cli: import: cannot write '%s'\n", output.c_str());
+    return kExitFailure;
+  }
+  std::fprintf(stderr, "quenzel-cli: import: %d objects, %d symbols, %d inserts exploded\n",
+               result.objects, result.symbols, result.exploded);
+  if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
+    std::fprintf(stderr, "quenzel-cli: import: warning: %s\n", lost.c_str());
+  }
+  if (result.memory_out) {
+    std::fprintf(stderr,
+                 "quenzel-cli: import: ERROR: Memory OUT: the drawing holds the first %d "
+                 "objects\n",
+                 result.objects);
+    return kExitFailure;
+  }
+  return kExitOk;
+}

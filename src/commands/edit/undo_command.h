@@ -1,0 +1,7 @@
+// UNDO! of the EDIT menu: takes back the last recorded edit through the undo buffer and tells
+// the user when it cannot.
+//
+// Calls the undo buffer and the dialogs.
+#pragma once
+
+void EditUndo();

@@ -1,0 +1,57 @@
+// DXF import: the entities of a DXF drawing (read with dxflib) as objects of the store.
+//
+// LINE, CIRCLE, ARC and axis-parallel ELLIPSE become themselves (an aspect where they need one);
+// LWPOLYLINE and POLYLINE become COMPLX (closed ones repeat their first vertex), their bulges
+// ARC objects; a SPLINE with fit points becomes a SPLINE through them, a quadratic one by three
+// control points a BEZIER, any other a COMPLX through points no farther from the curve than a
+// thousandth of its size (rotated ellipses too); TEXT and MTEXT become STRINGs of plain text (one
+// per MTEXT line); POINT a MARK; each HATCH boundary loop a closed COMPLX filled with the pattern
+// nearest to the hatch's. An INSERT becomes a SYMBOL of its block while the symbol table has
+// room, and is exploded into the block's objects after that.
+//
+// Layers: "0" goes to layer 1 and a layer named 1 to 8 to that layer; every other layer takes,
+// in the order the file first names it, the next of layers 1 to 8, starting again at 1 after 8.
+// Coordinates are converted from the file's unit ($INSUNITS; none means the drawing's unit) to
+// drawing units. Everything else (dimensions, solids, images, ...) is counted by kind, never
+// dropped silently.
+//
+// Calls the object store, the symbol table, the object geometry and dxflib.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+
+#include "database/object_store.h"
+
+struct DxfImportOptions {
+  WorldPoint place;           // the file's origin goes here
+  double default_unit = 1.0;  // metres per file unit when the file names none
+};
+
+struct DxfImportResult {
+  bool read = false;        // the file could be read as DXF at all
+  std::string error;        // why not
+  int objects = 0;          // objects placed in the store
+  int symbols = 0;          // symbols made from blocks
+  int exploded = 0;         // INSERTs exploded because the symbol table was full
+  bool memory_out = false;  // the store refused an object: the import stopped there
+  std::map<std::string, int> not_represented;  // entity kinds that have no object, by count
+  int insunits = -1;                           // $INSUNITS of the file, -1 when absent
+  double metres_per_unit = 1.0;                // the conversion used
+  // Colours (DXF colour numbers) of the file's layers named 1 to 8; 0 when not given.
+  std::array<int, 8> layer_colours{};
+
+  int NotRepresented() const;
+};
+
+// Metres per unit of a $INSUNITS code, or 0 for an unknown or unitless code.
+double MetresPerDxfUnit(int insunits);
+
+// Reads DXF text and appends its objects; new symbols are added to the symbol table.
+DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOptions& options);
+
+// "3 not represented: 2 DIMENSION, 1 3DSOLID" style summary; empty when all was represented.
+std::string NotRepresentedText(const DxfImportResult& result);

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "database/config_block.h"
+#include "database/memory_budget.h"
+#include "database/number_format.h"
+#include "database/object_store.h"
+#include "database/symbol_table.h"
+#include "graphics/fill.h"
+#include "graphics/primitives.h"
+#include "output/dxf_export.h"
+#include "output/dxf_import.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class DxfTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    ResetObjectStore();
+    ResetSymbolTable();
+    ResetConfig();
+    ResetMemoryBudget();
+    SizeObjectStore();
+  }
+};
+
+struct RoundTripCase {
+  const char* what;
+  ObjectType type;
+  std::vector<double> slots;  // Xr Yr DX DY A B
+  std::vector<PointStep> steps;
+  std::string text;
+};
+
+// Objects DXF carries as themselves come back with the same slots, in every unit.
+TEST_F(DxfTest, ObjectsComeBackThroughDxf) {
+  const RoundTripCase cases[] = {
+      {"line", OBJ_LINE, {1.5, -2, 3, 4}, {}, ""},
+      {"circle", OBJ_CIRCLE, {10, 20, 5, 0, 1, 0}, {}, ""},
+      {"wide ellipse", OBJ_CIRCLE, {10, 20, 6, 0, 2, 0}, {}, ""},
+      {"tall ellipse", OBJ_CIRCLE, {10, 20, 3, 0, 0.5, 0}, {}, ""},
+      {"arc", OBJ_ARC, {0, 0, 4, 1, 0.5, 2.5}, {}, ""},
+      {"arc across 0", OBJ_ARC, {0, 0, 4, 1, 5.5, 7.0}, {}, ""},
+      {"wide elliptic arc", OBJ_ARC, {1, 2, 4, 2, 0.25, 3.0}, {}, ""},
+      {"tall elliptic arc", OBJ_ARC, {1, 2, 4, 0.5, 1.0, 4.0}, {}, ""},
+      {"bezier", OBJ_BEZIER, {1, 1, 10, 0, 5, 8}, {}, ""},
+      {"spline", OBJ_SPLINE, {2, 3, 0, 0, 0, 0}, {{4, 8}, {4, -7}, {5, 6}}, ""},
+      {"polyline", OBJ_COMPLX, {2, 3, 0, 0, 0, 0}, {{8, 5}, {5, -5}}, ""},
+      {"text at 30 degrees", OBJ_STRING, {1, 2, 1.5, 2, std::cos(kPi / 6), 0.5}, {}, "Plan A"},
+      {"mark", OBJ_MARK, {7, 8, 0, 0, 1, 0}, {}, ""},
+  };
+  for (const UnitCode unit : {UNIT_METER, UNIT_MM, UNIT_FEET, UNIT_INCH}) {
+    for (const RoundTripCase& c : cases) {
+      Reset();
+      ObjectRecord r;
+      r.type = c.type;
+      r.LAYER = 4;
+      r.Xr = c.slots[0];
+      r.Yr = c.slots[1];
+      r.DX = c.slots[2];
+      r.DY = c.slots[3];
+      if (c.slots.size() > 4) {
+        r.A = c.slots[4];
+        r.B = c.slots[5];
+      }
+      ObjectRef made = c.steps.empty() ? CloneObject(r) : nullptr;
+      if (!c.steps.empty()) {
+        std::vector<WorldPoint> points{{r.Xr, r.Yr}};
+        for (const PointStep& s : c.steps) {
+          points.push_back({points.back().X + s.dX, points.back().Y + s.dY});
+        }
+        made = MakePolyline(points, static_cast<int>(points.size()), c.type);
+        made->LAYER = 4;
+      }
+      ASSERT_NE(made, nullptr) << c.what;
+      if (!c.text.empty()) {
+        ASSERT_TRUE(SetObjectText(made, c.text));
+      }
+      const std::string dxf = EncodeDxf(1, 1, unit);
+      Reset();
+      DxfImportOptions options;
+      const DxfImportResult result = ImportDxfBytes(
+          std::span(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()), options);
+      ASSERT_TRUE(result.read) << c.what;
+      ASSERT_EQ(ObjectStore.count, 1) << c.what << " in unit " << unit;
+      const ObjectRecord* back = ObjectAt(1);
+      EXPECT_EQ(back->type, c.type) << c.what;
+      EXPECT_EQ(back->LAYER, 4) << c.what;
+      const double got[] = {back->Xr, back->Yr, back->DX, back->DY, back->A, back->B};
+      const size_t compared = c.steps.empty() ? c.slots.size() : 2;
+      for (size_t k = 0; k < compared; ++k) {
+        EXPECT_NEAR(got[k], c.slots[k], 1e-7 * std::max(1.0, std::abs(c.slots[k])))
+            << c.what << " slot " << k << " in unit " << unit;
+      }
+      ASSERT_EQ(back->points.size(), c.steps.size()) << c.what;
+      for (size_t k = 0; k < c.steps.size(); ++k) {
+        EXPECT_NEAR(back->points[k].dX, c.steps[k].dX, 1e-7) << c.what;
+        EXPECT_NEAR(back->points[k].dY, c.steps[k].dY, 1e-7) << c.what;
+      }
+      EXPECT_EQ(back->text, c.text) << c.what;
+    }
+  }
+}
+
+// The names, weights and colours that carry styles, widths and layer colours map back.
+TEST_F(DxfTest, AttributeMappingsGoBothWays) {
+  for (int style = STYLE_SOLID; style <= STYLE_NONE; ++style) {
+    EXPECT_EQ(StyleOfDxfLinetype(DxfLinetypeName(style)), style);
+  }
+  EXPECT_EQ(StyleOfDxfLinetype("HIDDEN2"), STYLE_DASH);
+  EXPECT_EQ(StyleOfDxfLinetype("ByLayer"), STYLE_SOLID);
+  for (int width = WIDTH_SLIM; width <= WIDTH_FAT; ++width) {
+    EXPECT_EQ(WidthOfDxfLineweight(DxfLineweight(width)), width);
+  }
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(ScreenColourOfDxfColour(DxfColourOfScreenColour(colour)), colour);
+  }
+  for (int fill = FILL_BLANK; fill <= FILL_CHECK; ++fill) {
+    double angle = 0;
+    const std::string name = DxfHatchPattern(fill, &angle);
+    EXPECT_EQ(FillOfDxfHatch(name, angle, fill == FILL_SOLID), fill) << name;
+  }
+  for (const UnitCode unit :
+       {UNIT_MM, UNIT_METER, UNIT_KM, UNIT_INCH, UNIT_FEET, UNIT_YARD, UNIT_MILE}) {
+    // The unit table is the program's own, to five figures; DXF gets the exact factors.
+    EXPECT_NEAR(MetresPerDxfUnit(DxfUnitsCode(unit)) * UnitFactor(unit), 1.0, 1e-4) << unit;
+  }
+}
+
+// A polyline bulge of 1 is a half circle, to the left of its chord going anticlockwise.
+TEST_F(DxfTest, BulgesBecomeArcs) {
+  const std::string dxf =
+      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n"
+      "10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n10\n2\n20\n5\n0\nENDSEC\n0\nEOF\n";
+  DxfImportOptions options;
+  const DxfImportResult result =
+      ImportDxfBytes(std::span(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()), options);
+  ASSERT_EQ(result.objects, 2);
+  const ObjectRecord* arc = ObjectAt(1);
+  ASSERT_EQ(arc->type, OBJ_ARC);
+  EXPECT_NEAR(arc->Xr, 1, 1e-9);
+  EXPECT_NEAR(arc->Yr, 0, 1e-9);
+  EXPECT_NEAR(arc->DX, 1, 1e-9);
+  // Anticlockwise from (0,0) to (2,0) about (1,0) passes below: clockwise angles 0 to pi.
+  EXPECT_NEAR(arc->A, 0, 1e-9);
+  EXPECT_NEAR(arc->B, kPi, 1e-9);
+  const ObjectRecord* line = ObjectAt(2);
+  ASSERT_EQ(line->type, OBJ_LINE);
+  EXPECT_NEAR(line->DY, 5, 1e-9);
+}
+
+}  // namespace

@@ -126,6 +126,67 @@ TEST_F(CuttingCommandTest, ARefusedPieceLeavesTheObjectsWhole) {
   }
 }
 
+// Without room for the copy of the second line picked, TRIM leaves that line as it is and ends
+// with "ERROR: Memory OUT"; UNDO! still takes back the trim made before, and only it.
+TEST_F(CuttingCommandTest, ATrimWithoutRoomForItsCopyStopsAndTheTrimsBeforeItAreUndone) {
+  Add(OBJ_LINE, 100, 100, 100, 0);
+  Add(OBJ_LINE, 100, 150, 100, 0);
+  Add(OBJ_LINE, 140, 50, 0, 150);  // the cut line X = 140
+  std::vector<std::string> before;
+  for (int i = 1; i <= 3; ++i) before.push_back(Slots(i));
+  UndoNoteOrder();           // as the menu loop does before every command
+  LeaveAboveReserve(20);     // room for one copy of a line (30 bytes), not for two
+  Keys({platform::KEY_F4});  // PICK mode
+  Point("140,120");          // the cut line
+  Point("180,100");          // trimmed
+  Point("180,150");          // no room for its copy
+  Keys({KEY_ENTER});         // "ERROR: Memory OUT"
+  EditTrim();
+  UndoSeal();
+  EXPECT_TRUE(script.steps.empty());
+  ASSERT_EQ(ObjectStore.count, 3);
+  EXPECT_EQ(Slots(1), "1 100.000000 100.000000 40.000000 0.000000 0.000000 0.000000");
+  EXPECT_EQ(Slots(2), before[1]);
+  ASSERT_EQ(UndoRun(), UNDO_DONE);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(Slots(i), before[i - 1]) << i;
+}
+
+// A BREAK whose undo copy does not fit asks first: CANCEL breaks nothing, GO ON breaks the line,
+// and UNDO! then says it was not kept and leaves the line broken.
+TEST_F(CuttingCommandTest, ABreakThatCannotBeRecordedAsksFirst) {
+  struct Case {
+    uint16_t answer;
+    double kept_dx;
+    UndoOutcome undo;
+  };
+  const Case cases[] = {{'C', 100, UNDO_NOTHING}, {'G', 30, UNDO_NOT_RECORDED}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.answer));
+    FreeStoreObjects();
+    ResetMemoryBudget();
+    SizeObjectStore();
+    ResetUndoBuffer();
+    Config.pick_window = 1;
+    Add(OBJ_LINE, 100, 100, 100, 0);
+    LeaveAboveReserve(0);  // no room for the copy
+    Keys({platform::KEY_F4});
+    Point("150,100");
+    Keys({c.answer});  // "UNDO: No memory for the copies, this edit cannot be undone"
+    if (c.answer == 'G') {
+      Point("130,100");
+      Point("300,100");  // beyond the line: one piece
+    }
+    EditBreak();
+    UndoSeal();
+    EXPECT_TRUE(script.steps.empty());
+    ASSERT_EQ(ObjectStore.count, 1);
+    EXPECT_EQ(double{ObjectAt(1)->DX}, c.kept_dx);
+    EXPECT_EQ(static_cast<int>(UndoRun()), static_cast<int>(c.undo));
+    ASSERT_EQ(ObjectStore.count, 1);
+    EXPECT_EQ(double{ObjectAt(1)->DX}, c.kept_dx);
+  }
+}
+
 // MODIFY and DOUBLE record the line they change, and undo brings it back as it was.
 TEST_F(CuttingCommandTest, UndoAfterModifyOrDoubleBringsBackTheLine) {
   struct Case {

@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/draw/text_commands.h"
 #include "commands/edit/cutting_edits.h"
+#include "commands/edit/transform_edits.h"
 #include "commands/settings/option_dialogs.h"
 #include "commands/settings/setup_dialogs.h"
 #include "database/config_block.h"
 #include "database/scoped_value.h"
-#include "database/text_utils.h"
 #include "database/undo_buffer.h"
 #include "graphics/render.h"
 #include "interaction/form_dialog.h"
@@ -32,28 +33,18 @@ namespace {
 
 using platform::KEY_ESC;
 
-// The selection of an ALTER command, shown unmarked and recorded for undo: its first store
-// position, or 0 when nothing was selected or the record could not be made.
+// The selection of an ALTER command, shown unmarked, and the last `record` objects of it (all of
+// it for -1) recorded for undo: UNDO! brings back the copies in the order of before. Its first
+// store position, or 0 when nothing was selected or the user stopped an edit that could not be
+// recorded.
 int SelectAndRecord(const std::string& prompt, int record, bool single = false) {
   int16_t n = 0;
   Selection.SingleSelect = single;
   SelectObjects(prompt, &n);
   if (n < 1) return 0;
   UnmarkSelection(n);
-  if (!UndoRecord(record < 0 ? n : record)) {
-    ShowMemoryOut();
-    return 0;
-  }
-  UndoBuffer.mode = UNDO_RESTORE;
+  if (!RecordUndo(record < 0 ? n : record, UNDO_RESTORE)) return 0;
   return ObjectStore.count - n + 1;
-}
-
-void EraseFrom(int first) {
-  for (int i = first; i <= ObjectStore.count; ++i) EraseObject(ObjectAt(i));
-}
-
-void RedrawFrom(int first) {
-  for (int i = first; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
 }
 
 bool ComplexLine(const ObjectRecord& r) {
@@ -67,7 +58,7 @@ std::vector<WorldPoint> Vertices(const ObjectRecord& r) {
 }
 
 void ComplexLinesOnly() {
-  TitledChoice(" ERROR: COMPLEX LINES ONLY ", "");
+  TitledConfirm(" ERROR: COMPLEX LINES ONLY ", "");
 }
 
 }  // namespace
@@ -125,8 +116,7 @@ void AlterUnits() {
   if (n >= 1) {
     UnmarkSelection(n);
     UnitsDialog();
-    if (UndoRecord(n)) {
-      UndoBuffer.mode = UNDO_RESTORE;
+    if (RecordUndo(n, UNDO_RESTORE)) {
       const int first = ObjectStore.count - n + 1;
       EraseFrom(first);
       const uint8_t decimals = static_cast<uint8_t>(std::clamp<int>(Config.fix, 0, kMaxFix));
@@ -137,8 +127,6 @@ void AlterUnits() {
         r->WIDTH = static_cast<uint8_t>((r->WIDTH & 0xF0) | decimals);
       }
       RedrawFrom(first);
-    } else {
-      ShowMemoryOut();
     }
   }
   const bool changed = Config.unit_code != unit || Config.fix != fix;
@@ -161,10 +149,7 @@ void AlterText() {
   EraseObject(r);
   // The text is edited, not typed anew: Esc on a text empties it, Esc on an empty one cancels.
   std::string text = r->text.substr(0, kMaxEditLength);
-  constexpr int kVisible = 65;
-  PromptBox(PadText(" ENTER TEXT ", kVisible), 5, 12);
-  EditLine(&text, -kVisible);
-  RestoreDialogArea();
+  EnterText(&text);
   if (LastKey != KEY_ESC && !SetObjectText(r, text)) ShowMemoryOut();
   RenderObject(r);
 }

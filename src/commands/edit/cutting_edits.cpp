@@ -10,6 +10,7 @@
 #include <numbers>
 #include <span>
 
+#include "commands/edit/transform_edits.h"
 #include "commands/settings/setup_dialogs.h"
 #include "database/config_block.h"
 #include "database/object_geometry.h"
@@ -376,11 +377,6 @@ void XorMark(double x, double y) {
   MarkX(ToScreenX(x), ToScreenY(y));
 }
 
-int TitledChoice(const std::string& title, const std::string& accept) {
-  FormDialog.DialogTitle = title;
-  return Confirm(accept);
-}
-
 // [SECTION] BREAK
 
 void EditBreak() {
@@ -389,11 +385,8 @@ void EditBreak() {
   SelectObjects("EDIT/BREAK", &n);
   if (n < 1) return;
   UnmarkSelection(n);
-  if (!UndoRecord(n)) {
-    ShowMemoryOut();
-    return;
-  }
-  UndoBuffer.mode = UNDO_RESTORE;
+  // Undo removes the broken object and its second piece and brings back the copy.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
 
   ShowPrompt("BREAK: Press ENTER for FIRST point, ESC to cancel");
   Real48 x1 = PointInput.LastPoint.X, y1 = PointInput.LastPoint.Y;
@@ -498,8 +491,8 @@ void EditTrim() {
   SelectObjects("EDIT/TRIM: Select cut line", &n);
   if (n < 1) return;
   UnmarkSelection(n);
-  UndoRecord(0);
-  UndoBuffer.mode = UNDO_RESTORE;
+  // Each trimmed line is copied as it is picked, once however often it is trimmed.
+  RecordUndo(0, UNDO_RESTORE);
   const ObjectRef cut = ObjectAt(ObjectStore.count);
   bool trimmed_any = false;
   if (cut->type != OBJ_LINE) {
@@ -508,8 +501,8 @@ void EditTrim() {
   }
 
   for (;;) {
-    // The pick moves the chosen line to the end of the store; it goes back to its place after
-    // the trim, so that every trimmed line keeps the position the undo record gives it.
+    // The pick moves the chosen line to the end of the store; it goes back to its place, so
+    // that a trimmed line keeps its place in the drawing.
     const ObjectRef last_before = ObjectAt(ObjectStore.count);
     int16_t picked = 0;
     Selection.SingleSelect = true;
@@ -525,6 +518,7 @@ void EditTrim() {
       ErrorBeep();
     } else {
       if (!UndoAdd(home)) {
+        // No room for its copy: the line stays as it is, and the trims made can still be undone.
         ShowMemoryOut();
         break;
       }
@@ -590,11 +584,7 @@ void EditXtend() {
   }
   UnmarkSelection(ne);
   ShowPrompt("CALCULATING INTERSECTIONS ...");
-  if (!UndoRecord(ne)) {
-    ShowMemoryOut();
-    return;
-  }
-  UndoBuffer.mode = UNDO_RESTORE;
+  if (!RecordUndo(ne, UNDO_RESTORE)) return;
   const int first = ObjectStore.count - ne + 1;
   for (int i = first; i <= ObjectStore.count; ++i) {
     ObjectRef line = ObjectAt(i);
@@ -612,14 +602,11 @@ void EditFillet() {
   SelectObjects("EDIT/FILLET: Select 2 Lines, ", &n);
   if (n >= 1) UnmarkSelection(n);
   if (n != 2) {
-    TitledChoice("ERROR: Require Two Lines", "");
+    TitledConfirm("ERROR: Require Two Lines", "");
     return;
   }
-  if (!UndoRecord(2)) {
-    ShowMemoryOut();
-    return;
-  }
-  UndoBuffer.mode = UNDO_RESTORE;
+  // Undo removes the two lines and the arc and brings back the copies of the lines.
+  if (!RecordUndo(2, UNDO_RESTORE)) return;
   const int last = ObjectStore.count;
   ObjectRef l1 = ObjectAt(last);
   ObjectRef l2 = ObjectAt(last - 1);
@@ -627,18 +614,16 @@ void EditFillet() {
   EraseObject(l2);
   FilletDialog();
   const double radius = Config.fillet_radius;
-  auto redraw = [&] {
-    for (int i = last - 1; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
-  };
+  auto redraw = [last] { RedrawFrom(last - 1); };
 
   if (l1->type != OBJ_LINE || l2->type != OBJ_LINE) {
-    TitledChoice(" ERROR: Can Fillet Lines Only ", "");
+    TitledConfirm(" ERROR: Can Fillet Lines Only ", "");
     redraw();
     return;
   }
   ObjectRecord t1 = *l1, t2 = *l2, arc;
   if (!FilletLines(radius, &t1, &t2, &arc)) {
-    TitledChoice("ERROR: Lines Do Not Meet", "");
+    TitledConfirm("ERROR: Lines Do Not Meet", "");
     redraw();
     return;
   }
@@ -672,11 +657,8 @@ void AlterJoin() {
   SelectObjects("ALTER/JOIN", &n);
   if (n < 1) return;
   UnmarkSelection(n);
-  if (!UndoRecord(n)) {
-    ShowMemoryOut();
-    return;
-  }
-  UndoBuffer.mode = UNDO_RESTORE;
+  // Undo removes the joined line and brings back every selected object.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
   double tol = 1.0;
   for (int k = 0; k < Config.fix; ++k) tol /= 10;
 
@@ -719,15 +701,12 @@ void EditExplode() {
   UnmarkSelection(n);
   if (Config.toggles[TOGGLE_VERIFY]) {
     ShowPrompt("CONVERT OBJECT into lines");
-    if (TitledChoice(" CONFIRM ", "EXPLODE") != 1) return;
+    if (TitledConfirm(" CONFIRM ", "EXPLODE") != 1) return;
   }
-  if (!UndoRecord(n)) {
-    ShowMemoryOut();
-    return;
-  }
-  UndoBuffer.mode = UNDO_RESTORE;
+  // Undo removes the lines and brings back every selected object.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
   const int first = ObjectStore.count - n + 1, last = ObjectStore.count;
-  for (int i = first; i <= last; ++i) EraseObject(ObjectAt(i));
+  EraseFrom(first);
 
   bool refused = false;
   for (int i = first; i <= last && !refused; ++i) {
@@ -767,7 +746,6 @@ void EditExplode() {
     OwnedObject gone = TakeObjectAt(i);
   }
   CompactStore();
-  const int kept_before = first;  // the objects kept and the new lines follow the unselected ones
-  for (int i = kept_before; i <= ObjectStore.count; ++i) DrawObjectByIndex(i);
+  RedrawFrom(first);  // the objects kept and the new lines follow the unselected ones
   if (refused) ShowMemoryOut();
 }

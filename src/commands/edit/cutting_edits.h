@@ -1,18 +1,19 @@
 // The cutting edits: BREAK, TRIM, XTEND, FILLET, JOIN and EXPLODE, with the line geometry they
 // share (slope form, the intersection of two lines, the foot of a perpendicular).
 //
-// Every command records what it changes in the undo buffer before it changes it. The edited
-// objects are the selection, the last objects of the store, and what a command makes is appended
-// after them; TRIM alone changes objects where they stand, and records each trimmed line by its
-// position. A command that cannot make what it needs (the store or the memory budget refuses)
-// leaves the objects it was working on as they were.
+// Every command records what it changes in the undo buffer before it changes it (RecordUndo of
+// the transforming edits): the edited objects are the selection, the last objects of the store,
+// and what a command makes is appended after them; UNDO! removes what the edit left and brings
+// back the copies in the order of before. TRIM alone changes objects where they stand, and copies
+// each trimmed line as it is picked (UndoAdd). A command that cannot make what it needs (the store
+// or the memory budget refuses) leaves the objects it was working on as they were.
 //
-// Calls the object store, the undo buffer, the renderer (with its own segment sinks for XTEND's
-// boundary and EXPLODE's outline), the view, point input, selection and the dialogs.
+// Calls the object store, the undo buffer, the shared steps of the transforming edits, the renderer
+// (with its own segment sinks for XTEND's boundary and EXPLODE's outline), the view, point input,
+// selection and the dialogs.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "database/object_store.h"
@@ -86,9 +87,6 @@ double PixelToWorldX(int64_t x);
 double PixelToWorldY(int64_t y);
 // The small point mark drawn in XOR: drawing it twice removes it.
 void XorMark(double x, double y);
-// The two-row list titled `title` with the rows `accept` ("ACCEPT" when empty) and CANCEL, CANCEL
-// first: 1 accept, 2 cancel, 0 Esc.
-int TitledChoice(const std::string& title, const std::string& accept);
 
 // [SECTION] Commands
 

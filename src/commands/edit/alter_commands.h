@@ -3,8 +3,9 @@
 // double outline. (JOIN is a cutting edit.) Each records the undo buffer before it changes
 // anything, and leaves the current layer, style, width, fill, unit and decimals as they were.
 //
-// Owns the DOUBLE width. Calls the object store, the undo buffer, the renderer, point input,
-// selection, the dialog engine and the settings dialogs.
+// Owns the DOUBLE width. Calls the object store, the undo buffer (through RecordUndo of the
+// transforming edits), the renderer, point input, selection, the dialog engine, the settings
+// dialogs and the text entry box of the text commands.
 #pragma once
 
 #include <vector>

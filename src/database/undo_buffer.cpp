@@ -15,11 +15,13 @@ bool AddCopy(const ObjectRecord& source) {
   return true;
 }
 
-// Nothing half recorded stays: a record that lost a copy could not undo the whole edit.
+// Nothing half recorded stays: a record that lost a copy could not undo the whole edit. What the
+// edit makes from now on is still known as its own (MIRROR with copy removes it).
 bool Refused() {
   UndoBuffer.copies.clear();
   UndoBuffer.recorded.clear();
   UndoBuffer.complete = false;
+  UndoBuffer.first_new_serial = NextRecordSerial();
   return false;
 }
 
@@ -139,8 +141,12 @@ void UndoRecordAdditions() {
 
 bool UndoAdd(int index) {
   const ObjectRecord* object = ObjectAt(index);
-  if (!object) return true;
-  return AddCopy(*object) || Refused();
+  if (!object || object->serial.value >= UndoBuffer.first_new_serial) return true;
+  const auto& recorded = UndoBuffer.recorded;
+  if (std::find(recorded.begin(), recorded.end(), object->serial.value) != recorded.end()) {
+    return true;
+  }
+  return AddCopy(*object);
 }
 
 void UndoSeal() {

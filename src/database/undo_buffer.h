@@ -15,9 +15,11 @@
 //
 // For an edit command: UndoRecord(n) for the last n objects (the selection) and then set the mode
 // (UNDO_RESTORE), or UndoRecordAdditions() when the edit only adds objects; UndoAdd copies one more
-// object while the edit runs (TRIM). A false return means the copies did not fit in memory: the
-// edit cannot be undone, which the user should be told before the edit goes on. The menu loop
-// seals the record when the command returns.
+// object while the edit runs (TRIM), just before the edit changes it. A false return from
+// UndoRecord means the copies did not fit in memory: the edit cannot be undone, which the user
+// should be told before the edit goes on. A false return from UndoAdd means that object could not
+// be copied: the record stays whole for what was changed before, and the object must be left as it
+// is. The menu loop seals the record when the command returns.
 #pragma once
 
 #include <cstdint>
@@ -76,8 +78,9 @@ bool UndoRecord(int n);
 // Starts a new record for an edit that only adds objects (COPY, ARRAY): no copies are needed,
 // mode UNDO_REMOVE_ADDED.
 void UndoRecordAdditions();
-// Appends a copy of object `index` (nil entries are skipped). False when the store refuses it,
-// with every copy released as UndoRecord does.
+// Appends a copy of object `index`. Nil entries, objects the record already holds a copy of (the
+// first copy is the object as it was before the edit) and objects the edit made (undo removes them)
+// are not copied. False when the store refuses the copy: the record stays as it was.
 bool UndoAdd(int index);
 // The edit has ended: notes the objects it left, those it copied that are still in the store
 // (UNDO_RESTORE) and those it made. Nothing when already sealed or nothing is recorded; UndoRun

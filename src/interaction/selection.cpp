@@ -123,6 +123,9 @@ bool SegmentHitsPickBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t 
 void MarkObject(ObjectRecord* object) {
   const uint16_t colour = Display.colour;
   {
+    // Without the reference mark, whichever way the object was found: its strokes would shift
+    // the dots, and marking it again (which must restore it) would miss them.
+    ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
     ScopedValue solid(Display.solid, false);
     SetInverse();
     Display.dot_counter = 0;
@@ -244,7 +247,10 @@ void SelectByWindow(int16_t* count) {
     }
     HideCursor();
   }
-  if (LastKey == KEY_ENTER) WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
+  if (LastKey == KEY_ENTER) {
+    Selection.last_pick = WorldPoint{x1 + dx, y1 + dy};
+    WindowSearch(x1, y1, x1 + dx, y1 + dy, count);
+  }
 }
 
 // One pick. Reference marks are left out of the test and of the marking.
@@ -257,7 +263,10 @@ void SelectByPick(int16_t* count) {
   } else {
     LastKey = KEY_ESC;
   }
-  if (LastKey == KEY_ENTER) PickSearch(ToScreenX(x), ToScreenY(y), count);
+  if (LastKey == KEY_ENTER) {
+    Selection.last_pick = WorldPoint{x, y};
+    PickSearch(ToScreenX(x), ToScreenY(y), count);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "database/object_store.h"
 #include "database/real48.h"
 
 struct ObjectRecord;
@@ -24,6 +25,9 @@ struct SelectionState {
   bool SingleSelect = false;  // end after one pick or window; cleared when selection ends
   std::string prompt;         // prompt prefix of the running selection ("EDIT/COPY", ...)
   bool hit = false;           // set by the pick test; stays set until the next search
+  // Where the user last picked (or closed a window), in drawing units: TRIM keeps the side of
+  // its line away from this point.
+  WorldPoint last_pick;
   // Never a candidate: the record a command is building while it asks for a point (attach).
   const ObjectRecord* excluded = nullptr;
 

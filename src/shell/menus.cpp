@@ -8,6 +8,8 @@
 #include "commands/draw/function_generator.h"
 #include "commands/draw/object_query.h"
 #include "commands/draw/text_commands.h"
+#include "commands/edit/alter_commands.h"
+#include "commands/edit/cutting_edits.h"
 #include "commands/edit/transform_edits.h"
 #include "commands/edit/undo_command.h"
 #include "commands/file/drawing_file_commands.h"
@@ -172,12 +174,25 @@ constexpr CommandBinding kCommandBindings[] = {
     {MENU_EDIT, 3, EditErase},
     {MENU_EDIT, 4, EditScale},
     {MENU_EDIT, 5, EditRotate},
+    {MENU_EDIT, 6, EditXtend},
+    {MENU_EDIT, 7, EditFillet},
     {MENU_EDIT, 8, EditUndo},
     {MENU_EDIT, 9, [] { RunMenu(MENU_EDIT_OTHER); }},
     {MENU_EDIT_OTHER, 1, EditArray},
     {MENU_EDIT_OTHER, 2, EditMirror},
+    {MENU_EDIT_OTHER, 3, EditBreak},
+    {MENU_EDIT_OTHER, 4, EditExplode},
     {MENU_EDIT_OTHER, 5, EditRubber},
+    {MENU_EDIT_OTHER, 6, EditTrim},
     {MENU_EDIT_OTHER, 7, EditFit},
+    {MENU_ALTER, 1, AlterLayer},
+    {MENU_ALTER, 2, AlterText},
+    {MENU_ALTER, 3, AlterStyle},
+    {MENU_ALTER, 4, AlterFill},
+    {MENU_ALTER, 5, AlterModify},
+    {MENU_ALTER, 6, AlterDouble},
+    {MENU_ALTER, 7, AlterJoin},
+    {MENU_ALTER, 8, AlterUnits},
     {MENU_IMAGE, 2, [] { Menus.image_redraw = ZoomWindow(); }},
     {MENU_IMAGE, 3, [] { Menus.image_redraw = SwapLastView(); }},
     {MENU_IMAGE, 4, [] { Menus.image_redraw = PanView(); }},

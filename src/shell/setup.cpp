@@ -5,6 +5,7 @@
 #include "commands/draw/basic_shapes.h"
 #include "commands/draw/function_generator.h"
 #include "commands/draw/text_commands.h"
+#include "commands/edit/alter_commands.h"
 #include "commands/edit/transform_edits.h"
 #include "commands/file/drawing_file_commands.h"
 #include "commands/symbol/font_commands.h"
@@ -91,6 +92,7 @@ void ResetAllState() {
   ResetHelp();
   // The commands and the shell.
   ResetBasicShapes();
+  ResetAlterCommands();
   ResetTextCommands();
   ResetFunctionGenerator();
   ResetFileCommands();

@@ -329,12 +329,40 @@ TEST_F(UndoBufferTest, UndoAddCopiesOneObjectAtATime) {
   EXPECT_EQ(UndoRun(), UNDO_DONE);
   EXPECT_EQ(StoreAsText(), before);
 
-  // A refused copy empties the buffer.
+  // A refused copy leaves the record as it was: what was changed before is still undone.
+  UndoNoteOrder();
   ASSERT_TRUE(UndoRecord(0));
+  UndoBuffer.mode = UNDO_RESTORE;
   EXPECT_TRUE(UndoAdd(3));
+  ASSERT_TRUE(SetPolylineVertices(ObjectAt(3), std::vector<WorldPoint>{{1, 1}, {2, 2}}));
+  const int16_t limit = ObjectStore.limit;
   ObjectStore.limit = static_cast<int16_t>(ObjectStore.count + 9);
   EXPECT_FALSE(UndoAdd(4));
-  EXPECT_TRUE(UndoBuffer.copies.empty());
+  EXPECT_EQ(UndoBuffer.copies.size(), 1u);
+  ObjectStore.limit = limit;
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  EXPECT_EQ(StoreAsText(), before);
+}
+
+TEST_F(UndoBufferTest, UndoAddCopiesEachObjectOnceAndNothingTheEditMade) {
+  // An object changed twice comes back once, as it was before the first change; an object the
+  // edit made is removed, not copied.
+  AddFourObjects();
+  const std::string before = StoreAsText();
+  UndoNoteOrder();
+  ASSERT_TRUE(UndoRecord(0));
+  UndoBuffer.mode = UNDO_RESTORE;
+  ASSERT_TRUE(UndoAdd(1));
+  ObjectAt(1)->DX = 5;
+  ASSERT_TRUE(UndoAdd(1));
+  ObjectAt(1)->DX = 2;
+  ObjectRef piece = CloneObject(*ObjectAt(1));
+  ASSERT_NE(piece, nullptr);
+  ASSERT_TRUE(UndoAdd(ObjectStore.count));
+  piece->Xr = 7;
+  EXPECT_EQ(UndoBuffer.copies.size(), 1u);
+  EXPECT_EQ(UndoRun(), UNDO_DONE);
+  EXPECT_EQ(StoreAsText(), before);
 }
 
 TEST_F(UndoBufferTest, CopiesWithoutRoomInTheStoreChangeNothing) {

@@ -46,6 +46,23 @@ void DeleteLast(int n) {
   for (int k = 0; k < n; ++k) TakeLastObject();  // the returned owners free them
 }
 
+bool RecordUndo(int n, UndoMode mode) {
+  if (UndoRecord(n)) {
+    UndoBuffer.mode = mode;
+    return true;
+  }
+  ShowPrompt("UNDO: No memory for the copies, this edit cannot be undone ");
+  const bool go_on = Confirm("GO ON ") == 1;
+  // The record is incomplete: UNDO! says so, and changes nothing.
+  UndoBuffer.mode = go_on ? mode : UNDO_NONE;
+  return go_on;
+}
+
+int TitledConfirm(const std::string& title, const std::string& accept) {
+  FormDialog.DialogTitle = title;
+  return Confirm(accept);
+}
+
 // [SECTION] Selection transforms
 
 namespace {
@@ -209,24 +226,6 @@ int Select(const std::string& prompt) {
 
 int FirstSelected(int n) {
   return ObjectStore.count - n + 1;
-}
-
-// Records the last n objects for undo with the mode. When their copies do not fit in memory the
-// user is told before the edit that it cannot be undone, and may stop it (false).
-bool RecordUndo(int n, UndoMode mode) {
-  if (UndoRecord(n)) {
-    UndoBuffer.mode = mode;
-    return true;
-  }
-  UndoBuffer.mode = UNDO_NONE;
-  ShowPrompt("UNDO: No memory for the copies, this edit cannot be undone ");
-  return Confirm("GO ON ") == 1;
-}
-
-// A two-choice list with a title of its own; 1 for the accept row.
-int TitledConfirm(const std::string& title, const std::string& accept) {
-  FormDialog.DialogTitle = title;
-  return Confirm(accept);
 }
 
 void ShowOutOfRange() {

@@ -10,7 +10,10 @@
 // [SECTION] Commands.
 #pragma once
 
+#include <string>
+
 #include "database/real48.h"
+#include "database/undo_buffer.h"
 
 // [SECTION] State
 
@@ -30,6 +33,13 @@ void EraseFrom(int i);
 void RedrawFrom(int i);
 // EraseFrom(count - n + 1), then frees those n objects; count - n.
 void DeleteLast(int n);
+// Records the last n objects for undo with the mode (UndoRecord). When their copies do not fit in
+// memory the user is told before the edit that it cannot be undone and may stop it (false); an
+// edit that goes on leaves a record that UNDO! reports as not kept.
+bool RecordUndo(int n, UndoMode mode);
+// The two-row list titled `title` with the rows `accept` ("ACCEPT" when empty) and CANCEL, CANCEL
+// first: 1 accept, 2 cancel, 0 Esc.
+int TitledConfirm(const std::string& title, const std::string& accept);
 
 // [SECTION] Selection transforms
 //

@@ -1,0 +1,265 @@
+// The ALTER commands.
+//
+// Index: [SECTION] Shared steps, [SECTION] LAYER, STYLE, FILL and UNITS, [SECTION] TEXT,
+// [SECTION] MODIFY, [SECTION] DOUBLE.
+#include "commands/edit/alter_commands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "commands/draw/text_commands.h"
+#include "commands/edit/cutting_edits.h"
+#include "commands/edit/transform_edits.h"
+#include "commands/settings/option_dialogs.h"
+#include "commands/settings/setup_dialogs.h"
+#include "database/config_block.h"
+#include "database/scoped_value.h"
+#include "database/undo_buffer.h"
+#include "graphics/render.h"
+#include "interaction/form_dialog.h"
+#include "interaction/input.h"
+#include "interaction/point_input.h"
+#include "interaction/selection.h"
+#include "interaction/status_lines.h"
+#include "platform/platform.h"
+
+void ResetAlterCommands() {
+  Alter = AlterState{};
+}
+
+// [SECTION] Shared steps
+
+namespace {
+
+using platform::KEY_ESC;
+
+// The selection of an ALTER command, shown unmarked, and the last `record` objects of it (all of
+// it for -1) recorded for undo: UNDO! brings back the copies in the order of before. Its first
+// store position, or 0 when nothing was selected or the user stopped an edit that could not be
+// recorded.
+int SelectAndRecord(const std::string& prompt, int record, bool single = false) {
+  int16_t n = 0;
+  Selection.SingleSelect = single;
+  SelectObjects(prompt, &n);
+  if (n < 1) return 0;
+  UnmarkSelection(n);
+  if (!RecordUndo(record < 0 ? n : record, UNDO_RESTORE)) return 0;
+  return ObjectStore.count - n + 1;
+}
+
+bool ComplexLine(const ObjectRecord& r) {
+  return r.type == OBJ_COMPLX || r.type == OBJ_SPLINE;
+}
+
+std::vector<WorldPoint> Vertices(const ObjectRecord& r) {
+  std::vector<WorldPoint> v;
+  for (int k = 0; k <= r.PTS; ++k) v.push_back(PolylineVertex(r, k));
+  return v;
+}
+
+void ComplexLinesOnly() {
+  TitledConfirm(" ERROR: COMPLEX LINES ONLY ", "");
+}
+
+}  // namespace
+
+// [SECTION] LAYER, STYLE, FILL and UNITS
+
+void AlterLayer() {
+  const int first = SelectAndRecord("ALTER/LAYER", -1);
+  if (first < 1) return;
+  uint8_t mask = static_cast<uint8_t>(Config.active_layers);
+  SelectNewLayerDialog(&mask);
+  if (mask == 0) return;
+  EraseFrom(first);
+  for (int i = first; i <= ObjectStore.count; ++i) {
+    if (ObjectRef r = ObjectAt(i)) r->LAYER = mask;
+  }
+  RedrawAll(first, ObjectStore.count);
+}
+
+void AlterStyle() {
+  const int first = SelectAndRecord("ALTER/STYLE", -1);
+  if (first < 1) return;
+  ScopedValue style(Config.style_attribute);
+  ScopedValue width(Config.width_attribute);
+  StyleDialog();
+  if (LastKey == KEY_ESC) return;  // CANCEL: the selection stays as it was
+  EraseFrom(first);
+  for (int i = first; i <= ObjectStore.count; ++i) {
+    ObjectRef r = ObjectAt(i);
+    // A dimension's STYLE and WIDTH hold its unit, kind and decimals, not a line style.
+    if (!r || r->type == OBJ_DIM) continue;
+    r->STYLE = static_cast<uint8_t>(Config.style_attribute);
+    r->WIDTH = static_cast<uint8_t>(Config.width_attribute);
+  }
+  RedrawFrom(first);
+}
+
+void AlterFill() {
+  const int first = SelectAndRecord("ALTER/FILL", -1);
+  if (first < 1) return;
+  uint8_t code = static_cast<uint8_t>(Config.fill_pattern);
+  FillDialog(&code);
+  if (code == 255) return;
+  EraseFrom(first);
+  for (int i = first; i <= ObjectStore.count; ++i) {
+    if (ObjectRef r = ObjectAt(i)) r->FILL = code;
+  }
+  RedrawFrom(first);
+}
+
+void AlterUnits() {
+  const int16_t unit = Config.unit_code, fix = Config.fix;
+  int16_t n = 0;
+  SelectObjects("ALTER/UNITS", &n);
+  if (n >= 1) {
+    UnmarkSelection(n);
+    UnitsDialog();
+    if (RecordUndo(n, UNDO_RESTORE)) {
+      const int first = ObjectStore.count - n + 1;
+      EraseFrom(first);
+      const uint8_t decimals = static_cast<uint8_t>(std::clamp<int>(Config.fix, 0, kMaxFix));
+      for (int i = first; i <= ObjectStore.count; ++i) {
+        ObjectRef r = ObjectAt(i);
+        if (!r || r->type != OBJ_DIM) continue;
+        r->STYLE = static_cast<uint8_t>(Config.unit_code);
+        r->WIDTH = static_cast<uint8_t>((r->WIDTH & 0xF0) | decimals);
+      }
+      RedrawFrom(first);
+    }
+  }
+  const bool changed = Config.unit_code != unit || Config.fix != fix;
+  Config.unit_code = unit;
+  Config.fix = fix;
+  if (changed) {
+    // The dialog showed the drawing in its unit; the coordinate labels follow the current one.
+    RedrawAll(1, ObjectStore.count);
+    DrawStatusLines();
+  }
+}
+
+// [SECTION] TEXT
+
+void AlterText() {
+  const int first = SelectAndRecord("ALTER/TEXT", -1);
+  if (first < 1) return;
+  ObjectRef r = ObjectAt(ObjectStore.count);
+  if (!r || r->type != OBJ_STRING) return;
+  EraseObject(r);
+  // The text is edited, not typed anew: Esc on a text empties it, Esc on an empty one cancels.
+  std::string text = r->text.substr(0, kMaxEditLength);
+  EnterText(&text);
+  if (LastKey != KEY_ESC && !SetObjectText(r, text)) ShowMemoryOut();
+  RenderObject(r);
+}
+
+// [SECTION] MODIFY
+
+void AlterModify() {
+  if (SelectAndRecord("ALTER/MODIFY", 1, true) < 1) return;
+  ObjectRef r = ObjectAt(ObjectStore.count);
+  if (!r) return;
+  if (!ComplexLine(*r)) {
+    ComplexLinesOnly();
+    return;
+  }
+  std::vector<WorldPoint> v = Vertices(*r);
+  for (const WorldPoint& p : v) XorMark(p.X, p.Y);
+
+  ShowPrompt("SPECIFY WINDOW");
+  Real48 x1, y1, dx, dy;
+  GetWindow(&x1, &y1, &dx, &dy);
+  if (LastKey == KEY_ESC || dx == 0.0 || dy == 0.0) return;
+  const double xmin = std::min<double>(x1, x1 + dx), xmax = std::max<double>(x1, x1 + dx);
+  const double ymin = std::min<double>(y1, y1 + dy), ymax = std::max<double>(y1, y1 + dy);
+  std::vector<size_t> chosen;
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (xmin <= v[k].X && v[k].X <= xmax && ymin <= v[k].Y && v[k].Y <= ymax) chosen.push_back(k);
+  }
+
+  ShowPrompt("MODIFY: Press ENTER for FROM Position");
+  Real48 fx = PointInput.LastPoint.X, fy = PointInput.LastPoint.Y;
+  GetPoint(&fx, &fy);
+  if (LastKey == KEY_ESC) return;
+  for (;;) {
+    ShowPrompt("MODIFY:Press ENTER for TO Position");
+    Real48 tx = fx, ty = fy;
+    {
+      ScopedValue reference(PointInput.ReferenceActive, true);
+      GetPoint(&tx, &ty);
+    }
+    if (LastKey == KEY_ESC) return;
+    const double ddx = tx - fx, ddy = ty - fy;
+    fx = tx;
+    fy = ty;
+    std::vector<WorldPoint> moved = v;
+    for (size_t k : chosen) {
+      moved[k] = WorldPoint{moved[k].X + ddx, moved[k].Y + ddy};
+    }
+    EraseObject(r);
+    // The same number of vertices: the list keeps its size and its charge.
+    if (!SetPolylineVertices(r, moved)) {
+      ShowMemoryOut();
+      RenderObject(r);
+      return;
+    }
+    for (size_t k : chosen) {
+      XorMark(v[k].X, v[k].Y);
+      XorMark(moved[k].X, moved[k].Y);
+    }
+    v = std::move(moved);
+    RenderObject(r);
+  }
+}
+
+// [SECTION] DOUBLE
+
+std::vector<WorldPoint> DoubleOutline(const std::vector<WorldPoint>& v, double w) {
+  const size_t n = v.size();
+  if (n < 2) return {};
+  std::vector<Point2> offset(n - 1);
+  for (size_t k = 0; k + 1 < n; ++k) {
+    const double a = VectorAngle(v[k + 1].X - v[k].X, v[k + 1].Y - v[k].Y);
+    offset[k] = {-w * std::sin(a), w * std::cos(a)};
+  }
+  auto shifted = [&](size_t vertex, size_t segment) {
+    return Point2{v[vertex].X + offset[segment].x, v[vertex].Y + offset[segment].y};
+  };
+  std::vector<Point2> o(n);
+  o[0] = shifted(0, 0);
+  o[n - 1] = shifted(n - 1, n - 2);
+  for (size_t k = 1; k + 1 < n; ++k) {
+    const Point2 a1 = shifted(k - 1, k - 1), a2 = shifted(k, k - 1);
+    const Point2 b1 = shifted(k, k), b2 = shifted(k + 1, k);
+    if (!IntersectLines({a1.x, a1.y, a2.x, a2.y}, {b1.x, b1.y, b2.x, b2.y}, false, &o[k])) {
+      o[k] = a2;  // parallel neighbours: the offset of the corner itself
+    }
+  }
+  std::vector<WorldPoint> outline = v;
+  for (size_t k = n; k-- > 0;) outline.push_back({o[k].x, o[k].y});
+  return outline;
+}
+
+void AlterDouble() {
+  if (SelectAndRecord("ALTER/DOUBLE", 1) < 1) return;
+  ObjectRef r = ObjectAt(ObjectStore.count);
+  if (!r) return;
+  PromptBox(" WIDTH ", 30, 12);
+  EditUnitField(&Alter.double_width);
+  RestoreDialogArea();
+  if (!ComplexLine(*r)) {
+    ComplexLinesOnly();
+    return;
+  }
+  const std::vector<WorldPoint> v = Vertices(*r);
+  if (v.size() < 2 || static_cast<int>(v.size()) > kMaxDoubledVertices) {
+    // No direction to offset along, or an outline longer than a record holds.
+    ErrorBeep();
+    return;
+  }
+  const std::vector<WorldPoint> outline = DoubleOutline(v, Alter.double_width);
+  EraseObject(r);
+  if (!SetPolylineVertices(r, outline)) ShowMemoryOut();
+  RenderObject(r);
+}

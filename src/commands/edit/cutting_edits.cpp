@@ -1,0 +1,751 @@
+// The cutting edits.
+//
+// Index: [SECTION] Line geometry, [SECTION] The edits of one object, [SECTION] Shared steps,
+// [SECTION] BREAK, [SECTION] TRIM, [SECTION] XTEND, [SECTION] FILLET, [SECTION] JOIN,
+// [SECTION] EXPLODE.
+#include "commands/edit/cutting_edits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "commands/edit/transform_edits.h"
+#include "commands/settings/setup_dialogs.h"
+#include "database/config_block.h"
+#include "database/object_geometry.h"
+#include "database/scoped_value.h"
+#include "database/undo_buffer.h"
+#include "graphics/display.h"
+#include "graphics/fill.h"
+#include "graphics/primitives.h"
+#include "graphics/render.h"
+#include "graphics/segment_sink.h"
+#include "graphics/view.h"
+#include "interaction/form_dialog.h"
+#include "interaction/input.h"
+#include "interaction/point_input.h"
+#include "interaction/selection.h"
+#include "interaction/status_lines.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double Distance(Point2 a, Point2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool Vertical(double m) {
+  return std::fabs(m) >= kVerticalSlope;
+}
+
+Segment LineSegment(const ObjectRecord& r) {
+  return {r.Xr, r.Yr, r.Xr + r.DX, r.Yr + r.DY};
+}
+
+// The record's slots from a segment: (Xr, Yr) its first point, (DX, DY) the step to its second.
+void StoreSegment(const Segment& s, ObjectRecord* r) {
+  r->Xr = s.x1;
+  r->Yr = s.y1;
+  r->DX = s.x2 - s.x1;
+  r->DY = s.y2 - s.y1;
+}
+
+}  // namespace
+
+// [SECTION] Line geometry
+
+double LineSlope(const Segment& s) {
+  if (s.x2 == s.x1) return kVerticalSlope;
+  return (s.y2 - s.y1) / (s.x2 - s.x1);
+}
+
+double PerpendicularSlope(double m) {
+  if (m == 0.0) return kVerticalSlope;
+  if (Vertical(m)) return 0.0;
+  return -1.0 / m;
+}
+
+bool IntersectLines(const Segment& a, const Segment& b, bool check, Point2* out) {
+  const double ma = LineSlope(a), mb = LineSlope(b);
+  if (ma == mb) return false;
+  const double ba = a.y1 - ma * a.x1, bb = b.y1 - mb * b.x1;
+  Point2 p;
+  if (Vertical(ma)) {
+    if (Vertical(mb)) return false;
+    p.x = a.x1;
+    p.y = mb == 0.0 ? b.y1 : mb * p.x + bb;
+  } else if (Vertical(mb)) {
+    p.x = b.x2;
+    p.y = ma == 0.0 ? a.y1 : ma * p.x + ba;
+  } else {
+    p.x = (bb - ba) / (ma - mb);
+    p.y = ma * p.x + ba;
+  }
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  if (check) {
+    // Bounds included; a rounding hair outside still counts as on the bound.
+    const double slack =
+        1e-9 * std::max({1.0, std::fabs(a.x1), std::fabs(a.x2), std::fabs(a.y1), std::fabs(a.y2)});
+    if (p.x < std::min(a.x1, a.x2) - slack || p.x > std::max(a.x1, a.x2) + slack ||
+        p.y < std::min(a.y1, a.y2) - slack || p.y > std::max(a.y1, a.y2) + slack) {
+      return false;
+    }
+  }
+  *out = p;
+  return true;
+}
+
+double CutToPoint(Segment* s, Point2 q) {
+  const Point2 p1{s->x1, s->y1}, p2{s->x2, s->y2};
+  const double d1 = Distance(p1, q), d2 = Distance(p2, q);
+  if (d1 < d2) {
+    *s = {q.x, q.y, p2.x, p2.y};
+  } else if (d2 < d1) {
+    *s = {q.x, q.y, p1.x, p1.y};
+  } else {
+    return VectorAngle(p2.x - q.x, p2.y - q.y);
+  }
+  return VectorAngle(s->x2 - q.x, s->y2 - q.y);
+}
+
+Point2 FootPoint(const Segment& s, Point2 p) {
+  const double m = LineSlope(s);
+  if (Vertical(m)) return {s.x1, p.y};
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double t = ((p.x - s.x1) * dx + (p.y - s.y1) * dy) / (dx * dx + dy * dy);
+  return {s.x1 + t * dx, s.y1 + t * dy};
+}
+
+double ClockwiseAngle(Point2 c, Point2 p) {
+  double a = std::atan2(-(p.y - c.y), p.x - c.x);
+  if (a < 0) a += 2 * kPi;
+  if (a >= 2 * kPi) a -= 2 * kPi;
+  return a;
+}
+
+// [SECTION] The edits of one object
+
+bool BreakLine(const ObjectRecord& line, Point2 b1, Point2 b2, ObjectRecord* kept,
+               ObjectRecord* second, bool* has_second) {
+  *has_second = false;
+  if (line.type != OBJ_LINE) return false;
+  const Segment s = LineSegment(line);
+  const bool by_y = Vertical(LineSlope(s));
+  auto along = [by_y](Point2 p) { return by_y ? p.y : p.x; };
+  Point2 start{s.x1, s.y1}, end{s.x2, s.y2};
+  if (along(end) < along(start)) std::swap(start, end);
+  Point2 f1 = FootPoint(s, b1), f2 = FootPoint(s, b2);
+  if (along(f2) < along(f1)) std::swap(f1, f2);
+  auto inside = [&](Point2 p) { return along(start) < along(p) && along(p) < along(end); };
+  const bool in1 = inside(f1), in2 = inside(f2);
+  if (!in1 && !in2) return false;
+  *kept = line;
+  if (in1) {
+    StoreSegment({start.x, start.y, f1.x, f1.y}, kept);
+    if (in2) {
+      *second = line;
+      StoreSegment({f2.x, f2.y, end.x, end.y}, second);
+      *has_second = true;
+    }
+  } else {
+    StoreSegment({f2.x, f2.y, end.x, end.y}, kept);
+  }
+  return true;
+}
+
+namespace {
+
+// Arcs whose angles both lie beyond a full turn are brought back by one.
+void NormaliseArc(ObjectRecord* arc) {
+  if (arc->A > 2 * kPi && arc->B > 2 * kPi) {
+    arc->A = arc->A - 2 * kPi;
+    arc->B = arc->B - 2 * kPi;
+  }
+}
+
+}  // namespace
+
+bool BreakArc(const ObjectRecord& arc, Point2 b1, Point2 b2, ObjectRecord* kept,
+              ObjectRecord* second, bool* has_second) {
+  *has_second = false;
+  if (arc.type != OBJ_ARC) return false;
+  ObjectRecord a = arc;
+  NormaliseArc(&a);
+  const double start = a.A, end = a.B;
+  const Point2 c{arc.Xr, arc.Yr};
+  double a1 = ClockwiseAngle(c, b1), a2 = ClockwiseAngle(c, b2);
+  if (a1 < start) {
+    a1 += 2 * kPi;
+    a2 += 2 * kPi;
+  }
+  if (a1 > a2) a2 += 2 * kPi;
+  auto inside = [&](double t) { return start <= t && t <= end; };
+  *kept = a;
+  if (inside(a1)) {
+    if (inside(a2)) {
+      *second = a;
+      second->A = a2;
+      second->B = end;
+      NormaliseArc(second);
+      *has_second = true;
+    }
+    kept->B = a1;
+  } else {
+    // The first break point lies off the arc: only the part from the second one on goes, and
+    // nothing when that is off the arc too (the arc is never lengthened).
+    double t = ClockwiseAngle(c, b2);
+    while (t < start) t += 2 * kPi;
+    if (!inside(t)) return false;
+    kept->B = t;
+  }
+  NormaliseArc(kept);
+  return true;
+}
+
+void BreakCircle(const ObjectRecord& circle, Point2 b1, Point2 b2, ObjectRecord* arc) {
+  *arc = circle;
+  arc->type = OBJ_ARC;
+  arc->DY = circle.A;  // the aspect
+  const Point2 c{circle.Xr, circle.Yr};
+  const double start = ClockwiseAngle(c, b2);
+  double end = ClockwiseAngle(c, b1);
+  if (end < start) end += 2 * kPi;
+  arc->A = start;
+  arc->B = end;
+}
+
+int NearestVertex(const std::vector<Point2>& vertices, Point2 p) {
+  int best = 0;
+  for (int k = 1; k < static_cast<int>(vertices.size()); ++k) {
+    if (Distance(vertices[k], p) < Distance(vertices[best], p)) best = k;
+  }
+  return best;
+}
+
+bool TrimLine(const ObjectRecord& c, Point2 pick, ObjectRecord* t) {
+  Segment s = LineSegment(*t);
+  Point2 cross;
+  if (!IntersectLines(LineSegment(c), s, false, &cross)) return false;
+  auto side = [&c](double x, double y) { return (y - c.Yr) * c.DX - (x - c.Xr) * c.DY; };
+  if ((side(s.x1, s.y1) > 0) != (side(pick.x, pick.y) > 0)) {
+    s.x2 = cross.x;
+    s.y2 = cross.y;
+  } else {
+    s.x1 = cross.x;
+    s.y1 = cross.y;
+  }
+  StoreSegment(s, t);
+  return true;
+}
+
+bool ExtendLine(const std::vector<Segment>& boundary, ObjectRecord* line) {
+  const Segment se = LineSegment(*line);
+  const Point2 s{se.x1, se.y1}, e{se.x2, se.y2};
+  bool found = false;
+  Point2 best;
+  for (const Segment& g : boundary) {
+    Point2 p;
+    if (!IntersectLines(g, se, true, &p)) continue;
+    if (!found || Distance(p, e) < Distance(best, e) || Distance(p, s) < Distance(best, s)) {
+      best = p;
+      found = true;
+    }
+  }
+  if (!found) return false;
+  if (Distance(best, s) < Distance(best, e)) {
+    StoreSegment({e.x, e.y, best.x, best.y}, line);
+  } else {
+    StoreSegment({s.x, s.y, best.x, best.y}, line);
+  }
+  return true;
+}
+
+bool FilletLines(double r, ObjectRecord* l1, ObjectRecord* l2, ObjectRecord* arc) {
+  Segment s1 = LineSegment(*l1), s2 = LineSegment(*l2);
+  const double m1 = LineSlope(s1), m2 = LineSlope(s2);
+  Point2 corner;
+  if (!IntersectLines(s1, s2, false, &corner)) return false;
+  double a1 = CutToPoint(&s1, corner);
+  double a2 = CutToPoint(&s2, corner);
+  const double half = (a2 - a1) / 2;
+  const double d = std::fabs(r / std::sin(half) * std::cos(half));
+  if (!std::isfinite(d)) return false;
+  const Point2 t1{corner.x + d * std::cos(a1), corner.y + d * std::sin(a1)};
+  const Point2 t2{corner.x + d * std::cos(a2), corner.y + d * std::sin(a2)};
+  s1.x1 = t1.x;
+  s1.y1 = t1.y;
+  s2.x1 = t2.x;
+  s2.y1 = t2.y;
+
+  // The centre: where the perpendiculars at the tangent points meet.
+  const double p1 = PerpendicularSlope(m1), p2 = PerpendicularSlope(m2);
+  const double c1 = t1.y - p1 * t1.x, c2 = t2.y - p2 * t2.x;
+  Point2 centre;
+  if (Vertical(p1)) {
+    centre.x = t1.x;
+    centre.y = p2 == 0.0 ? t2.y : p2 * centre.x + c2;
+  } else if (Vertical(p2)) {
+    centre.x = t2.x;
+    centre.y = p1 == 0.0 ? t1.y : p1 * centre.x + c1;
+  } else {
+    centre.x = (c2 - c1) / (p1 - p2);
+    centre.y = p1 * centre.x + c1;
+  }
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return false;
+
+  arc->type = OBJ_ARC;
+  arc->FILL = 0;
+  arc->Xr = centre.x;
+  arc->Yr = centre.y;
+  arc->DX = r;
+  arc->DY = 1.0;
+  if (a1 < a2) std::swap(a1, a2);
+  double start = 3.5 * kPi - a1, end = 2.5 * kPi - a2;
+  if (start < end) {
+    start -= kPi;
+    end -= kPi;
+  }
+  arc->A = start;
+  arc->B = end;
+  StoreSegment(s1, l1);
+  StoreSegment(s2, l2);
+  return true;
+}
+
+bool JoinPoints(const ObjectRecord& object, double tol, int capacity, std::vector<Point2>* points) {
+  std::vector<Point2> piece;
+  if (object.type == OBJ_LINE) {
+    piece = {{object.Xr + object.DX, object.Yr + object.DY}, {object.Xr, object.Yr}};
+  } else if (object.type == OBJ_COMPLX && object.PTS >= 1) {
+    for (int k = 0; k <= object.PTS; ++k) {
+      const WorldPoint v = PolylineVertex(object, k);
+      piece.push_back({v.X, v.Y});
+    }
+  } else {
+    return false;
+  }
+  std::vector<Point2> out = *points;
+  if (out.size() >= 2) {
+    // A piece that meets the chain at its beginning is joined there: the chain is turned round
+    // rather than bridged from its far end.
+    auto nearest = [&piece](Point2 p) {
+      return std::min(Distance(piece.front(), p), Distance(piece.back(), p));
+    };
+    if (nearest(out.front()) < nearest(out.back())) std::reverse(out.begin(), out.end());
+  }
+  if (object.type == OBJ_LINE) {
+    Point2 a = piece[0], b = piece[1];
+    if (!out.empty() && Distance(a, out.back()) > Distance(b, out.back())) std::swap(a, b);
+    if (out.empty() || Distance(a, out.back()) > tol) out.push_back(a);
+    if (Distance(b, out.back()) != Distance(a, out.back())) out.push_back(b);
+  } else {
+    if (!out.empty() && Distance(piece.front(), out.back()) >= Distance(piece.back(), out.back())) {
+      std::reverse(piece.begin(), piece.end());
+    }
+    size_t k = 0;
+    if (!out.empty() && Distance(piece.front(), out.back()) <= tol) k = 1;
+    for (; k < piece.size(); ++k) out.push_back(piece[k]);
+  }
+  if (static_cast<int>(out.size()) > capacity) return false;
+  *points = std::move(out);
+  return true;
+}
+
+// [SECTION] Shared steps
+
+namespace {
+
+int32_t ClampPixel(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+double PixelToWorldX(int64_t x) {
+  return ToWorldX(ClampPixel(x));
+}
+
+double PixelToWorldY(int64_t y) {
+  return ToWorldY(ClampPixel(y));
+}
+
+void XorMark(double x, double y) {
+  ScopedValue colour(Primitives.colour, static_cast<uint16_t>(Display.colour | COLOUR_XOR));
+  MarkX(ToScreenX(x), ToScreenY(y));
+}
+
+// [SECTION] BREAK
+
+void EditBreak() {
+  int16_t n = 0;
+  Selection.SingleSelect = true;
+  SelectObjects("EDIT/BREAK", &n);
+  if (n < 1) return;
+  UnmarkSelection(n);
+  // Undo removes the broken object and its second piece and brings back the copy.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
+
+  ShowPrompt("BREAK: Press ENTER for FIRST point, ESC to cancel");
+  Real48 x1 = PointInput.LastPoint.X, y1 = PointInput.LastPoint.Y;
+  GetPoint(&x1, &y1);
+  if (LastKey == platform::KEY_ESC) return;
+  XorMark(x1, y1);
+  ShowPrompt("Press ENTER for SECOND break point, ESC to cancel");
+  Real48 x2 = x1, y2 = y1;
+  GetPoint(&x2, &y2);
+  XorMark(x1, y1);
+  if (LastKey == platform::KEY_ESC) return;
+
+  const int index = ObjectStore.count;
+  ObjectRef object = ObjectAt(index);
+  if (!object) return;
+  const Point2 b1{x1, y1}, b2{x2, y2};
+  EraseObject(object);
+  ObjectRecord kept, second;
+  bool has_second = false, changed = false;
+  switch (object->type) {
+    case OBJ_LINE:
+      changed = BreakLine(*object, b1, b2, &kept, &second, &has_second);
+      break;
+    case OBJ_ARC:
+      changed = BreakArc(*object, b1, b2, &kept, &second, &has_second);
+      break;
+    case OBJ_CIRCLE:
+      BreakCircle(*object, b1, b2, &kept);
+      changed = true;
+      break;
+    case OBJ_COMPLX: {
+      std::vector<WorldPoint> vertices;
+      std::vector<Point2> points;
+      for (int k = 0; k <= object->PTS; ++k) {
+        vertices.push_back(PolylineVertex(*object, k));
+        points.push_back({vertices.back().X, vertices.back().Y});
+      }
+      const int split = NearestVertex(points, b1);
+      if (split >= static_cast<int>(vertices.size()) - 1) break;
+      // The second part first: when it cannot be made, the line stays whole.
+      const std::span<const WorldPoint> all(vertices);
+      ObjectRef tail = CloneObject(*object);
+      if (!tail || !SetPolylineVertices(tail, all.subspan(static_cast<size_t>(split)))) {
+        if (tail) TakeLastObject();
+        ShowMemoryOut();
+        break;
+      }
+      object = ObjectAt(index);
+      if (!SetPolylineVertices(object, all.first(static_cast<size_t>(split) + 1))) {
+        TakeLastObject();
+        ShowMemoryOut();
+        break;
+      }
+      DrawObjectByIndex(index + 1);
+      break;
+    }
+    default:
+      break;
+  }
+  if (changed) {
+    if (has_second) {
+      ObjectRef copy = CloneObject(second);
+      if (!copy) {
+        // Nothing half done: without room for the second piece the object stays whole.
+        ShowMemoryOut();
+        changed = false;
+      } else {
+        DrawObjectByIndex(ObjectStore.count);
+      }
+    }
+    object = ObjectAt(index);
+    if (changed) {
+      object->type = kept.type;
+      object->Xr = kept.Xr;
+      object->Yr = kept.Yr;
+      object->DX = kept.DX;
+      object->DY = kept.DY;
+      object->A = kept.A;
+      object->B = kept.B;
+    }
+  }
+  DrawObjectByIndex(index);
+}
+
+// [SECTION] TRIM
+
+namespace {
+
+// Where the record now stands in the store (0 when it is not there).
+int PositionOf(const ObjectRecord* record) {
+  for (int i = ObjectStore.count; i >= 1; --i) {
+    if (ObjectAt(i) == record) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void EditTrim() {
+  int16_t n = 0;
+  Selection.SingleSelect = true;
+  SelectObjects("EDIT/TRIM: Select cut line", &n);
+  if (n < 1) return;
+  UnmarkSelection(n);
+  // Each trimmed line is copied as it is picked, once however often it is trimmed.
+  RecordUndo(0, UNDO_RESTORE);
+  const ObjectRef cut = ObjectAt(ObjectStore.count);
+  bool trimmed_any = false;
+  if (cut->type != OBJ_LINE) {
+    ErrorBeep();
+    return;
+  }
+
+  for (;;) {
+    // The pick moves the chosen line to the end of the store; it goes back to its place, so
+    // that a trimmed line keeps its place in the drawing.
+    const ObjectRef last_before = ObjectAt(ObjectStore.count);
+    int16_t picked = 0;
+    Selection.SingleSelect = true;
+    SelectObjects("LINE TO TRIM", &picked);
+    if (LastKey == platform::KEY_ESC) break;
+    if (picked < 1) continue;
+    const int end = ObjectStore.count;
+    ObjectRef line = ObjectAt(end);
+    const int home = line == last_before ? end : PositionOf(last_before);
+    UnmarkSelection(picked);
+    if (home != end) SwapObjects(home, end);
+    if (line->type != OBJ_LINE || line == cut) {
+      ErrorBeep();
+    } else {
+      if (!UndoAdd(home)) {
+        // No room for its copy: the line stays as it is, and the trims made can still be undone.
+        ShowMemoryOut();
+        break;
+      }
+      EraseObject(line);
+      ObjectRecord trimmed = *line;
+      if (TrimLine(*cut, {Selection.last_pick.X, Selection.last_pick.Y}, &trimmed)) {
+        line->Xr = trimmed.Xr;
+        line->Yr = trimmed.Yr;
+        line->DX = trimmed.DX;
+        line->DY = trimmed.DY;
+      } else {
+        ErrorBeep();
+      }
+      RenderObject(line);
+      RenderObject(cut);
+      trimmed_any = true;
+    }
+  }
+  // In one colour the erasing of a trimmed line also takes the pixels it shares with others:
+  // the drawing is shown again whole.
+  if (trimmed_any && Config.toggles[TOGGLE_BW]) RedrawAll(1, ObjectStore.count);
+}
+
+// [SECTION] XTEND
+
+namespace {
+
+std::vector<Segment>* boundary_segments = nullptr;
+
+// The segment sink of the boundary collection: each stroke as a segment in drawing units.
+void CollectBoundary(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (!boundary_segments || static_cast<int>(boundary_segments->size()) >= kMaxBoundarySegments) {
+    return;
+  }
+  boundary_segments->push_back(
+      {PixelToWorldX(x1), PixelToWorldY(y1), PixelToWorldX(x2), PixelToWorldY(y2)});
+}
+
+}  // namespace
+
+void EditXtend() {
+  int16_t nb = 0;
+  SelectObjects("EDIT/XTEND: Select boundary", &nb);
+  if (nb < 1) return;
+  UnmarkSelection(nb);
+  std::vector<Segment> boundary;
+  {
+    ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
+    ScopedValue<uint8_t> fill(Config.toggles[TOGGLE_FILL], 0);
+    ScopedValue sink(CurrentSegmentSink, CollectBoundary);
+    boundary_segments = &boundary;
+    for (int i = ObjectStore.count - nb + 1; i <= ObjectStore.count; ++i) {
+      RenderObject(ObjectAt(i));
+    }
+    boundary_segments = nullptr;
+  }
+
+  int16_t ne = 0;
+  SelectObjects("EXTENSOR LINE(S)", &ne);
+  if (ne < 1 || boundary.empty()) {
+    if (ne >= 1) UnmarkSelection(ne);
+    return;
+  }
+  UnmarkSelection(ne);
+  ShowPrompt("CALCULATING INTERSECTIONS ...");
+  if (!RecordUndo(ne, UNDO_RESTORE)) return;
+  const int first = ObjectStore.count - ne + 1;
+  for (int i = first; i <= ObjectStore.count; ++i) {
+    ObjectRef line = ObjectAt(i);
+    if (!line || line->type != OBJ_LINE) continue;
+    EraseObject(line);
+    ExtendLine(boundary, line);
+    RenderObject(line);
+  }
+}
+
+// [SECTION] FILLET
+
+void EditFillet() {
+  int16_t n = 0;
+  SelectObjects("EDIT/FILLET: Select 2 Lines, ", &n);
+  if (n >= 1) UnmarkSelection(n);
+  if (n != 2) {
+    TitledConfirm("ERROR: Require Two Lines", "");
+    return;
+  }
+  // Undo removes the two lines and the arc and brings back the copies of the lines.
+  if (!RecordUndo(2, UNDO_RESTORE)) return;
+  const int last = ObjectStore.count;
+  ObjectRef l1 = ObjectAt(last);
+  ObjectRef l2 = ObjectAt(last - 1);
+  EraseObject(l1);
+  EraseObject(l2);
+  FilletDialog();
+  const double radius = Config.fillet_radius;
+  auto redraw = [last] { RedrawFrom(last - 1); };
+
+  if (l1->type != OBJ_LINE || l2->type != OBJ_LINE) {
+    TitledConfirm(" ERROR: Can Fillet Lines Only ", "");
+    redraw();
+    return;
+  }
+  ObjectRecord t1 = *l1, t2 = *l2, arc;
+  if (!FilletLines(radius, &t1, &t2, &arc)) {
+    TitledConfirm("ERROR: Lines Do Not Meet", "");
+    redraw();
+    return;
+  }
+  // The arc first: when the store refuses it, the lines stay as they were.
+  ObjectRef made = NewObject(OBJ_ARC);
+  if (!made) {
+    ShowMemoryOut();
+    redraw();
+    return;
+  }
+  made->FILL = arc.FILL;
+  made->Xr = arc.Xr;
+  made->Yr = arc.Yr;
+  made->DX = arc.DX;
+  made->DY = arc.DY;
+  made->A = arc.A;
+  made->B = arc.B;
+  for (auto [line, cut] : {std::pair{l1, &t1}, std::pair{l2, &t2}}) {
+    line->Xr = cut->Xr;
+    line->Yr = cut->Yr;
+    line->DX = cut->DX;
+    line->DY = cut->DY;
+  }
+  redraw();
+}
+
+// [SECTION] JOIN
+
+void AlterJoin() {
+  int16_t n = 0;
+  SelectObjects("ALTER/JOIN", &n);
+  if (n < 1) return;
+  UnmarkSelection(n);
+  // Undo removes the joined line and brings back every selected object.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
+  double tol = 1.0;
+  for (int k = 0; k < Config.fix; ++k) tol /= 10;
+
+  // Walk from the last selected to the first; what contributes points is joined.
+  const int first = ObjectStore.count - n + 1;
+  std::vector<Point2> points;
+  std::vector<int> joined;
+  for (int i = ObjectStore.count; i >= first; --i) {
+    const ObjectRef object = ObjectAt(i);
+    if (!object) continue;
+    if (JoinPoints(*object, tol, kMaxJoinPoints, &points)) {
+      joined.push_back(i);
+    } else if (object->type == OBJ_LINE || (object->type == OBJ_COMPLX && object->PTS >= 1)) {
+      break;  // the chain is full: this object and the ones before it stay as they are
+    }
+  }
+  if (points.size() < 2) return;
+
+  // The new line first: when it cannot be made, the objects stay.
+  std::vector<WorldPoint> vertices;
+  for (const Point2& p : points) vertices.push_back({p.x, p.y});
+  if (!MakePolyline(vertices, static_cast<int>(vertices.size()), OBJ_COMPLX)) {
+    ShowMemoryOut();
+    return;
+  }
+  for (int i : joined) {
+    EraseObject(ObjectAt(i));
+    OwnedObject gone = TakeObjectAt(i);
+  }
+  CompactStore();
+  DrawObjectByIndex(ObjectStore.count);
+}
+
+// [SECTION] EXPLODE
+
+void EditExplode() {
+  int16_t n = 0;
+  SelectObjects("EDIT/EXPLODE", &n);
+  if (n < 1) return;
+  UnmarkSelection(n);
+  if (Config.toggles[TOGGLE_VERIFY]) {
+    ShowPrompt("CONVERT OBJECT into lines");
+    if (TitledConfirm(" CONFIRM ", "EXPLODE") != 1) return;
+  }
+  // Undo removes the lines and brings back every selected object.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
+  const int first = ObjectStore.count - n + 1, last = ObjectStore.count;
+  EraseFrom(first);
+
+  bool refused = false;
+  for (int i = first; i <= last && !refused; ++i) {
+    ObjectRef object = ObjectAt(i);
+    if (!object) continue;
+    std::vector<Point2> points;
+    {
+      // The strokes the object is drawn with at this view, without its reference mark; a fill
+      // would take the collector for its own outline.
+      ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
+      ScopedValue<uint8_t> fill(object->FILL, 0);
+      BeginOutlineCollection();
+      RenderObject(object);
+      EndOutlineCollection();
+      const int taken = std::min(CollectedPoints(), kMaxExplodePoints);
+      for (int k = 0; k < taken; ++k) {
+        points.push_back({PixelToWorldX(Fill.xs[static_cast<size_t>(k)]),
+                          PixelToWorldY(Fill.ys[static_cast<size_t>(k)])});
+      }
+    }
+    // An object that draws nothing here (a hidden layer, a MARK) is kept as it is.
+    if (points.size() < 2) continue;
+    const int before = ObjectStore.count;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+      ObjectRef line = NewObject(OBJ_LINE);
+      if (!line) {
+        refused = true;
+        break;
+      }
+      StoreSegment({points[k].x, points[k].y, points[k + 1].x, points[k + 1].y}, line);
+    }
+    if (refused) {
+      // All its lines or none: the object stays whole.
+      while (ObjectStore.count > before) TakeLastObject();
+      break;
+    }
+    OwnedObject gone = TakeObjectAt(i);
+  }
+  CompactStore();
+  RedrawFrom(first);  // the objects kept and the new lines follow the unselected ones
+  if (refused) ShowMemoryOut();
+}

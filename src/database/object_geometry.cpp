@@ -261,7 +261,6 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
       break;
     case OBJ_ARROW:
     case OBJ_BOX:
-    case OBJ_POLY:
       box.Add(x + r.DX, y + r.DY);
       box.Add(x - r.DX, y - r.DY);
       break;
@@ -278,8 +277,10 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
       box.Add(x + r.DX, y + r.DY);
       box.Add(x + r.A, y + r.B);
       break;
+    // A polygon's DY is its aspect, as an arc's: it lies within the circle of its vertices.
     case OBJ_CIRCLE:
-    case OBJ_ARC: {
+    case OBJ_ARC:
+    case OBJ_POLY: {
       const double aspect = r.type == OBJ_CIRCLE ? r.A : r.DY;
       const double rx = std::abs(r.DX), ry = aspect != 0 ? std::abs(r.DX / aspect) : rx;
       box.Add(x - rx, y - ry);

@@ -511,6 +511,8 @@ TEST_F(ObjectGeometryTest, ObjectExtentsCoverEveryType) {
       {"ARROW both ways", OBJ_ARROW, 10, 10, 3, 2, 0, 0, 7, 8, 13, 12},
       {"CIRCLE with aspect 2", OBJ_CIRCLE, 0, 0, 4, 0, 2, 0, -4, -2, 4, 2},
       {"ARC with aspect 0.5", OBJ_ARC, 0, 0, 4, 0.5, 0, 1, -4, -8, 4, 8},
+      // DY is the aspect: the vertices lie on the ellipse of the circumradius.
+      {"POLY with aspect 2", OBJ_POLY, 1, 1, 4, 2, 0, 6, -3, -1, 5, 3},
       {"BEZIER end and control", OBJ_BEZIER, 0, 0, 10, 0, 5, 7, 0, 0, 10, 7},
       {"STRING text box", OBJ_STRING, 0, 0, 2, 3, 0, 1, -3, 0, 0, 4},  // 2 characters upward
       {"LEADER", OBJ_LEADER, 5, 5, -2, 3, 1, 1, 3, 5, 5, 8},

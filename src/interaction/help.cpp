@@ -94,7 +94,12 @@ void ParseHelpText(std::string_view text) {
       topic.lines[topic.line_count++] = kept;
     }
     if (!valid) continue;
-    // A topic given twice keeps its last block; what the first charged stays charged.
+    // A topic given twice keeps its last block and place; what the first charged stays charged.
+    HelpTopic& old = Help.topics[p.n];
+    if (old.row >= 1 && old.row <= kHelpRows && old.column >= 1 && old.column <= kHelpColumns &&
+        Help.grid[old.row][old.column] == p.n) {
+      Help.grid[old.row][old.column] = 0;
+    }
     Help.topics[p.n] = std::move(topic);
     Help.grid[p.row][p.column] = static_cast<int16_t>(p.n);
   }

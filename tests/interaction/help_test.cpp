@@ -104,6 +104,14 @@ TEST_F(HelpTest, PassesOverBlocksOutsideTheMenu) {
   }
 }
 
+// A topic given twice keeps its last block and only its last place in the menu.
+TEST_F(HelpTest, ATopicGivenTwiceLeavesItsFirstPlace) {
+  ParseHelpText("Help\n9,1,1\nFIRST\n one\n-\n9,2,1\nSECOND\n two\n-\n");
+  EXPECT_EQ(Help.topics[9].title, "SECOND");
+  EXPECT_EQ(Help.grid[1][1], 0);
+  EXPECT_EQ(Help.grid[1][2], 9);
+}
+
 TEST_F(HelpTest, MovesOnAFileWithTopicsOneTwoAndEight) {
   ParseHelpText(HelpFile({1, 2, 8}));
   EXPECT_EQ(HelpDown(2), 8);

@@ -94,20 +94,6 @@ const char kPlayHelp[] =
     "Exit status: 0 when every expectation held, 1 at the first failed step (its line is\n"
     "named), 2 for bad usage or a script that cannot be read.\n";
 
-std::vector<std::string> SplitOnBlanks(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text + " ") {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return words;
-}
-
 int Play(const std::vector<std::string>& args) {
   std::string script_path, dir, switches;
   bool have_script = false, options_done = false;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,7 @@ struct SoakState {
   long next_round_trip = kRoundTripSteps;
   long round_trips = 0;
   long restarts = 0;
+  int most_objects = 0;            // the largest drawing seen
   std::vector<std::string> lines;  // the steps made, as script lines
   std::string last_key;            // the last key given, to keep QUIT's YES away
 };
@@ -136,11 +138,18 @@ void MakeStep() {
   } else if (roll < 92) {
     const char* const kArrows[] = {"{UP}", "{DOWN}", "{LEFT}", "{RIGHT}"};
     AddLine(std::string("hold ") + Pick(kArrows) + " " + std::to_string(Uniform(1, 40)));
-  } else if (roll < 95) {
+  } else if (roll < 94) {
     AddLine("wait " + std::to_string(Uniform(10, 3000)));
-  } else {
+  } else if (roll < 97) {
     AddLine("key {ESC} {ESC} {ESC}");
     Soak.last_key = "{ESC}";
+  } else {
+    // A run of points, as a command that asks for several takes them.
+    for (long n = Uniform(2, 8); n > 0; --n) {
+      AddLine("mouse " + std::to_string(Uniform(0, 620)) + " " + std::to_string(Uniform(0, 440)));
+      AddLine(Uniform(0, 1) ? "key {ENTER}" : "click left");
+    }
+    Soak.last_key = "{ENTER}";
   }
 }
 
@@ -181,12 +190,16 @@ std::string KeptObjectsText() {
   for (int i = 1; i <= ObjectStore.count; ++i) {
     const ObjectRecord* record = ObjectAt(i);
     if (!record || record->type == OBJ_ICON) continue;
-    // A MARK keeps only its place in a file, not the sizes it is made with; DX and DY of a
-    // COMPLX or SPLINE are the renderer's cache of its end vertex, which the file does not keep.
+    // What a drawing file keeps of the record. A MARK keeps only its place, not the sizes it is
+    // made with; DX and DY of a COMPLX or SPLINE are the renderer's cache of its end vertex,
+    // which the file does not keep.
     ObjectRecord kept = *record;
     const BodyKind body = TypeInfo(kept.type).body;
     if (body == BODY_MARK) kept.A = kept.B = Real48{};
     if (body == BODY_MARK || body == BODY_LIST) kept.DX = kept.DY = Real48{};
+    // PTS is written only where it counts something (a list, a symbol number, ...); a STRING's
+    // is the text's serial number of the session.
+    if (body != BODY_FOUR_PTS && body != BODY_LIST) kept.PTS = 0;
     out += ObjectAsText(kept) + "\n";
   }
   return out + SymbolsAndSlidesText();
@@ -289,6 +302,7 @@ void CheckAtInput() {
   if (platform::Session().object_count == nullptr) return;  // not started yet
   if (!platform::Session().command_finished)
     platform::Session().command_finished = CheckAfterCommand;
+  Soak.most_objects = std::max<int>(Soak.most_objects, ObjectStore.count);
   const std::string fault = CheckStoreInvariants(false);
   if (!fault.empty()) {
     throw ScriptFailed{"soak: step " + std::to_string(Soak.steps_made) + ": the store: " + fault};
@@ -296,20 +310,6 @@ void CheckAtInput() {
 }
 
 // [SECTION] The run
-
-std::vector<std::string> SplitOnBlanks(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text + " ") {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return words;
-}
 
 bool WriteScript(const std::string& path, const std::string& switches, uint64_t seed) {
   std::FILE* out = std::fopen(path.c_str(), "w");
@@ -406,8 +406,10 @@ int SoakCommand(const std::vector<std::string>& args) {
                  static_cast<unsigned long long>(seed), Soak.steps_made, switches.c_str());
     status = kExitFailure;
   } else {
-    std::printf("soak: %ld steps, %ld saves and loads compared, %ld restarts: no fault\n",
-                Soak.steps_made, Soak.round_trips, Soak.restarts);
+    std::printf(
+        "soak: %ld steps, %ld saves and loads compared, %ld restarts, at most %d objects: no "
+        "fault\n",
+        Soak.steps_made, Soak.round_trips, Soak.restarts, Soak.most_objects);
   }
   if (!script_path.empty()) {
     if (!WriteScript(script_path, switches, seed)) {

@@ -57,7 +57,9 @@ std::string CheckStoreInvariants(bool between_commands) {
            std::to_string(s.limit);
   }
   int64_t charged = s.table_bytes;
-  for (int i = 1; i <= s.limit; ++i) {
+  // The entries beyond the count (most of the table) are looked at between commands only.
+  const int last = between_commands ? s.limit : s.count;
+  for (int i = 1; i <= last; ++i) {
     const ObjectRecord* r = s.table[static_cast<size_t>(i)].get();
     if (r == nullptr) continue;
     if (i > s.count) return "entry " + std::to_string(i) + " beyond the count holds a record";

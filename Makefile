@@ -3,6 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 20
+SOAK_STEPS ?= 200000
+SOAK_SEED ?=
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -11,7 +13,7 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DQUENZEL_SANITIZE=ON -DQUENZEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bless-render examples install deb bench fuzz clean format
+.PHONY: all deps configure build run test soak bless-render examples install deb bench fuzz clean format
 
 all: build
 
@@ -30,6 +32,13 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@scripts/run-fuzz --seconds $(FUZZ_TEST_SECONDS)
+
+# The program under SOAK_STEPS random input steps in the sanitizer build (build-asan), its store
+# checked after every step; SOAK_SEED replays a run (the seed is printed first).
+soak: deps
+	@cmake -S . -B build-asan -DQUENZEL_SANITIZE=ON -DQUENZEL_WERROR=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target quenzel-cli
+	build-asan/quenzel-cli soak --steps $(SOAK_STEPS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 # Takes the pictures quenzel-cli draws now as the references of tests/render/ (review them first).
 bless-render: build

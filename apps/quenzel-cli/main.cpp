@@ -18,6 +18,7 @@
 #include "plot_tools.h"
 #include "quenzel_version.h"
 #include "shell/program.h"
+#include "soak.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ const char kTopHelp[] =
     "  print          write a drawing as the stream of a 9-pin, 24-pin or raster printer\n"
     "  export         write a drawing as DXF, SVG, PDF or PNG\n"
     "  import         read a DXF drawing into a drawing file\n"
+    "  soak           run the program on random input and check it after every step\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -91,20 +93,6 @@ const char kPlayHelp[] =
     "\n"
     "Exit status: 0 when every expectation held, 1 at the first failed step (its line is\n"
     "named), 2 for bad usage or a script that cannot be read.\n";
-
-std::vector<std::string> SplitOnBlanks(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text + " ") {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return words;
-}
 
 int Play(const std::vector<std::string>& args) {
   std::string script_path, dir, switches;
@@ -191,5 +179,6 @@ int main(int argc, char** argv) {
   if (command == "print") return PrintCommand(rest);
   if (command == "export") return ExportCommand(rest);
   if (command == "import") return ImportCommand(rest);
+  if (command == "soak") return SoakCommand(rest);
   return Usage("unknown command '" + command + "'", "");
 }

@@ -30,3 +30,17 @@ bool TakeOption(const std::vector<std::string>& args, size_t* i, const std::stri
   *value = args[++*i];
   return true;
 }
+
+std::vector<std::string> SplitOnBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}

@@ -21,3 +21,6 @@ bool IsHelp(const std::string& arg);
 // value is absent.
 bool TakeOption(const std::vector<std::string>& args, size_t* i, const std::string& name,
                 const std::string& short_name, std::string* value, bool* missing);
+
+// The words of a text split at blanks and tabs (a --switches value).
+std::vector<std::string> SplitOnBlanks(const std::string& text);

@@ -227,7 +227,7 @@ void SwapObjects(int a, int b) {
 OwnedObject TakeLastObject() {
   if (ObjectStore.count < 1) return nullptr;
   OwnedObject last = TakeObjectAt(ObjectStore.count);
-  ObjectStore.count--;
+  ShrinkObjectCount(ObjectStore.count - 1);
   return last;
 }
 
@@ -268,7 +268,12 @@ void CompactStore() {
       if (kept != i) ObjectStore.table[kept] = std::move(ObjectStore.table[i]);
     }
   }
-  ObjectStore.count = static_cast<int16_t>(kept);
+  ShrinkObjectCount(kept);
+}
+
+void ShrinkObjectCount(int count) {
+  ObjectStore.count = static_cast<int16_t>(count);
+  if (ObjectStore.boundary > ObjectStore.count) ObjectStore.boundary = ObjectStore.count;
 }
 
 void ClearStoreEntries() {

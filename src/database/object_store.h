@@ -185,6 +185,9 @@ ObjectRef CloneObject(const ObjectRecord& source);
 // Erases the last object from the screen (through EraseObjectHook), frees it, count - 1.
 void DeleteLastObject();
 
+// Sets the count to a smaller one (the entries beyond it already taken out); a selection
+// boundary beyond the new count comes down to it.
+void ShrinkObjectCount(int count);
 // Moves the entry at index to the boundary, so selected objects gather at the end of the table.
 void MarkSelected(int index, int16_t& boundary, int16_t& selected);
 // Removes nil entries, keeping the order of the others; count becomes the number left.

@@ -72,7 +72,7 @@ void DeleteSymbol(int a) {
     EraseObjectHook(i);
     OwnedObject instance = TakeObjectAt(i);
     if (i < ObjectStore.count) SetObjectAt(i, TakeObjectAt(ObjectStore.count));
-    ObjectStore.count--;
+    ShrinkObjectCount(ObjectStore.count - 1);
     FreeObject(instance);
   }
   for (int k = 1; k <= SymbolTable.count; ++k) {

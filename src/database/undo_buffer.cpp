@@ -69,7 +69,7 @@ void RemoveObjects(const std::vector<int>& positions, bool erase) {
     if (to != from) SetObjectAt(to, TakeObjectAt(from));
     ++to;
   }
-  ObjectStore.count = static_cast<int16_t>(ObjectStore.count - static_cast<int>(positions.size()));
+  ShrinkObjectCount(ObjectStore.count - static_cast<int>(positions.size()));
 }
 
 // Puts the store back in the noted order. `identity` (sorted pairs of a restored copy's serial and

@@ -103,7 +103,7 @@ bool CloseOutput() {
   contents.insert(contents.end(), o.bytes.begin(), o.bytes.end());
   o.bytes.clear();
   if (!platform::WriteFileReplacing(path, contents)) {
-    Fail("FILE: cannot write " + path);
+    Fail("FILE: cannot write " + path + ": " + platform::LastWriteCause());
     return false;
   }
   return true;

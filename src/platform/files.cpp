@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -33,16 +34,19 @@ std::string FollowLinks(std::string path) {
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  if (InjectedFileFaults.write != 0) {
-    errno = InjectedFileFaults.write;
-    return false;
-  }
+  const FileFaults& faults = InjectedFileFaults;
+  // An injected fault: the bytes before byte write_at go out, then the write fails.
+  const size_t end = faults.write != 0 ? std::min(faults.write_at, bytes.size()) : bytes.size();
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < end) {
+    const ssize_t n = write(fd, bytes.data() + done, end - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
+  }
+  if (faults.write != 0) {
+    errno = faults.write;
+    return false;
   }
   return true;
 }
@@ -71,14 +75,33 @@ bool RefusesNewFiles(int error) {
 }
 
 // The existing file overwritten from its start and cut to the new length. Only where no
-// temporary file can be made: a failure part way leaves the file damaged.
+// temporary file can be made. A write that fails part way (a full disk) puts the old bytes back
+// as far as the disk lets it.
 bool WriteInPlace(const std::string& target, std::span<const uint8_t> bytes, bool* created) {
-  const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::vector<uint8_t> old;
+  if (!ReadWholeFile(target, &old)) return false;
+  const int fd = InjectedFileFaults.overwrite != 0
+                     ? (errno = InjectedFileFaults.overwrite, -1)
+                     : open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   *created = true;
   bool ok =
       WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+  if (!ok) {
+    const int error = errno;
+    const FileFaults faults = InjectedFileFaults;
+    InjectedFileFaults.write = 0;  // the fault hit the new bytes, not the old ones
+    if (lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, old)) {
+      if (ftruncate(fd, static_cast<off_t>(old.size())) != 0) {
+        // The old bytes are back; a longer tail of the new ones may stay.
+      }
+    }
+    InjectedFileFaults = faults;
+    errno = error;
+  }
+  const int error = errno;
   ok = close(fd) == 0 && ok;
+  if (!ok && errno == 0) errno = error;
   return ok;
 }
 
@@ -86,7 +109,10 @@ bool Replace(const std::string& target, std::span<const uint8_t> bytes, bool* cr
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
   // A directory, a device or a pipe is not replaced by a file.
-  if (exists && !S_ISREG(old.st_mode)) return false;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   const std::string temporary = target + ".tmp";
   // A new file gets the usual mode less the umask; a replaced one the old file's mode, set below.
   const int fd = CreateTemporary(temporary, exists ? 0600 : 0666);
@@ -103,20 +129,50 @@ bool Replace(const std::string& target, std::span<const uint8_t> bytes, bool* cr
     fchmod(fd, old.st_mode & 07777);
   }
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
+  int error = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temporary.c_str());
+    errno = error;
+  }
   return ok;
 }
 
 }  // namespace
 
+bool MayWriteAt(const std::string& path) {
+  if (WriteConfinement.empty()) return true;
+  std::error_code ec;
+  const std::string directory = DirectoryOf(FollowLinks(path));
+  const fs::path where = fs::weakly_canonical(directory.empty() ? "." : directory, ec);
+  const fs::path root = fs::weakly_canonical(WriteConfinement, ec);
+  if (ec) return false;
+  return std::mismatch(root.begin(), root.end(), where.begin(), where.end()).first == root.end();
+}
+
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
                         bool* created_out) {
+  if (created_out) *created_out = false;
+  if (!MayWriteAt(path)) {
+    errno = LastWriteError = EACCES;
+    return false;
+  }
   bool created = false;
   const bool written = Replace(FollowLinks(path), bytes, &created);
+  LastWriteError = written ? 0 : errno != 0 ? errno : EIO;
   if (created_out) *created_out = created;
   return written;
+}
+
+std::string LastWriteCause() {
+  return std::strerror(LastWriteError);
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
@@ -134,6 +190,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
 }
 
 bool DeleteFile(const std::string& path) {
+  if (!MayWriteAt(path)) return false;
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (ec || fs::is_directory(status) || !fs::exists(status)) return false;

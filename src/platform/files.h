@@ -22,14 +22,32 @@ namespace platform {
 // from a failed write.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
                         bool* created = nullptr);
+// The errno of the last failed WriteFileReplacing (0 after one that succeeded).
+inline int LastWriteError = 0;
+// The cause of the last failed WriteFileReplacing as messages show it, after the file's name
+// ("No space left on device").
+std::string LastWriteCause();
 
 // Failures the tests make happen: an errno value (0 for none) that the creation of the
-// temporary file, or the writing of the bytes, reports instead of doing its work.
+// temporary file, or the writing of the bytes, reports instead of doing its work. A failing
+// write first writes `write_at` bytes (0: none), as a disk that fills up part way does.
+// `overwrite` is the errno of opening an existing file to overwrite it in place (a read-only
+// file system refuses that as well as new files).
 struct FileFaults {
   int create = 0;
   int write = 0;
+  size_t write_at = 0;
+  int overwrite = 0;
 };
 inline FileFaults InjectedFileFaults;
+
+// The one directory a run may change, for runs that must touch nothing else (the soak test);
+// empty: anywhere. WriteFileReplacing, DeleteFile and OpenPort refuse a path outside it with
+// EACCES.
+inline std::string WriteConfinement;
+// May `path` be written or deleted under WriteConfinement? Its directory, with links followed,
+// must lie in the confining directory.
+bool MayWriteAt(const std::string& path);
 
 // The whole file into *bytes; false (bytes emptied) when it cannot be opened or read. Refuses
 // anything that is not a regular file.

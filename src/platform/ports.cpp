@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -113,7 +114,9 @@ PortConnection OpenPort(Port port, uint8_t serial_byte) {
   if (!EnvironmentPath(port).empty()) flags |= O_CREAT | O_APPEND;
   // A serial device may wait for the carrier on open; the line is set to ignore it afterwards.
   if (IsSerial(port)) flags |= O_NONBLOCK;
-  const int fd = open(connection.path.c_str(), flags, 0666);
+  const bool allowed = MayWriteAt(connection.path);
+  const int fd = allowed ? open(connection.path.c_str(), flags, 0666) : -1;
+  if (!allowed) errno = EACCES;
   if (fd < 0) {
     Fail(&connection, "cannot open");
     return connection;

@@ -16,6 +16,8 @@ struct SessionHooks {
   std::function<long()> object_count;
   // The object store as text, one object a line, each line ending in '\n'.
   std::function<std::string()> dump_text;
+  // Called by the main loop each time a main choice (a command, or a menu left) has returned.
+  std::function<void()> command_finished;
   // Top-left corner of the drawing area in mode pixels: a script's `mouse X Y` names a
   // drawing-area pixel, which is (X + x, Y + y) on the screen. The display driver sets it
   // whenever it computes the screen geometry.

@@ -8,6 +8,7 @@
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
+#include "platform/session_hooks.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -92,6 +93,7 @@ void DispatchMainChoice(int k) {
   }
   ShowDrawingNameInTitle();
   DrawMainMenu();
+  if (const auto& finished = platform::Session().command_finished) finished();
 }
 
 void RunMenuBarMode() {

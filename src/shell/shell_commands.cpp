@@ -10,6 +10,7 @@
 #include "interaction/input.h"
 #include "interaction/menu_bar.h"
 #include "interaction/status_lines.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/config_file.h"
 #include "shell/shell_state.h"
@@ -55,6 +56,7 @@ void SaveConfiguration() {
   bool opened = false;
   if (WriteConfiguration(Shell.StartDirectory, &opened)) return;
   // The settings were not saved: said as a drawing's SAVE says it.
-  ShowPrompt(opened ? " Unable to Close! " : std::string(kConfigFileName) + ":Unable to OPEN! ");
+  ShowPrompt(std::string(kConfigFileName) + (opened ? ":Unable to Close! " : ":Unable to OPEN! ") +
+             platform::LastWriteCause() + " ");
   Confirm("ACCEPT");
 }

@@ -224,6 +224,60 @@ TEST_F(ReplacingWrite, FailuresKeepTheOldFileOrWriteInPlace) {
   }
 }
 
+// A disk that fills up part way, a read-only file system, a directory of that name: the old
+// file stays whole, even where it had to be overwritten in place, and the cause is told.
+TEST_F(ReplacingWrite, PartWayFailuresKeepTheOldFileAndTellTheCause) {
+  struct Case {
+    const char* what;
+    platform::FileFaults faults;
+    bool directory;  // a directory stands where the file goes
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"disk full after 3 bytes", {0, ENOSPC, 3, 0}, false, "No space left on device"},
+      {"disk full after 3 bytes, in place",
+       {EACCES, ENOSPC, 3, 0},
+       false,
+       "No space left on device"},
+      {"read-only file system", {EROFS, 0, 0, EROFS}, false, "Read-only file system"},
+      {"a directory of that name", {}, true, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ + "PLAN.VLX");
+    if (c.directory) {
+      fs::create_directories(dir_ + "PLAN.VLX");
+    } else {
+      std::ofstream(dir_ + "PLAN.VLX") << "old contents";
+    }
+    platform::InjectedFileFaults = c.faults;
+    EXPECT_FALSE(Write("PLAN.VLX", "new contents, longer", nullptr));
+    platform::InjectedFileFaults = {};
+    EXPECT_EQ(platform::LastWriteCause(), c.cause);
+    if (!c.directory) EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "old contents");
+    EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
+  }
+  // Without a fault the file is written whole, and the failure text is forgotten.
+  fs::remove_all(dir_ + "PLAN.VLX");
+  EXPECT_TRUE(Write("PLAN.VLX", "new", nullptr));
+  EXPECT_EQ(platform::LastWriteError, 0);
+}
+
+// A run confined to one directory writes and deletes nothing outside it.
+TEST_F(ReplacingWrite, AConfinedRunWritesOnlyInItsDirectory) {
+  fs::create_directories(dir_ + "inside/sub");
+  Make("outside.txt");
+  platform::WriteConfinement = dir_ + "inside";
+  EXPECT_TRUE(Write("inside/sub/A.VLX", "a", nullptr));
+  EXPECT_FALSE(Write("inside/../B.VLX", "b", nullptr));
+  EXPECT_FALSE(Write("B.VLX", "b", nullptr));
+  EXPECT_FALSE(platform::DeleteFile(dir_ + "outside.txt"));
+  EXPECT_TRUE(platform::DeleteFile(dir_ + "inside/sub/A.VLX"));
+  platform::WriteConfinement.clear();
+  EXPECT_FALSE(fs::exists(dir_ + "B.VLX"));
+  EXPECT_TRUE(fs::exists(dir_ + "outside.txt"));
+}
+
 TEST_F(ReplacingWrite, ADirectoryOfThatNameIsNotOpened) {
   fs::create_directories(dir_ + "DIR.VLX");
   bool created = true;

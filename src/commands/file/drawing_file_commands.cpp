@@ -2,6 +2,8 @@
 #include "commands/file/drawing_file_commands.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "database/config_block.h"
@@ -250,7 +252,7 @@ void SaveDrawing(bool extract) {
   if (platform::IsDirectory(path)) {
     // Nothing to replace: a file cannot take a directory's place.
     SetErrorFlag();
-    Ask(name + ":Unable to OPEN! ", "ACCEPT");
+    Ask(name + ":Unable to OPEN! " + std::strerror(EISDIR) + " ", "ACCEPT");
     DrawStatusLines();
     return;
   }
@@ -273,7 +275,9 @@ void SaveDrawing(bool extract) {
   std::string message;
   if (!platform::WriteFileReplacing(path, bytes, &created)) {
     SetErrorFlag();
-    message = created ? " Unable to Close! " : name + ":Unable to OPEN! ";
+    // The file and the cause: a full disk, a read-only place, a directory of that name.
+    message = name + (created ? ":Unable to Close! " : ":Unable to OPEN! ") +
+              platform::LastWriteCause() + " ";
   } else {
     // What the file held besides the drawing is gone now: no more question.
     if (loses) FileCommands.incomplete_source.clear();

@@ -2,7 +2,9 @@
 #include "commands/file/interchange_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -297,7 +299,7 @@ void ExportPicCommand() {
   }
   if (!platform::WriteFileReplacing(path, EncodePicDrawing())) {
     SetErrorFlag();
-    ShowNote("Unable to Write Pic file");
+    ShowNote("Unable to Write Pic file " + name + ": " + platform::LastWriteCause());
   }
 }
 
@@ -324,6 +326,7 @@ void ExportScreenWindowCommand() {
   if (!platform::WriteFileReplacing(path,
                                     EncodeScreenWindow(Display.shadow.bytes, px1, py1, px2, py2))) {
     SetErrorFlag();
+    Ask(name + ":Unable to Close! " + platform::LastWriteCause() + " ", "ACCEPT");
   }
 }
 
@@ -343,7 +346,7 @@ void ExportDxfCommand() {
   const std::string path = BrowsedFilePath(name);
   if (platform::IsDirectory(path)) {
     SetErrorFlag();
-    Ask(name + ":Unable to OPEN! ", "ACCEPT");
+    Ask(name + ":Unable to OPEN! " + std::strerror(EISDIR) + " ", "ACCEPT");
     return;
   }
   if (!MayReplace(path)) return;
@@ -351,7 +354,7 @@ void ExportDxfCommand() {
   const std::vector<uint8_t> bytes(text.begin(), text.end());
   if (!platform::WriteFileReplacing(path, bytes)) {
     SetErrorFlag();
-    Ask(name + ":Unable to OPEN! ", "ACCEPT");
+    Ask(name + ":Unable to OPEN! " + platform::LastWriteCause() + " ", "ACCEPT");
   }
 }
 

@@ -153,6 +153,9 @@ bool ReadStartupFont(const std::string& start_dir, const std::string& name) {
 bool WriteFontFile(const std::string& path) {
   if (platform::WriteFileReplacing(path, EncodeFont())) return true;
   SetErrorFlag();
+  // The font stays altered, so the end of the program offers it again.
+  ShowPrompt(platform::FileNameOf(path) + ":Unable to Close! " + platform::LastWriteCause() + " ");
+  Confirm("ACCEPT");
   return false;
 }
 

@@ -29,8 +29,10 @@ struct ScriptedState {
   int settle_polls = 0;
   int settle_turns = 0;
   bool pointer_read = false;
-  size_t delays_mark = 0;  // delays before this index were checked by expect-delays
+  size_t delays_mark = 0;                 // delays before this index were checked by expect-delays
   std::filesystem::path start_directory;  // where the file names of expect- steps are looked up
+  StepSource source;
+  long work_polls = 0;  // looks for Esc since the last wait for input
 };
 
 ScriptedState& State() {
@@ -344,16 +346,30 @@ void Pump(int, bool) {
       return;
     case platform::PumpReason::WORK:
       // Long work looks for Esc: the keys a person pressed meanwhile arrive now.
+      if (++s.work_polls % kBusyWorkPolls == 0 && s.source.busy) {
+        const std::vector<ScriptStep> keys = s.source.busy();
+        s.script.steps.insert(s.script.steps.begin() + static_cast<std::ptrdiff_t>(s.next),
+                              keys.begin(), keys.end());
+      }
       if (s.next < steps.size() && steps[s.next].kind == StepKind::BUSY_KEY) {
         RunStep(steps[s.next++]);
+      } else if (s.work_polls >= kMaxWorkPolls) {
+        if (s.next == steps.size()) throw ScriptEnded{steps.empty() ? 0 : steps.back().line};
+        Fail(steps[s.next], "the program worked through " + std::to_string(kMaxWorkPolls) +
+                                " looks for Esc before this step without waiting for input");
       }
       return;
     case platform::PumpReason::INPUT:
       break;
   }
+  s.work_polls = 0;
+  if (s.source.check) s.source.check();
   if (Settling()) return;
-  while (s.next < steps.size()) {
-    if (RunStep(steps[s.next++])) return;
+  for (;;) {
+    while (s.next < steps.size()) {
+      if (RunStep(steps[s.next++])) return;
+    }
+    if (!s.source.more || !s.source.more(&s.script)) break;
   }
   throw ScriptEnded{steps.empty() ? 0 : steps.back().line};
 }
@@ -409,6 +425,10 @@ void FinishScript() {
     }
     RunStep(step);
   }
+}
+
+void SetStepSource(StepSource source) {
+  State().source = std::move(source);
 }
 
 bool ScriptDone() {

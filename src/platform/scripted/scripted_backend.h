@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,25 @@ void InstallScriptedBackend(const SessionScript& script);
 // For a program that ended by itself: takes the steps left over. Checks, snapshots and waits still
 // run; a step that gives input the program never asked for is a failure (ScriptFailed).
 void FinishScript();
+
+// For runs whose steps are made as they go (the soak test): when the steps run out, `more` is
+// asked to append further steps to the script; false when it has none, and the script ends.
+// `check` runs at every wait for input, before a step is taken, and may throw ScriptFailed.
+// `busy` is asked every kBusyWorkPolls looks for Esc in a row for the steps (busy-key ones) a
+// person would give work that goes on and on; they are inserted before the next step.
+struct StepSource {
+  std::function<bool(SessionScript* script)> more;
+  std::function<void()> check;
+  std::function<std::vector<ScriptStep>()> busy;
+};
+void SetStepSource(StepSource source);
+
+constexpr long kBusyWorkPolls = 100'000;
+// Long work that looks for Esc this many times in a row without coming back for input waits
+// for a key the script does not give it (an animation that plays until a key): with no step
+// left the script ends there (ScriptEnded), else the run fails (ScriptFailed), so that a run
+// never hangs.
+constexpr long kMaxWorkPolls = 2'000'000;
 
 // True when every step has been taken.
 bool ScriptDone();

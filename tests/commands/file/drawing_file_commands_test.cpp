@@ -191,7 +191,7 @@ TEST_F(DrawingCommandsTest, SaveAsksBeforeReplacing) {
 TEST_F(DrawingCommandsTest, SaveWhereNoFileCanBeMadeSaysSo) {
   FileBrowser.CurrentPath = "NOWHERE/";
   ChooseInBrowser("PLAN", 'S');
-  Check([] { EXPECT_EQ(LastPrompt(), "PLAN.VLX:Unable to OPEN! "); });
+  Check([] { EXPECT_EQ(LastPrompt(), "PLAN.VLX:Unable to OPEN! No such file or directory "); });
   Keys({'A'});
   SaveDrawingCommand();
   EXPECT_TRUE(ErrorFlag);
@@ -284,7 +284,7 @@ TEST_F(DrawingCommandsTest, SaveOntoADirectorySaysItCannotOpenIt) {
   fs::create_directory(dir_ + "DIR.VLX");
   NewObject(OBJ_LINE)->DX = 5;
   ChooseInBrowser("DIR", 'S');
-  Check([] { EXPECT_EQ(LastPrompt(), "DIR.VLX:Unable to OPEN! "); });
+  Check([] { EXPECT_EQ(LastPrompt(), "DIR.VLX:Unable to OPEN! Is a directory "); });
   Keys({'A'});
   SaveDrawingCommand();
   EXPECT_TRUE(ErrorFlag);

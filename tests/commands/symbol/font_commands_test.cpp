@@ -413,14 +413,24 @@ TEST_F(FontCommandsTest, FailedSaveKeepsTheOldFile) {
   // The temporary file cannot be created where a directory of its name stands.
   fs::create_directories(dir_ + "nfont.fnt.tmp");
   ASSERT_TRUE(SetGlyph('B', kStroke));
+  // Each failure is told with the file and the cause, and accepted.
+  std::string seen;
+  const auto see_and_accept = [&seen] {
+    Check([&seen] { seen = LastPrompt(); });
+    Keys({'A'});
+  };
   ClearErrorFlag();
+  see_and_accept();
   EXPECT_FALSE(WriteFontFile(dir_ + "nfont.fnt"));
   EXPECT_TRUE(ErrorFlag);
   EXPECT_EQ(FileBytes(dir_ + "nfont.fnt"), old);
+  EXPECT_EQ(seen, "nfont.fnt:Unable to Close! File exists ");
 
   ClearErrorFlag();
+  see_and_accept();
   EXPECT_FALSE(WriteFontFile(dir_ + "no/such/dir.fnt"));
   EXPECT_TRUE(ErrorFlag);
+  EXPECT_EQ(seen, "dir.fnt:Unable to Close! No such file or directory ");
   ClearErrorFlag();
 }
 

@@ -1,0 +1,7 @@
+// quenzel-cli soak: the program under random input, checked after every step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+int SoakCommand(const std::vector<std::string>& args);

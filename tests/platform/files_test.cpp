@@ -254,7 +254,9 @@ TEST_F(ReplacingWrite, PartWayFailuresKeepTheOldFileAndTellTheCause) {
     EXPECT_FALSE(Write("PLAN.VLX", "new contents, longer", nullptr));
     platform::InjectedFileFaults = {};
     EXPECT_EQ(platform::LastWriteCause(), c.cause);
-    if (!c.directory) EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "old contents");
+    if (!c.directory) {
+      EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "old contents");
+    }
     EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
   }
   // Without a fault the file is written whole, and the failure text is forgotten.

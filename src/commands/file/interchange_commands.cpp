@@ -228,12 +228,8 @@ void FitWholeDrawing() {
   const double width = std::max<int>(Display.area.width, 1);
   const double height = std::max<int>(Display.area.height, 1);
   const double aspect = View.Aspect > 0.0 ? View.Aspect.value : 1.0;
-  double scale = 1.0;
-  if (w > 0 || h > 0) {
-    const double sx = w > 0 ? width / w : INFINITY;
-    const double sy = h > 0 ? height / h * aspect : INFINITY;
-    scale = std::min(sx, sy);
-  }
+  const double fitted = FitScale(w, h, width, height);
+  const double scale = fitted > 0 ? fitted : 1.0;  // a single point keeps the scale 1
   View.ScaleX = scale;
   View.ScaleY = scale / aspect;
   View.OriginX = min_x;

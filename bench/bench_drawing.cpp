@@ -121,3 +121,20 @@ void BuildFillDrawing() {
   SetPolylineVertices(r, vertices);
   r->FILL = FILL_SOLID;
 }
+
+void BuildLineDrawing(int count) {
+  FreeDrawing();
+  std::mt19937 random(4321);
+  const double width = Display.area.width - 40, height = (Display.area.height - 40) * 1.1;
+  std::uniform_real_distribution<double> x_of(20, width), y_of(20, height), size(5, 40),
+      angle(0, 2 * M_PI);
+  for (int i = 0; i < count; ++i) {
+    ObjectRecord* r = NewObject(OBJ_LINE);
+    if (!r) break;
+    r->type = OBJ_LINE;
+    Place(r, x_of(random), y_of(random));
+    const double s = size(random), a = angle(random);
+    r->DX = s * std::cos(a);
+    r->DY = s * std::sin(a);
+  }
+}

@@ -9,3 +9,5 @@ void SetUpBenchDisplay();
 void BuildMixedDrawing(int count);
 // Replaces the store with one filled 200-vertex polygon covering the drawing area.
 void BuildFillDrawing();
+// Replaces the store with `count` solid lines of 5 to 40 pixels spread over the drawing area.
+void BuildLineDrawing(int count);

@@ -1,5 +1,5 @@
-// The editing figures: MOVE and UNDO! of 30 000 objects and COPY of 10 000, each with the redraw
-// of what it changed, in a budget that holds the undo copies.
+// The editing figures: MOVE, ROTATE and UNDO! of 30 000 objects and COPY of 10 000, each with the
+// redraw of what it changed, in a budget that holds the undo copies.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_drawing.h"
@@ -13,13 +13,18 @@ namespace {
 // MOVE as the command does it after the drag: the order noted before the command, the undo
 // record of the selection (the whole store), the move, the record sealed when the command
 // returns; then the redraw of the drawing.
-void MoveAll() {
+template <typename Edit>
+void EditAll(Edit edit) {
   const int n = ObjectStore.count;
   UndoNoteOrder();
   UndoRecord(n);
   UndoBuffer.mode = UNDO_RESTORE;
-  MoveObjects(1, 1.0, 1.0);
+  edit();
   UndoSeal();
+}
+
+void MoveAll() {
+  EditAll([] { MoveObjects(1, 1.0, 1.0); });
 }
 
 void BM_Move(benchmark::State& state) {
@@ -32,6 +37,22 @@ void BM_Move(benchmark::State& state) {
   ResetUndoBuffer();
 }
 BENCHMARK(BM_Move)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// ROTATE of the whole drawing by a small angle about its middle as the command does it: the
+// objects erased, turned and drawn again.
+void BM_Rotate(benchmark::State& state) {
+  BuildMixedDrawing(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    EditAll([] {
+      EraseFrom(1);
+      RotateObjects(1, 300.0, 230.0, 0.01);
+      RedrawFrom(1);
+    });
+    if (!UndoBuffer.complete) state.SkipWithError("the undo copies did not fit");
+  }
+  ResetUndoBuffer();
+}
+BENCHMARK(BM_Rotate)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // UNDO! of that MOVE: the moved objects erased and freed, the copies put back and drawn.
 void BM_Undo(benchmark::State& state) {

@@ -52,7 +52,12 @@ std::vector<Segment> RecordSegments() {
 void BM_Redraw(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   BuildMixedDrawing(count);
-  const size_t segments = RecordSegments().size();
+  const std::vector<Segment> recorded = RecordSegments();
+  const size_t segments = recorded.size();
+  double pixels = 0;
+  for (const Segment& s : recorded) {
+    pixels += static_cast<double>(std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1);
+  }
   for (auto _ : state) RedrawAll(1, ObjectStore.count);
   state.counters["objects_per_s"] =
       benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
@@ -60,6 +65,7 @@ void BM_Redraw(benchmark::State& state) {
       static_cast<double>(segments) * 1e-9,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["segments"] = static_cast<double>(segments);
+  state.counters["pixels_per_segment"] = pixels / static_cast<double>(segments);
 }
 BENCHMARK(BM_Redraw)->Arg(1000)->Arg(8000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
@@ -220,6 +226,17 @@ void PrintTable(const TableReporter& reporter) {
   };
   std::printf("\n%-34s %14s %14s %12s\n", "figure", "ours", "reference", "ratio");
   std::printf("%s\n", std::string(77, '-').c_str());
+  if (const auto* render = find("BM_RenderJob/iterations:20/manual_time")) {
+    const auto* librecad = find("BM_LibreCadJob/iterations:5/manual_time");
+    if (librecad && !librecad->error_occurred) {
+      std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", "render --fit 30000 lines vs LibreCAD",
+                  Millis(*render), Millis(*librecad), Millis(*render) / Millis(*librecad));
+      std::printf("%-34s %14s %14s %12.3f\n", "  target", "", "", 0.05);
+    } else {
+      std::printf("%-34s %11.3f ms %14s %12s\n", "render --fit 30000 lines", Millis(*render),
+                  "no librecad", "");
+    }
+  }
   for (int n : {1000, 8000, 30000}) {
     const auto* ours = find("BM_Redraw/" + std::to_string(n));
     const auto* cairo = find("BM_CairoSegments/" + std::to_string(n));
@@ -232,6 +249,10 @@ void PrintTable(const TableReporter& reporter) {
                 "");
     std::printf("%-34s %11.1f ns %11.1f ns %12s\n", "  time per segment",
                 Millis(*ours) * 1e6 / segments, Millis(*cairo) * 1e6 / segments, "");
+    if (n == 30000) {
+      std::printf("%-34s %11.1f ns %11.1f ns %12.3f\n", "  time per segment vs target",
+                  Millis(*ours) * 1e6 / segments, 20.0, Millis(*ours) * 1e6 / segments / 20.0);
+    }
   }
   const auto* save = find("BM_Save/30000");
   const auto* load = find("BM_Load/30000");
@@ -257,10 +278,11 @@ void PrintTable(const TableReporter& reporter) {
                 Millis(*pick), 16.0, Millis(*pick) / 16.0);
   }
   if (const auto* window = find("BM_WindowSearch")) {
-    std::printf("%-34s %11.3f ms %14s %12s\n", "WindowSearch, 30000 objects", Millis(*window), "",
-                "");
+    std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", "WindowSearch, 30000 objects",
+                Millis(*window), 16.0, Millis(*window) / 16.0);
   }
   for (const auto& [name, label] : {std::pair{"BM_Move/30000", "MOVE 30000 objects, redrawn"},
+                                    std::pair{"BM_Rotate/30000", "ROTATE 30000 objects, redrawn"},
                                     std::pair{"BM_Undo/30000", "UNDO! of it, redrawn"},
                                     std::pair{"BM_Copy/10000", "COPY 10000 objects, drawn"}}) {
     if (const auto* edit = find(name)) {
@@ -272,7 +294,7 @@ void PrintTable(const TableReporter& reporter) {
     std::printf("%-34s %11.3f ms %14s %12s\n", "fill 200-vertex polygon", Millis(*fill), "", "");
   }
   const auto* plot = find("BM_PlotHpgl/30000/iterations:3");
-  const auto* hp2xx = find("BM_Hp2xxRead/30000/iterations:3");
+  const auto* hp2xx = find("BM_Hp2xxRead/0/iterations:3");
   if (plot) {
     const double mb = plot->counters.at("bytes") / 1e6;
     std::printf("%-34s %9.1f MB/s %14s %12s\n", "HPGL of 30000 objects", mb / (Millis(*plot) / 1e3),
@@ -282,13 +304,18 @@ void PrintTable(const TableReporter& reporter) {
                   Millis(*hp2xx), Millis(*plot) / Millis(*hp2xx));
     }
   }
+  const auto* hp2xx_page = find("BM_Hp2xxRead/1/iterations:3");
   for (const auto& [device, name] :
        {std::pair{DEVICE_EPSONFX, "9-pin"}, std::pair{DEVICE_LASERJET, "raster"},
         std::pair{DEVICE_PLQ2500, "24-pin"}}) {
     if (const auto* page = find("BM_PrintPage/" + std::to_string(device) + "/iterations:2")) {
-      std::printf("%-34s %11.3f ms %14s %12s\n",
-                  (std::string("page, ") + name + " HI, 30000 objects").c_str(), Millis(*page), "",
-                  "");
+      const std::string label = std::string("page, ") + name + " HI vs hp2xx PCL page";
+      if (hp2xx_page && !hp2xx_page->error_occurred) {
+        std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", label.c_str(), Millis(*page),
+                    Millis(*hp2xx_page), Millis(*page) / Millis(*hp2xx_page));
+      } else {
+        std::printf("%-34s %11.3f ms %14s %12s\n", label.c_str(), Millis(*page), "no hp2xx", "");
+      }
     }
   }
   if (const auto* formula = find("BM_Formula")) {

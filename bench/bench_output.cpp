@@ -39,13 +39,16 @@ void BM_PlotHpgl(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotHpgl)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// hp2xx reads the same stream and writes it back as HPGL (its cheapest output) to /dev/null.
+// hp2xx reads the same stream: written back as HPGL (its cheapest output) for the plot, and as one
+// PCL page at 300 dpi as wide as the raster printer's page for the printed pages.
+enum Hp2xxOutput { HP2XX_HPGL, HP2XX_PCL_PAGE };
+
 void BM_Hp2xxRead(benchmark::State& state) {
   if (!platform::FileExists("/usr/bin/hp2xx")) {
     state.SkipWithError("hp2xx is not installed");
     return;
   }
-  BuildMixedDrawing(static_cast<int>(state.range(0)));
+  BuildMixedDrawing(30000);
   Config.toggles[TOGGLE_MARK] = 0;
   const std::vector<uint8_t> bytes = PlotStream();
   Config.toggles[TOGGLE_MARK] = 1;
@@ -54,7 +57,14 @@ void BM_Hp2xxRead(benchmark::State& state) {
     state.SkipWithError("cannot write the plot file");
     return;
   }
-  const std::string command = "hp2xx -q -m hpgl -f /dev/null " + path + " >/dev/null 2>&1";
+  std::string command = "hp2xx -q -m hpgl -f /dev/null " + path + " >/dev/null 2>&1";
+  if (state.range(0) == HP2XX_PCL_PAGE) {
+    Config.plot_device = DEVICE_LASERJET;
+    Config.plot_density = DENSITY_HI;
+    const double width_mm = PrinterJobFor(Config).width_dots / 300.0 * 25.4;
+    command = "hp2xx -q -m pcl -d 300 -w " + std::to_string(width_mm) + " -f /dev/null " + path +
+              " >/dev/null 2>&1";
+  }
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("hp2xx failed");
@@ -64,7 +74,11 @@ void BM_Hp2xxRead(benchmark::State& state) {
   std::remove(path.c_str());
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_Hp2xxRead)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Hp2xxRead)
+    ->Arg(HP2XX_HPGL)
+    ->Arg(HP2XX_PCL_PAGE)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One page of the 30 000-object drawing at the highest density, the view as on the screen.
 void BM_PrintPage(benchmark::State& state) {

@@ -111,6 +111,14 @@ bool ModeFromName(const std::string& name, int16_t* kind) {
   return false;
 }
 
+bool WriteToolOutput(const char* command, const std::string& path,
+                     const std::vector<uint8_t>& bytes) {
+  if (platform::WriteFileReplacing(path, bytes)) return true;
+  std::fprintf(stderr, "quenzel-cli: %s: cannot write '%s': %s\n", command, path.c_str(),
+               platform::LastWriteCause().c_str());
+  return false;
+}
+
 void FitView() {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
   if (!ObjectExtents(1, ObjectStore.count, min_x, min_y, max_x, max_y)) return;

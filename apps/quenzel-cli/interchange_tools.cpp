@@ -115,15 +115,6 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-bool WriteText(const char* command, const std::string& path, const std::string& text) {
-  const std::vector<uint8_t> bytes(text.begin(), text.end());
-  if (!platform::WriteFileReplacing(path, bytes)) {
-    std::fprintf(stderr, "quenzel-cli: %s: cannot write '%s'\n", command, path.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int ExportCommand(const std::vector<std::string>& args) {
@@ -185,7 +176,9 @@ int ExportCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quenzel-cli: export: %s\n", error.c_str());
     return kExitFailure;
   }
-  if (!WriteText("export", output, text)) return kExitFailure;
+  if (!WriteToolOutput("export", output, std::vector<uint8_t>(text.begin(), text.end()))) {
+    return kExitFailure;
+  }
   return damaged ? kExitFailure : kExitOk;
 }
 
@@ -217,10 +210,7 @@ int ImportCommand(const std::vector<std::string>& args) {
   FitView();
   const std::vector<uint8_t> drawing =
       EncodeDrawing(CaptureDrawingSettings(), DrawingWriteOptions{});
-  if (!platform::WriteFileReplacing(output, drawing)) {
-    std::fprintf(stderr, "quenzel-cli: import: cannot write '%s'\n", output.c_str());
-    return kExitFailure;
-  }
+  if (!WriteToolOutput("import", output, drawing)) return kExitFailure;
   std::fprintf(stderr, "quenzel-cli: import: %d objects, %d symbols, %d inserts exploded\n",
                result.objects, result.symbols, result.exploded);
   if (const std::string lost = NotRepresentedText(result); !lost.empty()) {

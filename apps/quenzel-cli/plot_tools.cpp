@@ -95,12 +95,6 @@ bool LoadDrawing(const char* command, const OutputOptions& options, int16_t kind
   return true;
 }
 
-bool WriteOutput(const char* command, const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (platform::WriteFileReplacing(path, bytes)) return true;
-  std::fprintf(stderr, "quenzel-cli: %s: cannot write '%s'\n", command, path.c_str());
-  return false;
-}
-
 bool WritePreview(const std::string& path, const PrintedPage& page, std::string* error) {
   const int width = std::max(page.width, 1), height = std::max(page.height, 1);
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 255);
@@ -153,7 +147,7 @@ int PlotCommand(const std::vector<std::string>& args) {
   OpenCapture(&bytes);
   PlotHpgl();
   CloseOutput();
-  if (!WriteOutput("plot", o.output, bytes)) return kExitFailure;
+  if (!WriteToolOutput("plot", o.output, bytes)) return kExitFailure;
   return damaged ? kExitFailure : kExitOk;
 }
 
@@ -248,7 +242,7 @@ int PrintCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quenzel-cli: print: too little memory for the band buffers\n");
     return kExitFailure;
   }
-  if (!WriteOutput("print", o.output, bytes)) return kExitFailure;
+  if (!WriteToolOutput("print", o.output, bytes)) return kExitFailure;
   if (!preview.empty()) {
     const PrintedPage page = DecodePrinterStream(job.device, bytes);
     std::string error;

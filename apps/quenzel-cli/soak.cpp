@@ -25,6 +25,7 @@
 #include "database/slide_table.h"
 #include "database/store_invariants.h"
 #include "database/symbol_table.h"
+#include "drawing_tools.h"
 #include "options.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -321,13 +322,13 @@ void CheckAtInput() {
 
 // [SECTION] The run
 
-bool WriteScript(const std::string& path, const std::string& switches, uint64_t seed) {
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) return false;
-  std::fprintf(out, "# switches: %s\n# The steps of quenzel-cli soak --seed %llu\n",
-               switches.c_str(), static_cast<unsigned long long>(seed));
-  for (const std::string& line : Soak.lines) std::fprintf(out, "%s\n", line.c_str());
-  return std::fclose(out) == 0;
+// The steps made as a script that play replays; a file that cannot be written is said (the
+// run's status stays what the run found).
+void WriteScript(const std::string& path, const std::string& switches, uint64_t seed) {
+  std::string text = "# switches: " + switches + "\n# The steps of quenzel-cli soak --seed " +
+                     std::to_string(seed) + "\n";
+  for (const std::string& line : Soak.lines) text += line + "\n";
+  WriteToolOutput("soak", path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 // The temporary start directory, and the printer and plotter ports redirected into it.
@@ -408,6 +409,7 @@ int SoakCommand(const std::vector<std::string>& args) {
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+  platform::WriteConfinement.clear();  // the run is over: the script goes where it was asked
   if (!failure.empty()) {
     std::fprintf(stderr, "quenzel-cli: %s\n", failure.c_str());
     std::fprintf(stderr,
@@ -421,10 +423,6 @@ int SoakCommand(const std::vector<std::string>& args) {
         "fault\n",
         Soak.steps_made, Soak.round_trips, Soak.restarts, Soak.most_objects);
   }
-  if (!script_path.empty()) {
-    if (!WriteScript(script_path, switches, seed)) {
-      std::fprintf(stderr, "quenzel-cli: soak: cannot write %s\n", script_path.c_str());
-    }
-  }
+  if (!script_path.empty()) WriteScript(script_path, switches, seed);
   return status;
 }

@@ -96,14 +96,18 @@ bool CloseOutput() {
   if (o.failed) return false;
   const std::string path = platform::JoinPath(o.directory, o.file_name);
   std::vector<uint8_t> contents;
-  if (o.append && platform::FileExists(path) && !platform::ReadWholeFile(path, &contents)) {
-    Fail("FILE: cannot read " + path);
+  // A directory of that name is left to the write, which refuses it and gives the cause.
+  if (o.append && platform::FileExists(path) && !platform::IsDirectory(path) &&
+      !platform::ReadWholeFile(path, &contents)) {
+    Fail("FILE: cannot read " + o.file_name);
     return false;
   }
   contents.insert(contents.end(), o.bytes.begin(), o.bytes.end());
   o.bytes.clear();
   if (!platform::WriteFileReplacing(path, contents)) {
-    Fail("FILE: cannot write " + path + ": " + platform::LastWriteCause());
+    // The name alone, as the OUTPUT dialog shows it: with the start directory the cause would
+    // not fit the note's line.
+    Fail("FILE: cannot write " + o.file_name + ": " + platform::LastWriteCause());
     return false;
   }
   return true;

@@ -37,7 +37,7 @@ TEST(PngWriter, WrittenPixelsReadBackUnchanged) {
   const std::string path = TempPath("roundtrip.png");
   std::string error;
   ASSERT_TRUE(platform::WritePngRgb(path, rgb.data(), width, height, &error)) << error;
-  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
   std::vector<uint8_t> back;
   int w = 0, h = 0;
@@ -61,7 +61,7 @@ TEST(PngWriter, FailureIsReportedAndKeepsTheOldFile) {
   EXPECT_FALSE(platform::WritePngRgb(dir, pixel, 1, 1, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(std::filesystem::is_directory(dir));
-  EXPECT_FALSE(std::filesystem::exists(dir + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(dir + ".tmp"));
   std::filesystem::remove(dir);
 
   error.clear();

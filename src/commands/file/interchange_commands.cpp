@@ -2,9 +2,7 @@
 #include "commands/file/interchange_commands.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,9 +70,10 @@ void ShowProgress(int n) {
   ShowCount(n);
 }
 
-// Asks before a file is replaced; true when it does not exist or the user chose REPLACE.
+// Asks before a file is replaced; true when there is none or the user chose REPLACE. A directory
+// of that name is not asked about: the write refuses it and says why.
 bool MayReplace(const std::string& path) {
-  if (!platform::FileExists(path)) return true;
+  if (!platform::FileExists(path) || platform::IsDirectory(path)) return true;
   ErrorBeep();
   ShowPrompt("File > " + path + " Exists: ");
   FormDialog.DialogTitle = " VERIFY ";
@@ -340,11 +339,6 @@ void ExportDxfCommand() {
   const std::string text = EncodeDxf(first, ObjectStore.count, Config.unit_code);
   UnmarkSelection(selected);
   const std::string path = BrowsedFilePath(name);
-  if (platform::IsDirectory(path)) {
-    SetErrorFlag();
-    Ask(name + ":Unable to OPEN! " + std::strerror(EISDIR) + " ", "ACCEPT");
-    return;
-  }
   if (!MayReplace(path)) return;
   ShowPrompt("Saving ... " + path);
   const std::vector<uint8_t> bytes(text.begin(), text.end());

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/session_hooks.h"
@@ -70,10 +71,9 @@ void Dump(const ScriptStep& step) {
   const auto& hook = platform::Session().dump_text;
   if (!hook) Fail(step, "dump: the object store is not available yet");
   const std::string text = hook();
-  std::ofstream out(step.text, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) Fail(step, "dump: cannot write " + step.text);
+  if (!platform::WriteFileReplacing(step.text, std::vector<uint8_t>(text.begin(), text.end()))) {
+    Fail(step, "dump: cannot write " + step.text + ": " + platform::LastWriteCause());
+  }
 }
 
 void ExpectPrompt(const ScriptStep& step) {

@@ -18,11 +18,16 @@
 #include "database/error_flag.h"
 #include "database/object_dump.h"
 #include "database/object_store.h"
-#include "interaction/dialog_fixture.h"
 #include "interaction/file_browser.h"
+#include "interaction/form_dialog.h"
+#include "interaction/point_fixture.h"
+#include "interaction/selection.h"
 #include "interaction/status_lines.h"
+#include "output/plot_commands.h"
 #include "output/plot_port.h"
+#include "output/printer.h"
 #include "platform/files.h"
+#include "platform/png_writer.h"
 #include "shell/config_file.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_state.h"
@@ -31,13 +36,15 @@ namespace dialog_test {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::KEY_ENTER;
+using platform::KEY_ENTER, platform::KEY_ESC;
 
-class DiskFaultsTest : public DialogTest {
+class DiskFaultsTest : public PointTest {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    SizeObjectStore();
+    PointTest::SetUp();
+    Selection.get_window = GetWindow;
+    Selection.get_point = GetPickPoint;
+    Config.pick_window = true;  // window selection
     char pattern[] = "/tmp/quenzel-faults-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";
@@ -46,13 +53,37 @@ class DiskFaultsTest : public DialogTest {
   void TearDown() override {
     platform::InjectedFileFaults = {};
     fs::remove_all(dir_);
-    DialogTest::TearDown();
+    PointTest::TearDown();
   }
 
   // The prompt line when the next question is asked, answered with its accept key.
   static void SeeAndAccept(std::string* seen) {
     Check([seen] { *seen = LastPrompt(); });
     Keys({'A'});
+  }
+  // The note shown (its title line, as the screen shows it), dismissed with a key.
+  static void SeeNote(std::string* seen) {
+    Check([seen] { *seen = ScreenText(1, FormDialog.panel.top, 80, true); });
+    Keys({KEY_ENTER});
+  }
+  // A file named in the browser, taken with the browser's accept key.
+  static void Choose(const std::string& name, uint16_t accept) {
+    Keys({'N'});
+    Type(name);
+    Keys({KEY_ENTER, accept});
+  }
+  // A window round the drawing's last object (the circle at 20,10), then Esc ends the selection:
+  // the last object stays last, so the store keeps its order.
+  static void SelectTheCircle() {
+    PickWindow();
+    Keys({KEY_ESC});
+  }
+  // The two corners of a window round the circle.
+  static void PickWindow() {
+    MoveTo(15, Height() - 5);
+    Keys({KEY_ENTER});
+    MoveTo(25, Height() - 15);
+    Keys({KEY_ENTER});
   }
 
   std::string dir_;
@@ -69,6 +100,8 @@ struct Writer {
   // Runs the writer over an existing file (or a directory of that name); returns what the user
   // was shown.
   std::function<std::string(const std::string& dir, bool directory)> run;
+  // A command also raises the error flag; a writer of the platform only returns the message.
+  bool error_flag = true;
 };
 
 TEST_F(DiskFaultsTest, EveryWriterKeepsTheOldFileAndSaysWhy) {
@@ -109,6 +142,76 @@ TEST_F(DiskFaultsTest, EveryWriterKeepsTheOldFileAndSaysWhy) {
          CloseOutput();
          return PlotOutput.error;
        }},
+      {"PLOT GO printing to FILE", "PRINT.PRN",
+       [](const std::string& dir, bool) {
+         std::string seen;
+         Config.output_port = PORT_FILE;
+         Config.plot_device = DEVICE_EPSONFX;
+         PlotOutput.directory = dir;
+         PlotOutput.file_name = "PRINT.PRN";
+         Keys({'P'});  // PRINTER READY ?
+         SeeNote(&seen);
+         PlotGoCommand();
+         return seen;
+       }},
+      {"PLOT EJECT to FILE, which adds to the file", "PLOT.PRN",
+       [](const std::string& dir, bool) {
+         std::string seen;
+         Config.output_port = PORT_FILE;
+         PlotOutput.directory = dir;
+         PlotOutput.file_name = "PLOT.PRN";
+         SeeNote(&seen);
+         PlotEjectCommand();
+         return seen;
+       }},
+      {"FILE/XTRACT DWG", "PART.VLX",
+       [](const std::string&, bool directory) {
+         std::string seen;
+         Choose("PART", 'X');
+         SelectTheCircle();
+         Type("0,0");  // the reference point
+         Keys({KEY_ENTER});
+         if (!directory) Keys({'R'});
+         SeeAndAccept(&seen);
+         ExtractDrawingCommand();
+         return seen;
+       }},
+      {"FILE/XTRACT PIC", "PART.PIC",
+       [](const std::string&, bool directory) {
+         std::string seen;
+         Choose("PART", 'X');
+         if (!directory) Keys({'R'});
+         SeeNote(&seen);
+         ExportPicCommand();
+         return seen;
+       }},
+      {"FILE/XTRACT BSAVE", "PART.SCR",
+       [](const std::string&, bool) {
+         std::string seen;
+         Choose("PART", 'X');
+         PickWindow();
+         SeeAndAccept(&seen);
+         ExportScreenWindowCommand();
+         return seen;
+       }},
+      {"FILE/XTRACT DXF", "PART.DXF",
+       [](const std::string&, bool directory) {
+         std::string seen;
+         Choose("PART", 'X');
+         SelectTheCircle();
+         if (!directory) Keys({'R'});
+         SeeAndAccept(&seen);
+         ExportDxfCommand();
+         return seen;
+       }},
+      {"a PNG picture (render, print preview, snap)", "PICTURE.PNG",
+       [](const std::string& dir, bool) {
+         const uint8_t rgb[2 * 2 * 3] = {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0};
+         std::string error;
+         EXPECT_FALSE(platform::WritePngRgb(dir + "PICTURE.PNG", rgb, 2, 2, &error));
+         return error;
+       },
+       false},
   };
   struct Fault {
     const char* what;
@@ -137,7 +240,10 @@ TEST_F(DiskFaultsTest, EveryWriterKeepsTheOldFileAndSaysWhy) {
       }
       FreeStoreObjects();
       NewObject(OBJ_LINE)->DX = 5;
-      NewObject(OBJ_CIRCLE)->A = 2;
+      ObjectRecord* circle = NewObject(OBJ_CIRCLE);
+      circle->Xr = 20;
+      circle->Yr = 10;
+      circle->A = 2;
       const std::string drawing = StoreAsText();
       ClearErrorFlag();
       platform::InjectedFileFaults = fault.faults;
@@ -146,7 +252,7 @@ TEST_F(DiskFaultsTest, EveryWriterKeepsTheOldFileAndSaysWhy) {
 
       EXPECT_NE(seen.find(writer.file), std::string::npos) << seen;
       EXPECT_NE(seen.find(fault.cause), std::string::npos) << seen;
-      EXPECT_TRUE(ErrorFlag);
+      EXPECT_EQ(ErrorFlag, writer.error_flag);
       if (fault.directory) {
         EXPECT_TRUE(fs::is_directory(path));
       } else {

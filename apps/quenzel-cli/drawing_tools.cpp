@@ -179,11 +179,8 @@ int RenderCommand(const std::vector<std::string>& args) {
   RedrawAll(1, ObjectStore.count);
   ClearOutsideDrawingArea();  // the renderer's prompt and progress texts are not the picture
 
-  std::string rgb, error;
-  int width = 0, height = 0;
-  platform::RenderRgb(&rgb, &width, &height);
-  if (!platform::WritePngRgb(output, reinterpret_cast<const uint8_t*>(rgb.data()), width, height,
-                             &error)) {
+  std::string error;
+  if (!platform::WriteScreenPng(output, &error)) {
     std::fprintf(stderr, "quenzel-cli: render: %s\n", error.c_str());
     return kExitFailure;
   }

@@ -157,6 +157,28 @@ const uint8_t (*TextFont())[16] {
   return State().text_font;
 }
 
+bool RenderIndexed(std::vector<uint8_t>* pixels, std::vector<Rgb>* colours, int* width,
+                   int* height) {
+  const PlatformState& s = State();
+  if (s.text_mode) return false;
+  bool used[16] = {};
+  for (uint8_t pixel : s.framebuffer) used[pixel & 15] = true;
+  uint8_t index_of[16] = {};
+  colours->clear();
+  for (int i = 0; i < 16; ++i) {
+    if (!used[i]) continue;
+    index_of[i] = static_cast<uint8_t>(colours->size());
+    colours->push_back(s.palette[i]);
+  }
+  if (colours->empty()) colours->push_back(s.palette[0]);  // an empty frame
+  *width = s.width;
+  *height = s.height;
+  pixels->resize(s.framebuffer.size());
+  uint8_t* out = pixels->data();
+  for (uint8_t pixel : s.framebuffer) *out++ = index_of[pixel & 15];
+  return true;
+}
+
 void RenderRgb(std::string* rgb, int* width, int* height) {
   const PlatformState& s = State();
   if (!s.text_mode) {

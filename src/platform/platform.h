@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -52,6 +53,10 @@ const uint8_t (*TextFont())[16];
 // Renders what the user sees (the text screen or the graphics frame in the palette colours) as
 // RGB, 3 bytes a pixel. Graphics: FrameWidth() x FrameHeight(); text: 640 x 400.
 void RenderRgb(std::string* rgb, int* width, int* height);
+// The graphics frame as a picture of few colours: one byte a pixel indexing *colours, which holds
+// only the colours that appear, in palette order. False (nothing filled in) in text mode.
+bool RenderIndexed(std::vector<uint8_t>* pixels, std::vector<Rgb>* colours, int* width,
+                   int* height);
 
 // Shows the current frame now. Backends also refresh by themselves whenever input is awaited
 // (at most about 60 times a second, and only when the picture changed).

@@ -1,5 +1,7 @@
 #include "platform/png_writer.h"
 
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -46,6 +48,47 @@ TEST(PngWriter, WrittenPixelsReadBackUnchanged) {
   EXPECT_EQ(h, height);
   EXPECT_EQ(back, rgb);
   std::filesystem::remove(path);
+}
+
+// The screen's picture is written as a palette of the colours it shows; it must read back as the
+// RGB picture of what the user sees, for a frame of one, two and three colours and in text mode.
+TEST(PngWriter, ScreenPictureReadsBackAsTheRenderedScreen) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> inks;  // pixel values painted in stripes
+    bool text;
+  };
+  const Case cases[] = {
+      {"an empty frame", {}, false},
+      {"one ink", {7}, false},
+      {"two inks and the background", {4, 15}, false},
+      {"the text screen", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ResetPlatformState();
+    platform::SetGraphicsMode(37, 11);  // rows that are not whole bytes of a 1-bit picture
+    for (size_t i = 0; i < c.inks.size(); ++i) {
+      for (size_t p = 0; p < 37 * 11; p += i + 2) platform::Framebuffer()[p] = c.inks[i];
+    }
+    if (c.text) {
+      platform::SetTextMode();
+      platform::TextScreen()[3] = {'A', 0x1E};
+    }
+    std::string rgb, error;
+    int width = 0, height = 0;
+    platform::RenderRgb(&rgb, &width, &height);
+    const std::string path = TempPath("screen.png");
+    ASSERT_TRUE(platform::WriteScreenPng(path, &error)) << error;
+    std::vector<uint8_t> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPngRgb(path, &back, &w, &h));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(back, std::vector<uint8_t>(rgb.begin(), rgb.end()));
+    std::filesystem::remove(path);
+  }
+  platform::ResetPlatformState();
 }
 
 TEST(PngWriter, FailureIsReportedAndKeepsTheOldFile) {

@@ -57,14 +57,8 @@ bool IsInputStep(StepKind kind) {
 }
 
 void Snap(const ScriptStep& step) {
-  std::string rgb;
-  int width = 0, height = 0;
-  platform::RenderRgb(&rgb, &width, &height);
   std::string error;
-  if (!platform::WritePngRgb(step.text, reinterpret_cast<const uint8_t*>(rgb.data()), width, height,
-                             &error)) {
-    Fail(step, "snap: " + error);
-  }
+  if (!platform::WriteScreenPng(step.text, &error)) Fail(step, "snap: " + error);
 }
 
 void Dump(const ScriptStep& step) {

@@ -177,15 +177,31 @@ std::string LastWriteCause() {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   bytes->clear();
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    bytes->clear();
+  // Non-blocking, so that a FIFO or device of that name is refused instead of waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
     return false;
   }
+  // One read of the size the file has, and more if it grew meanwhile.
+  bytes->resize(static_cast<size_t>(info.st_size) + 1);
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes->size()) bytes->resize(bytes->size() * 2);
+    const ssize_t got = read(fd, bytes->data() + used, bytes->size() - used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      bytes->clear();
+      return false;
+    }
+    if (got == 0) break;
+    used += static_cast<size_t>(got);
+  }
+  close(fd);
+  bytes->resize(used);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include "graphics/display.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,6 +87,21 @@ int ShadowPlane() {
   return 3;
 }
 
+// Eight pixels of 0 or 1 for each byte of bits, the first pixel from the top bit, as the word
+// that the eight pixel bytes make in memory.
+static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
+constexpr std::array<uint64_t, 256> kExpandedBits = [] {
+  std::array<uint64_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint8_t pixels[8];
+    for (int i = 0; i < 8; ++i) pixels[i] = (bits & (0x80 >> i)) ? 1 : 0;
+    uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) word = (word << 8) | pixels[i];
+    table[bits] = word;
+  }
+  return table;
+}();
+
 }  // namespace
 
 uint8_t ReadScreenByte(int row, int column) {
@@ -105,18 +122,18 @@ void WriteScreenByte(int row, int column, uint8_t bits, uint8_t mask) {
   const uint8_t planes = colour & COLOUR_MASK;
   const bool planar = IsPlanar(Display.mode);
   if (planar && (colour & COLOUR_OR_ROTATE)) bits = static_cast<uint8_t>((bits >> 1) | (bits << 7));
-  for (int i = 0; i < 8; ++i) {
-    const uint8_t bit = static_cast<uint8_t>(0x80 >> i);
-    if (!(mask & bit)) continue;
-    const bool on = bits & bit;
-    if (!planar) {
-      p[i] = on ? 1 : 0;
-    } else if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
-      if (on) p[i] |= planes;
-    } else {
-      p[i] = static_cast<uint8_t>(on ? (p[i] | planes) : (p[i] & ~planes));
-    }
+  // The eight pixels as one word: each write function is a mask and an or over them.
+  uint64_t pixels;
+  std::memcpy(&pixels, p, 8);
+  const uint64_t under = kExpandedBits[mask] * 0xFF, on = kExpandedBits[bits & mask];
+  if (!planar) {
+    pixels = (pixels & ~under) | on;
+  } else if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
+    pixels |= on * planes;
+  } else {
+    pixels = (pixels & ~(kExpandedBits[mask] * planes)) | on * planes;
   }
+  std::memcpy(p, &pixels, 8);
 }
 
 void ReplaceScreenByte(int row, int column, uint8_t bits) {
@@ -124,6 +141,20 @@ void ReplaceScreenByte(int row, int column, uint8_t bits) {
   if (!p) return;
   const uint8_t ink = IsPlanar(Display.mode) ? (Display.colour & COLOUR_MASK) : 1;
   for (int i = 0; i < 8; ++i) p[i] = (bits & (0x80 >> i)) ? ink : 0;
+}
+
+void ReplaceScreenBytes(int row, int column, const uint8_t* bits, int count, bool repeat) {
+  if (count <= 0 || !FramePixels(row, column) || !FramePixels(row, column + count - 1)) {
+    for (int i = 0; i < count; ++i) ReplaceScreenByte(row, column + i, bits[repeat ? 0 : i]);
+    return;
+  }
+  uint8_t* p = FramePixels(row, column);
+  // Every pixel byte is 0 or 1, so the product puts the ink in each set pixel without carries.
+  const uint64_t ink = IsPlanar(Display.mode) ? (Display.colour & COLOUR_MASK) : 1;
+  for (int i = 0; i < count; ++i, p += 8) {
+    const uint64_t word = kExpandedBits[bits[repeat ? 0 : i]] * ink;
+    std::memcpy(p, &word, 8);
+  }
 }
 
 void XorScreenByte(int row, int column, uint8_t bits) {

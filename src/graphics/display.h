@@ -229,6 +229,9 @@ uint8_t ReadScreenByte(int row, int column);
 void WriteScreenByte(int row, int column, uint8_t bits, uint8_t mask = 0xFF);
 // Pixels of set bits become the current colour, the others background 0 (the restore write).
 void ReplaceScreenByte(int row, int column, uint8_t bits);
+// ReplaceScreenByte over `count` byte columns of one row from `column` on, the bits of column
+// `column + i` in bits[i] (or all in bits[0] when `repeat`). Whole windows are copied this way.
+void ReplaceScreenBytes(int row, int column, const uint8_t* bits, int count, bool repeat = false);
 // Inverts the pixels of the set bits (EGA/VGA: XORs the current colour into them).
 void XorScreenByte(int row, int column, uint8_t bits);
 

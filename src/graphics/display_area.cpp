@@ -44,7 +44,16 @@ void CopyScreenToShadow() {
 
 void CopyShadowToScreen() {
   const WindowBytes w = DrawingWindowBytes();
+  const std::vector<uint8_t>& shadow = Display.shadow.bytes;
   for (int row = w.first_row; row <= w.last_row; ++row) {
+    const bool whole_row = row >= 0 && w.first_column >= 0 &&
+                           w.first_column + w.columns <= kShadowColumns &&
+                           ShadowOffset(row, w.first_column + w.columns - 1) < shadow.size();
+    if (whole_row) {
+      ReplaceScreenBytes(row, w.first_column, shadow.data() + ShadowOffset(row, w.first_column),
+                         w.columns);
+      continue;
+    }
     for (int i = 0; i < w.columns; ++i) {
       ReplaceScreenByte(row, w.first_column + i, ShadowByte(row, w.first_column + i));
     }
@@ -62,9 +71,7 @@ void RestoreDrawingArea() {
 void ClearDrawingArea() {
   const WindowBytes w = DrawingWindowBytes();
   for (int row = w.first_row; row <= w.last_row; ++row) {
-    for (int i = 0; i < w.columns; ++i) {
-      ReplaceScreenByte(row, w.first_column + i, Config.background_byte);
-    }
+    ReplaceScreenBytes(row, w.first_column, &Config.background_byte, w.columns, true);
   }
 }
 
@@ -76,12 +83,17 @@ void ClearOutsideDrawingArea() {
   uint8_t* frame = platform::Framebuffer();
   const int width = platform::FrameWidth();
   const DrawingArea& a = Display.area;
-  for (int y = 0; y < platform::FrameHeight(); ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (x < a.xmin || x > a.xmax || y < a.ymin || y > a.ymax) {
-        frame[static_cast<size_t>(y) * width + x] = 0;
-      }
+  const int height = platform::FrameHeight();
+  // Whole rows above and below the window, and the margins left and right of it.
+  const int left = std::clamp<int>(a.xmin, 0, width), right = std::clamp<int>(a.xmax + 1, 0, width);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = frame + static_cast<size_t>(y) * width;
+    if (y < a.ymin || y > a.ymax || left >= right) {
+      std::fill(row, row + width, 0);
+      continue;
     }
+    std::fill(row, row + left, 0);
+    std::fill(row + right, row + width, 0);
   }
 }
 

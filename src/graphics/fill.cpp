@@ -2,6 +2,7 @@
 #include "graphics/fill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -140,6 +141,20 @@ void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& 
     uint8_t* line = shadow.data() + ShadowOffset(row, 0);
     const uint8_t head = static_cast<uint8_t>(0xFF >> (ax % 8));
     const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - bx % 8));
+    const int n = last - first;
+    if (n < 8 && ShadowOffset(row, first) + 8 <= shadow.size()) {
+      static_assert(std::endian::native == std::endian::little, "byte j is bits 8j .. 8j + 7");
+      // A short span (the common case) as one masked write of the eight bytes from `first`:
+      // byte 0 the head, bytes 1 .. n - 1 whole, byte n the tail (one byte: head and tail).
+      const uint64_t mask =
+          n == 0 ? uint64_t{static_cast<uint8_t>(head & tail)}
+                 : head | ((uint64_t{1} << (8 * n)) - 256) | (uint64_t{tail} << (8 * n));
+      uint64_t word;
+      std::memcpy(&word, line + first, 8);
+      word = (word & ~mask) | (bits * 0x0101010101010101u & mask);
+      std::memcpy(line + first, &word, 8);
+      return;
+    }
     if (first == last) {
       const uint8_t mask = head & tail;
       line[first] = static_cast<uint8_t>((line[first] & ~mask) | (bits & mask));

@@ -40,10 +40,10 @@ void WalkLine(int dx, int dy, ptrdiff_t index, ptrdiff_t x_step, ptrdiff_t y_ste
     if (step == major) break;
     index += major_step;
     error += minor;
-    if (error > threshold) {
-      index += minor_step;
-      error -= major;
-    }
+    // Without a branch: on short segments the minor steps are too irregular to predict.
+    const bool over = error > threshold;
+    index += over ? minor_step : 0;
+    error -= over ? major : 0;
   }
 }
 
@@ -86,26 +86,44 @@ bool FrameLine(int x1, int y1, int x2, int y2, uint16_t colour) {
   return true;
 }
 
-// A clipped segment straight into the shadow bitmap with the memory ink word. The index counts
-// bits: byte = index / 8 of the bitmap, bit 7 - index % 8. False when the bitmap is too small.
-bool ShadowLine(int x1, int y1, int x2, int y2) {
+// The shadow bitmap for the line walker, or nullptr when it does not cover the clip window.
+uint8_t* ShadowBits() {
   const DrawingArea& c = Display.clip;
-  if (c.xmin < 0 || c.ymin < 0 || c.xmax >= kShadowColumns * 8) return false;
+  if (c.xmin < 0 || c.ymin < 0 || c.xmax >= kShadowColumns * 8) return nullptr;
   std::vector<uint8_t>& bytes = Display.shadow.bytes;
-  if (ShadowOffset(c.ymax, c.xmax / 8) >= bytes.size()) return false;
+  if (ShadowOffset(c.ymax, c.xmax / 8) >= bytes.size()) return nullptr;
+  return bytes.data();
+}
+
+// A clipped segment straight into the shadow bitmap `data` (ShadowBits), set or, with the XOR bit
+// of the memory ink, cleared. The index counts bits: byte = index / 8 of the bitmap, bit
+// 7 - index % 8.
+template <bool kClear>
+void ShadowSegment(uint8_t* data, int x1, int y1, int x2, int y2) {
+  const DrawingArea& c = Display.clip;
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   // Bit 0 of the row is the first pixel of byte 1 (byte 0 of each row is unused).
   const ptrdiff_t start =
       (static_cast<ptrdiff_t>(c.ymin + y1) * kShadowRowBytes + 1) * 8 + c.xmin + x1;
   const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
   const ptrdiff_t y_step = y2 >= y1 ? kShadowRowBytes * 8 : -kShadowRowBytes * 8;
-  uint8_t* data = bytes.data();
-  if (Display.memory_ink & COLOUR_XOR) {
+  if constexpr (kClear) {
     WalkLine(dx, dy, start, x_step, y_step,
              [&](ptrdiff_t i) { data[i >> 3] &= static_cast<uint8_t>(~(0x80 >> (i & 7))); });
   } else {
     WalkLine(dx, dy, start, x_step, y_step,
              [&](ptrdiff_t i) { data[i >> 3] |= static_cast<uint8_t>(0x80 >> (i & 7)); });
+  }
+}
+
+// A clipped segment into the shadow bitmap; false when the bitmap is too small.
+bool ShadowLine(int x1, int y1, int x2, int y2) {
+  uint8_t* data = ShadowBits();
+  if (!data) return false;
+  if (Display.memory_ink & COLOUR_XOR) {
+    ShadowSegment<true>(data, x1, y1, x2, y2);
+  } else {
+    ShadowSegment<false>(data, x1, y1, x2, y2);
   }
   return true;
 }
@@ -127,6 +145,28 @@ void OutputSegment(int x1, int y1, int x2, int y2) {
     return;
   }
   DrawScreenLine(x1, y1, x2, y2, Primitives.colour);
+}
+
+// OutputSegment for the segments between consecutive points of a run inside the clip window; the
+// target is chosen once for the run.
+void OutputRun(const PixelPoint* points, size_t count) {
+  const auto at = [points](size_t i, int* x, int* y) {
+    *x = static_cast<int>(points[i].x);
+    *y = static_cast<int>(points[i].y);
+  };
+  uint8_t* shadow = !Primitives.plotter && Display.kind == SCREEN_MEMORY ? ShadowBits() : nullptr;
+  int x1, y1, x2, y2;
+  at(0, &x1, &y1);
+  for (size_t i = 1; i < count; ++i, x1 = x2, y1 = y2) {
+    at(i, &x2, &y2);
+    if (!shadow) {
+      OutputSegment(x1, y1, x2, y2);
+    } else if (Display.memory_ink & COLOUR_XOR) {
+      ShadowSegment<true>(shadow, x1, y1, x2, y2);
+    } else {
+      ShadowSegment<false>(shadow, x1, y1, x2, y2);
+    }
+  }
 }
 
 // A computed point of a segment as a pixel, held within the pixel limit without raising the flags
@@ -184,6 +224,28 @@ void ClipAndOutput(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   OutputSegment(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
                 static_cast<int>(y2));
   Primitives.drawn = true;
+}
+
+void EmitPolyline(const PixelPoint* points, size_t count) {
+  if (count < 2) return;
+  const int style = Primitives.style;
+  const bool solid = style == STYLE_SOLID || style < 0 || style > STYLE_NONE;
+  if (CurrentSegmentSink == DrawStyledSegment && solid && Primitives.width == WIDTH_SLIM) {
+    const int64_t width = Display.clip.width, height = Display.clip.height;
+    bool inside = true;
+    for (size_t i = 0; i < count && inside; ++i) {
+      inside =
+          points[i].x >= 0 && points[i].x <= width && points[i].y >= 0 && points[i].y <= height;
+    }
+    if (inside) {
+      OutputRun(points, count);
+      Primitives.drawn = true;
+      return;
+    }
+  }
+  for (size_t i = 1; i < count; ++i) {
+    EmitSegment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+  }
 }
 
 // [SECTION] Wide and styled segments
@@ -256,6 +318,10 @@ void DrawStyledSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (style < 0 || style > STYLE_NONE) style = STYLE_SOLID;
   if (style == STYLE_NONE) return;
   const int width = Primitives.width;
+  if (style == STYLE_SOLID && width == WIDTH_SLIM) {
+    ClipAndOutput(x1, y1, x2, y2);  // most segments: straight to the clipping
+    return;
+  }
   if (style == STYLE_SOLID || style == STYLE_CROSS || style == STYLE_HATCH) {
     DrawWideSegment(width, x1, y1, x2, y2);
   }
@@ -386,7 +452,9 @@ void ArcChords(int64_t cx, int64_t cy, int64_t r, double end, double start, int 
   const double c = std::cos(-step), s = std::sin(-step);
   const double radius = static_cast<double>(r);
   double u = radius * std::cos(start), v = radius * std::sin(start);
-  int64_t px = cx + NearestPixel(u), py = cy + NearestPixel(v * y_scale);
+  std::vector<PixelPoint>& run = Primitives.run;
+  run.resize(static_cast<size_t>(n) + 1);
+  run[0] = {cx + NearestPixel(u), cy + NearestPixel(v * y_scale)};
   for (int k = 1; k <= n; ++k) {
     if (k == n) {
       // The last point from its angle, so that a full circle closes exactly.
@@ -397,11 +465,9 @@ void ArcChords(int64_t cx, int64_t cy, int64_t r, double end, double start, int 
       v = u * s + v * c;
       u = next_u;
     }
-    const int64_t nx = cx + NearestPixel(u), ny = cy + NearestPixel(v * y_scale);
-    EmitSegment(px, py, nx, ny);
-    px = nx;
-    py = ny;
+    run[k] = {cx + NearestPixel(u), cy + NearestPixel(v * y_scale)};
   }
+  EmitPolyline(run.data(), run.size());
 }
 
 namespace {

@@ -29,6 +29,11 @@ constexpr int kSplineCapacity = 4096;
 // Receives every stroke that survives clipping while plotter output is active.
 using PlotterOutput = void (*)(int x1, int y1, int x2, int y2);
 
+// A pixel point of the drawing window (see view.h).
+struct PixelPoint {
+  int64_t x, y;
+};
+
 struct PrimitiveState {
   int style = STYLE_SOLID;           // current line style; codes above 6 draw as SOLID
   int width = WIDTH_SLIM;            // current width; above 2 acts as FAT
@@ -39,6 +44,7 @@ struct PrimitiveState {
   PlotterOutput plotter = nullptr;   // set: strokes go to the plotter instead of pixels
   // The spline point tables (drawing units) that SplineCurve reads.
   std::vector<double> spline_x, spline_y;
+  std::vector<PixelPoint> run;  // the points of a curve on their way to EmitPolyline
 };
 inline PrimitiveState Primitives;
 
@@ -52,6 +58,10 @@ void DrawStyledSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 void DrawWideSegment(int width, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 // Clips to 0..width, 0..height of the clip window and hands what is left to the output switch.
 void ClipAndOutput(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+// The segments between consecutive points, exactly as EmitSegment sends them one by one. A solid
+// slim run inside the window goes to the normal sink's output without the per-piece clipping and
+// style handling: curves and polylines are mostly short pieces, where those dominate.
+void EmitPolyline(const PixelPoint* points, size_t count);
 
 // [SECTION] Marks
 

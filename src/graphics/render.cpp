@@ -80,16 +80,16 @@ int ArcChordCount(int64_t r, double start, double end) {
 
 void DrawPolyline(ObjectRecord& r) {
   double x = r.Xr, y = r.Yr;
-  int64_t px = Render.base_x, py = Render.base_y;
   const size_t count = std::min<size_t>(r.PTS, r.points.size());
+  std::vector<PixelPoint>& run = Primitives.run;
+  run.resize(count + 1);
+  run[0] = {Render.base_x, Render.base_y};
   for (size_t k = 0; k < count; ++k) {
     x += r.points[k].dX;
     y += r.points[k].dY;
-    const int64_t nx = ToScreenX(x), ny = ToScreenY(y);
-    EmitSegment(px, py, nx, ny);
-    px = nx;
-    py = ny;
+    run[k + 1] = {ToScreenX(x), ToScreenY(y)};
   }
+  EmitPolyline(run.data(), run.size());
   r.DX = x;  // the end-vertex cache
   r.DY = y;
 }

@@ -2,10 +2,12 @@
 #include "graphics/stroke_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "database/real48.h"
 #include "graphics/display.h"
+#include "graphics/primitives.h"
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 
@@ -54,11 +56,20 @@ void DrawChar(int code, int64_t x, int64_t y, const TextLayout& layout) {
   if (!glyph) return;
   auto point_x = [&](int gx, int gy) { return x + NearestPixel(gx * layout.ax - gy * layout.bx); };
   auto point_y = [&](int gx, int gy) { return y - NearestPixel(gx * layout.ay + gy * layout.by); };
+  // Strokes that continue where the last one ended are sent as one run, in the same order.
+  std::array<PixelPoint, 256> run;
+  size_t points = 0;
   const uint8_t* stroke = glyph->data() + 1;
   for (int i = 0; i < (*glyph)[0]; ++i, stroke += 4) {
-    EmitSegment(point_x(stroke[0], stroke[1]), point_y(stroke[0], stroke[1]),
-                point_x(stroke[2], stroke[3]), point_y(stroke[2], stroke[3]));
+    const bool continues = points > 0 && stroke[0] == stroke[-2] && stroke[1] == stroke[-1];
+    if (!continues) {
+      EmitPolyline(run.data(), points);
+      points = 0;
+      run[points++] = {point_x(stroke[0], stroke[1]), point_y(stroke[0], stroke[1])};
+    }
+    run[points++] = {point_x(stroke[2], stroke[3]), point_y(stroke[2], stroke[3])};
   }
+  EmitPolyline(run.data(), points);
 }
 
 void StrokeText(std::string_view text, double x, double y, double width, double height, double c,

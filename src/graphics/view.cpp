@@ -25,30 +25,12 @@ void InitView(double aspect) {
   View.ScaleY = 1.0 / View.Aspect;
 }
 
-int64_t ToScreenX(double x) {
-  const double offset = x - View.OriginX.value;
-  return NearestPixel(UnscaledView() ? offset : offset * View.ScaleX.value);
-}
-
-int64_t ToScreenY(double y) {
-  const double offset = y - View.OriginY.value;
-  return Display.clip.height - NearestPixel(UnscaledView() ? offset : offset * View.ScaleY.value);
-}
-
 double ToWorldX(int32_t pixel_x) {
   return pixel_x / View.ScaleX + View.OriginX;
 }
 
 double ToWorldY(int32_t pixel_y) {
   return (Display.clip.height - pixel_y) / View.ScaleY + View.OriginY;
-}
-
-int64_t PixelsX(double length) {
-  return NearestPixel(length * View.ScaleX.value);
-}
-
-int64_t PixelsY(double length) {
-  return NearestPixel(length * View.ScaleY.value);
 }
 
 void SetScale(double s) {

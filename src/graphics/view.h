@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "database/real48.h"
+#include "graphics/display.h"
+#include "graphics/render_settings.h"
 
 struct ViewState {
   Real48 ScaleX = Real48::Exact(1.0);  // pixels per drawing unit
@@ -24,14 +26,10 @@ inline void ResetView() {
 // The nearest integer, halves away from zero, for |value| below 2^31 (the caller checks the
 // range). Inline and without a library call: every mapped point goes through it.
 inline int32_t NearestInt(double value) {
-  int32_t i = static_cast<int32_t>(value);  // toward zero
+  const int32_t i = static_cast<int32_t>(value);  // toward zero
   const double rest = value - i;
-  if (rest >= 0.5) {
-    ++i;
-  } else if (rest <= -0.5) {
-    --i;
-  }
-  return i;
+  // Comparisons rather than branches: the rest of a mapped point is as good as random.
+  return i + (rest >= 0.5) - (rest <= -0.5);
 }
 
 // Pixel coordinates of the renderer are 64-bit, so that a drawing point far outside the window
@@ -48,31 +46,36 @@ int64_t PixelBeyondLimit(double value);
 inline int64_t NearestPixel(double value) {
   constexpr double kLimit = static_cast<double>(kPixelLimit);
   if (!(value > -kLimit && value < kLimit)) return PixelBeyondLimit(value);
-  int64_t i = static_cast<int64_t>(value);  // toward zero
+  const int64_t i = static_cast<int64_t>(value);  // toward zero
   const double rest = value - static_cast<double>(i);
-  if (rest >= 0.5) {
-    ++i;
-  } else if (rest <= -0.5) {
-    --i;
-  }
-  return i;
+  return i + (rest >= 0.5) - (rest <= -0.5);  // without branches, as in NearestInt
 }
 
 // The start-up view for a screen of the given pixel aspect: ScaleX 1, ScaleY 1 / aspect, origin
 // (0, 0). A non-positive aspect is taken as 1.
 void InitView(double aspect);
 
-// World to pixel.
-int64_t ToScreenX(double x);
-int64_t ToScreenY(double y);
+// World to pixel; every drawn point goes through these, so they are inline.
+inline int64_t ToScreenX(double x) {
+  const double offset = x - View.OriginX.value;
+  return NearestPixel(UnscaledView() ? offset : offset * View.ScaleX.value);
+}
+inline int64_t ToScreenY(double y) {
+  const double offset = y - View.OriginY.value;
+  return Display.clip.height - NearestPixel(UnscaledView() ? offset : offset * View.ScaleY.value);
+}
 // Pixel to world; always scaled.
 double ToWorldX(int32_t pixel_x);
 double ToWorldY(int32_t pixel_y);
 
 // A length in drawing units as whole pixels along x or y (radii, arrow and box sides): always
 // scaled.
-int64_t PixelsX(double length);
-int64_t PixelsY(double length);
+inline int64_t PixelsX(double length) {
+  return NearestPixel(length * View.ScaleX.value);
+}
+inline int64_t PixelsY(double length) {
+  return NearestPixel(length * View.ScaleY.value);
+}
 
 // ScaleX := s when s > 0 (else unchanged), ScaleY := ScaleX / Aspect, keeping the drawing point at
 // the window's centre where it was.

@@ -4,8 +4,8 @@
 
 #include "database/image_block.h"
 #include "database/number_format.h"
-#include "database/object_geometry.h"
 #include "database/object_dump.h"
+#include "database/object_geometry.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 

@@ -101,8 +101,7 @@ const Case kCases[] = {
     // [DRAW]
     {"Line", nullptr, [] {}, DrawLine},
     {"Box", nullptr, [] {}, DrawBox},
-    {"CircleRadius", nullptr, [] { Keys({KEY_ENTER}); }, CircleCommand,
-     [] { Keys({KEY_ESC}); }},
+    {"CircleRadius", nullptr, [] { Keys({KEY_ENTER}); }, CircleCommand, [] { Keys({KEY_ESC}); }},
     {"CircleThreePoints", [](const std::string&) { BasicShapes.circle_mode = CIRCLE_POINT; },
      [] {
        Keys({KEY_ENTER});
@@ -155,6 +154,7 @@ const Case kCases[] = {
        MoveTo(110, 100);
        MoveTo(120, 100);
        MoveTo(130, 100);
+       MoveTo(140, 100);  // the pointer is read before the poll that moves it
        Keys({KEY_ENTER});
      },
      PlaceComplex},
@@ -179,7 +179,9 @@ const Case kCases[] = {
        members.push_back(TakeLastObject());
        ASSERT_TRUE(DefineSymbol(1, "S", std::move(members)));
      },
-     [] { Keys({KEY_ENTER, 'A'}); },  // the first symbol, its scale and rotation as they are
+     [] {
+       Keys({KEY_ENTER, 'A'});
+     },  // the first symbol, its scale and rotation as they are
      UseSymbol},
     {"SymbolMake", [](const std::string&) { Make(OBJ_LINE, 100, 100, 20, 0); },
      [] {
@@ -304,7 +306,9 @@ const Case kCases[] = {
      },
      ImportValueCommand},
     {"ImportHpgl",
-     [](const std::string& dir) { WriteFile(dir + "P.PLT", "PU;PA100,200,PD300,200;PD;PA300,500;PU;"); },
+     [](const std::string& dir) {
+       WriteFile(dir + "P.PLT", "PU;PA100,200,PD300,200;PD;PA300,500;PU;");
+     },
      [] {
        Browse("P.PLT", 'L');
        Point("10,10");
@@ -340,8 +344,7 @@ std::vector<std::string> SortedLines(const std::string& text) {
   return lines;
 }
 
-class LimitsTest : public PointTest,
-                   public ::testing::WithParamInterface<std::tuple<int, Limit>> {
+class LimitsTest : public PointTest, public ::testing::WithParamInterface<std::tuple<int, Limit>> {
  protected:
   void SetUp() override {
     PointTest::SetUp();
@@ -453,7 +456,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Limit>>& inf
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMaker, LimitsTest,
-                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kCases))),
+                         ::testing::Combine(::testing::Range(0,
+                                                             static_cast<int>(std::size(kCases))),
                                             ::testing::Values(STORE_FULL, MEMORY_SPENT)),
                          CaseName);
 

@@ -151,15 +151,7 @@ TEST_F(DrawTest, ARefusedRecordEndsTheCommandWithTheMemoryMessage) {
        },
        [] { DrawComplex(COMPLEX_SPLINE); }},
       {"freehand stroke",
-       [] {
-         MoveTo(100, 100);
-         Keys({KEY_ENTER});
-         MoveTo(110, 100);
-         MoveTo(120, 100);
-         MoveTo(130, 100);
-         MoveTo(140, 100);   // the pointer is read before the poll that moves it
-         Keys({KEY_ENTER});  // the pen lifted: the stroke is refused and the command ends
-       },
+       dialog_test::FreehandStroke,  // the stroke is refused when the pen is lifted: the end
        DrawFreehand},
       {"function generator",
        [] {

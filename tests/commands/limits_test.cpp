@@ -148,16 +148,7 @@ const Case kCases[] = {
      },
      PlaceComplex},
     {"Freehand", [](const std::string&) { Config.complex_line_type = COMPLEX_FREEHAND; },
-     [] {
-       MoveTo(100, 100);
-       Keys({KEY_ENTER});
-       MoveTo(110, 100);
-       MoveTo(120, 100);
-       MoveTo(130, 100);
-       MoveTo(140, 100);  // the pointer is read before the poll that moves it
-       Keys({KEY_ENTER});
-     },
-     PlaceComplex},
+     FreehandStroke, PlaceComplex},
     {"Formula", [](const std::string&) { ResetFunctionGenerator(); },
      [] {
        Keys({'A'});
@@ -352,12 +343,7 @@ class LimitsTest : public PointTest, public ::testing::WithParamInterface<std::t
     ResetMemoryBudget(4 * 1024 * 1024);
     SizeObjectStore();
     ASSERT_EQ(ObjectStore.limit, 32766);
-    ResetSelection();
-    ResetUndoBuffer();
-    Selection.get_window = GetWindow;
-    Selection.get_point = GetPickPoint;
-    Config.pick_window = 1;
-    Config.toggles[TOGGLE_VERIFY] = 0;
+    UseEditSelection();
     char pattern[] = "/tmp/quenzel-limits-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = std::string(pattern) + "/";

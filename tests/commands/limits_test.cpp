@@ -45,7 +45,11 @@ using platform::KEY_ENTER, platform::KEY_ESC;
 
 constexpr const char* kMemoryOut = "ERROR: Memory OUT";
 
-enum Limit { STORE_FULL, MEMORY_SPENT };
+enum Limit {
+  STORE_FULL,    // NewObject refuses every record: the count is at the limit less 9
+  MEMORY_SPENT,  // no memory above the reserve NewObject keeps
+  ROOM_FOR_ONE,  // the store takes one more record
+};
 
 // A point typed as a coordinate and accepted.
 void Point(const std::string& text) {
@@ -84,7 +88,7 @@ ObjectRef Make(ObjectType type, double xr, double yr, double dx, double dy, doub
 struct Case {
   const char* name;
   // The objects, symbols and files the command works on, made while there is room.
-  std::function<void(const std::string& dir)> prepare;
+  std::function<void(const std::string& dir)> prepare = nullptr;
   // The input up to the point where the command makes its first object.
   std::function<void()> input;
   // Run as the menu runs it.
@@ -95,6 +99,9 @@ struct Case {
   const char* message = kMemoryOut;
   // UNDO! puts back copies it holds already: it needs entries in the store, not memory.
   bool needs_memory = true;
+  // With room for one more record: the objects the command keeps (what it made before the
+  // refusal; 0 for a command that makes all or nothing).
+  int kept = 0;
 };
 
 const Case kCases[] = {
@@ -325,6 +332,159 @@ const Case kCases[] = {
      ImportDxfCommand},
 };
 
+// The commands that make more than one object, with room for one more: those that make all or
+// nothing keep nothing, the others keep what they made before the store refused, and all of them
+// end with the message.
+const Case kRoomForOneCases[] = {
+    {.name = "LineChain",
+     .input =
+         [] {
+           Point("0,0");
+           Point("10,0");
+         },
+     .run = DrawLine,
+     .kept = 1},
+    {.name = "Text",
+     .input =
+         [] {
+           Keys({KEY_ENTER});
+           Point("10,10");
+           Type("AB");
+           Keys({KEY_ENTER});
+           Type("CD");
+           Keys({KEY_ENTER});
+         },
+     .run = TextCommand,
+     .after = [] { Keys({KEY_ESC}); },
+     .kept = 1},
+    {.name = "Mark",
+     .input =
+         [] {
+           Point("10,10");
+           Point("20,10");
+         },
+     .run = [] { DrawMark(OBJ_MARK); },
+     .kept = 1},
+    {.name = "DimLinear",
+     .input =
+         [] {
+           Point("0,0");
+           Point("50,0");
+         },
+     .run = [] { DrawDimension(DIM_LINEAR); }},
+    {.name = "DimRadius",
+     .input =
+         [] {
+           Point("0,0");
+           Point("50,0");
+         },
+     .run = [] { DrawDimension(DIM_RADIUS); }},
+    {.name = "AngleDim",
+     .input =
+         [] {
+           Point("100,100");
+           Point("150,100");
+           Point("100,50");
+         },
+     .run = AngleDimension},
+    {.name = "SymbolUse",
+     .prepare =
+         [](const std::string&) {
+           Make(OBJ_LINE, 0, 0, 20, 0);
+           std::vector<OwnedObject> members;
+           members.push_back(TakeLastObject());
+           ASSERT_TRUE(DefineSymbol(1, "S", std::move(members)));
+         },
+     .input =
+         [] {
+           Keys({KEY_ENTER, 'A', KEY_ENTER});
+         },  // one instance placed where it starts
+     .run = UseSymbol,
+     .kept = 1},
+    {.name = "CopyTwo",
+     .prepare =
+         [](const std::string&) {
+           Make(OBJ_LINE, 100, 100, 20, 0);
+           Make(OBJ_LINE, 100, 105, 20, 0);
+         },
+     .input =
+         [] {
+           Window("90,90", "130,110");
+           Point("100,100");
+           Point("110,150");
+         },
+     .run = EditCopy,
+     .kept = 1},
+    {.name = "Array",
+     .prepare = [](const std::string&) { Make(OBJ_LINE, 100, 100, 20, 0); },
+     .input =
+         [] {
+           Window("90,90", "130,110");
+           Keys({'T'});
+           Type("3");
+           Keys({KEY_ENTER, 'O'});
+           Point("100,100");
+           Point("100,120");
+         },
+     .run = EditArray,
+     .kept = 1},
+    {.name = "MirrorCopyTwo",
+     .prepare =
+         [](const std::string&) {
+           Make(OBJ_LINE, 100, 100, 20, 0);
+           Make(OBJ_LINE, 100, 105, 20, 0);
+         },
+     .input =
+         [] {
+           Window("90,90", "130,110");
+           Point("200,100");
+           Keys({'A'});  // COPY AND MIRROR
+         },
+     .run = EditMirror,
+     .kept = 1},
+    {.name = "Explode",
+     .prepare = [](const std::string&) { Make(OBJ_CIRCLE, 200, 200, 50, 0, 1); },
+     .input = [] { Window("190,190", "210,210"); },
+     .run = EditExplode},
+    {.name = "UndoErase",
+     .prepare =
+         [](const std::string&) {
+           for (int i = 0; i < 12; ++i) Make(OBJ_LINE, 100, 100 + i, 20, 0);
+           Window("90,90", "130,120");
+           UndoNoteOrder();
+           EditErase();
+           UndoSeal();
+         },
+     .input = [] {},
+     .run = EditUndo},
+    {.name = "ImportDrawing",
+     .prepare =
+         [](const std::string& dir) {
+           Make(OBJ_LINE, 0, 0, 20, 0);
+           Make(OBJ_CIRCLE, 0, 0, 5, 0, 1);
+           const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), {});
+           WriteFile(dir + "PART.VLX", std::string(bytes.begin(), bytes.end()));
+           FreeStoreObjects();
+         },
+     .input =
+         [] {
+           Browse("PART", 'I');
+           Point("10,10");
+         },
+     .run = ImportDrawingCommand,
+     .message = "Drawing INCOMPLETE! 1 of 2 objects",
+     .kept = 1},
+    {.name = "ImportAscii",
+     .prepare = [](const std::string& dir) { WriteFile(dir + "T.PRN", "AB\nCD\n"); },
+     .input =
+         [] {
+           Browse("T.PRN", 'L');
+           Point("10,10");
+         },
+     .run = ImportAsciiCommand,
+     .kept = 1},
+};
+
 // The store's objects and symbols as KeptText lines in sorted order: a selection may reorder the
 // objects, which is no change to the drawing.
 std::vector<std::string> SortedLines(const std::string& text) {
@@ -335,7 +495,7 @@ std::vector<std::string> SortedLines(const std::string& text) {
   return lines;
 }
 
-class LimitsTest : public PointTest, public ::testing::WithParamInterface<std::tuple<int, Limit>> {
+class LimitsFixture : public PointTest {
  protected:
   void SetUp() override {
     PointTest::SetUp();
@@ -356,12 +516,14 @@ class LimitsTest : public PointTest, public ::testing::WithParamInterface<std::t
     PointTest::TearDown();
   }
 
-  // Lines far outside the window (no selection reaches them) until NewObject refuses one.
-  static void FillStore() {
-    for (int i = 0;; ++i) {
-      if (!Make(OBJ_LINE, 50000 + i, 50000, 1, 1)) break;
+  // Lines far outside the window (no selection reaches them) until the count is `count`.
+  static void FillStore(int count) {
+    for (int i = 0; ObjectStore.count < count; ++i) {
+      ASSERT_NE(Make(OBJ_LINE, 50000 + i, 50000, 1, 1), nullptr);
     }
   }
+
+  void Run(const Case& c, Limit limit);
 
   std::string dir_;
 };
@@ -378,23 +540,28 @@ void NotePromptsBeforeEachStep() {
   }
 }
 
-TEST_P(LimitsTest, TheCommandEndsWithTheMessageAndTheDrawingStaysWhole) {
-  const Case& c = kCases[std::get<0>(GetParam())];
-  const Limit limit = std::get<1>(GetParam());
+// Runs the command at the limit: it ends with the message (unless it needs no memory and only
+// memory is short), keeps what it made before the refusal and no more, the store's invariants
+// hold, and the drawing saved and loaded back is the same, object by object.
+void LimitsFixture::Run(const Case& c, Limit limit) {
   if (c.prepare) c.prepare(dir_);
   ASSERT_TRUE(script.steps.empty()) << "the preparation left input";
   ASSERT_EQ(script.starved, 0);
 
   int64_t ballast = 0;
   if (limit == STORE_FULL) {
-    FillStore();
-    ASSERT_EQ(ObjectStore.count, ObjectStore.limit - 9);
+    FillStore(ObjectStore.limit - 9);
+    ASSERT_EQ(NewObject(OBJ_LINE), nullptr);
+  } else if (limit == ROOM_FOR_ONE) {
+    FillStore(ObjectStore.limit - 10);
   } else {
     // What the reserve of NewObject keeps is all that is left.
     ballast = FreeMemory() - 8192;
     ASSERT_TRUE(ChargeMemory(ballast));
   }
-  const bool refused = limit == STORE_FULL || c.needs_memory;
+  const bool refused = limit != MEMORY_SPENT || c.needs_memory;
+  const int kept = limit == ROOM_FOR_ONE ? c.kept : 0;
+  const int count = ObjectStore.count;
   const std::vector<std::string> before = SortedLines(KeptObjectsText());
 
   prompts_seen.clear();
@@ -416,12 +583,15 @@ TEST_P(LimitsTest, TheCommandEndsWithTheMessageAndTheDrawingStaysWhole) {
   });
   EXPECT_EQ(told, refused) << "prompts seen: " << ::testing::PrintToString(prompts_seen);
   if (refused) {
+    EXPECT_EQ(ObjectStore.count, count + kept);
+  }
+  if (refused && kept == 0) {
     EXPECT_EQ(SortedLines(KeptObjectsText()), before) << "the drawing changed";
   }
   EXPECT_EQ(CheckStoreInvariants(true), "");
 
   // Saved and loaded back: the same objects, object by object.
-  const std::string kept = KeptObjectsText();
+  const std::string saved = KeptObjectsText();
   const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), {});
   ReleaseMemory(ballast);
   ResetUndoBuffer();
@@ -433,13 +603,32 @@ TEST_P(LimitsTest, TheCommandEndsWithTheMessageAndTheDrawingStaysWhole) {
   EXPECT_TRUE(ReadDrawing(bytes, &settings, {}, &result));
   EXPECT_FALSE(result.Incomplete());
   EXPECT_EQ(result.record_errors, 0);
-  EXPECT_TRUE(KeptObjectsText() == kept) << "the loaded drawing differs";
+  EXPECT_TRUE(KeptObjectsText() == saved) << "the loaded drawing differs";
+}
+
+class LimitsTest : public LimitsFixture,
+                   public ::testing::WithParamInterface<std::tuple<int, Limit>> {};
+
+TEST_P(LimitsTest, TheCommandEndsWithTheMessageAndTheDrawingStaysWhole) {
+  Run(kCases[std::get<0>(GetParam())], std::get<1>(GetParam()));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Limit>>& info) {
   return std::string(kCases[std::get<0>(info.param)].name) +
          (std::get<1>(info.param) == STORE_FULL ? "_StoreFull" : "_MemorySpent");
 }
+
+class RoomForOneTest : public LimitsFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoomForOneTest, TheCommandKeepsWhatItMadeAndEndsWithTheMessage) {
+  Run(kRoomForOneCases[GetParam()], ROOM_FOR_ONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(MoreThanOne, RoomForOneTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kRoomForOneCases))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return kRoomForOneCases[info.param].name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryMaker, LimitsTest,
                          ::testing::Combine(::testing::Range(0,

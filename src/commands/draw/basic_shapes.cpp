@@ -269,18 +269,20 @@ void CircleCommand() {
 namespace {
 
 // The two rays of an angle dimension: lines from the centre, 1.1 radius long, along the start and
-// the end direction (clockwise angles, hence the minus on Y).
-void AddAngleRays(const ObjectRecord& angle) {
+// the end direction (clockwise angles, hence the minus on Y). False, with the memory message shown,
+// when the store refused one.
+bool AddAngleRays(const ObjectRecord& angle) {
   const double length = 1.1 * angle.DX;
   for (const double phi : {static_cast<double>(angle.A), static_cast<double>(angle.B)}) {
     ObjectRef ray = OrMemoryOut(NewObject(OBJ_LINE));
-    if (!ray) return;
+    if (!ray) return false;
     ray->Xr = angle.Xr;
     ray->Yr = angle.Yr;
     ray->DX = length * std::cos(phi);
     ray->DY = -length * std::sin(phi);
     DrawLastObject();
   }
+  return true;
 }
 
 }  // namespace
@@ -332,7 +334,8 @@ void DrawArc(ObjectType kind) {
     DrawLastObject();
     if (kind == OBJ_ANGLE) {
       const ObjectRecord angle = *arc;  // the rays are appended after it
-      AddAngleRays(angle);
+      const int first = ObjectStore.count;
+      if (!AddAngleRays(angle)) DropUnfinished(first);  // no angle without its rays
     }
   }
   FinishDraw();

@@ -96,12 +96,16 @@ void DrawDimension(int kind) {
       dim->STYLE = static_cast<uint8_t>(std::clamp<int>(Config.unit_code, 1, 9));
       DrawLastObject();
       const WorldPoint start{sx, sy};
+      const int first = ObjectStore.count;  // the dimension
+      bool whole = true;
       if (kind == DIM_LINEAR) {
         const double theta = VectorAngle(dx, dy);
-        if (AddTick(start, theta, height)) AddTick(WorldPoint{ex, ey}, theta, height);
+        whole = AddTick(start, theta, height) && AddTick(WorldPoint{ex, ey}, theta, height);
       } else if (kind == DIM_RADIUS) {
-        if (AddTick(start, std::numbers::pi / 2, height)) AddTick(start, std::numbers::pi, height);
+        whole = AddTick(start, std::numbers::pi / 2, height) &&
+                AddTick(start, std::numbers::pi, height);
       }
+      if (!whole) DropUnfinished(first);  // no dimension without its ticks
     }
   }
   FinishDraw();

@@ -17,7 +17,8 @@ constexpr int DIM_LINEAR = 0, DIM_RADIUS = 1, DIM_DIAMETER = 2;
 // [SECTION] Dimensions
 
 // One linear, radius or diameter dimension by its start and end point, with its ticks. A
-// dimension of no length, or one the records cannot hold, is refused with the beep.
+// dimension of no length, or one the records cannot hold, is refused with the beep; one whose
+// ticks find no room in the store goes whole, with the memory message.
 void DrawDimension(int kind);
 // A tick: a LINE of `length` centred on the point, along (-sin theta, -cos theta); none where it
 // would leave the range of the records. False, with nothing added and the memory message shown,

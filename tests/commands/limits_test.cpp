@@ -85,6 +85,88 @@ ObjectRef Make(ObjectType type, double xr, double yr, double dx, double dy, doub
   return r;
 }
 
+// [SECTION] What the commands work on, and the input shared by several cases
+
+void OneLine(const std::string&) {
+  Make(OBJ_LINE, 100, 100, 20, 0);
+}
+void TwoLines(const std::string&) {
+  Make(OBJ_LINE, 100, 100, 20, 0);
+  Make(OBJ_LINE, 100, 105, 20, 0);
+}
+void OneCircle(const std::string&) {
+  Make(OBJ_CIRCLE, 200, 200, 50, 0, 1);
+}
+// Symbol 1, "S", of one line.
+void OneSymbol(const std::string&) {
+  Make(OBJ_LINE, 0, 0, 20, 0);
+  std::vector<OwnedObject> members;
+  members.push_back(TakeLastObject());
+  ASSERT_TRUE(DefineSymbol(1, "S", std::move(members)));
+}
+// Twelve lines erased by EDIT ERASE: UNDO! has their copies to put back.
+void TwelveLinesErased(const std::string&) {
+  for (int i = 0; i < 12; ++i) Make(OBJ_LINE, 100, 100 + i, 20, 0);
+  Window("90,90", "130,120");
+  UndoNoteOrder();
+  EditErase();
+  UndoSeal();
+  ASSERT_EQ(ObjectStore.count, 0);
+  ASSERT_EQ(UndoBuffer.copies.size(), 12u);
+}
+// PART.VLX, a drawing of two objects.
+void DrawingOfTwo(const std::string& dir) {
+  Make(OBJ_LINE, 0, 0, 20, 0);
+  Make(OBJ_CIRCLE, 0, 0, 5, 0, 1);
+  const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), {});
+  WriteFile(dir + "PART.VLX", std::string(bytes.begin(), bytes.end()));
+  FreeStoreObjects();
+}
+// T.PRN, two text lines.
+void TwoTextLines(const std::string& dir) {
+  WriteFile(dir + "T.PRN", "AB\nCD\n");
+}
+
+// The file chosen in the browser, then the point it is placed at.
+void BrowseAndPlace(const std::string& name, uint16_t accept) {
+  Browse(name, accept);
+  Point("10,10");
+}
+// The first symbol of the list, its scale and rotation as they are.
+void ChooseSymbolS() {
+  Keys({KEY_ENTER, 'A'});
+}
+void SelectTheLines() {
+  Window("90,90", "130,110");
+}
+// The selection, then FROM and TO of the copy.
+void CopyUp() {
+  SelectTheLines();
+  Point("100,100");
+  Point("110,150");
+}
+// The selection, then a linear array of 3 copies 20 apart.
+void ArrayOfThree() {
+  SelectTheLines();
+  Keys({'T'});
+  Type("3");
+  Keys({KEY_ENTER, 'O'});
+  Point("100,100");
+  Point("100,120");
+}
+// The text menu's PLACE, a point and a text.
+void PlaceTextAB() {
+  Keys({KEY_ENTER});
+  Point("10,10");
+  Type("AB");
+  Keys({KEY_ENTER});
+}
+void LeaveTheMenu() {
+  Keys({KEY_ESC});
+}
+
+// [SECTION] A case
+
 struct Case {
   const char* name;
   // The objects, symbols and files the command works on, made while there is room.
@@ -104,11 +186,13 @@ struct Case {
   int kept = 0;
 };
 
+// [SECTION] The tables
+
 const Case kCases[] = {
     // [DRAW]
     {"Line", nullptr, [] {}, DrawLine},
     {"Box", nullptr, [] {}, DrawBox},
-    {"CircleRadius", nullptr, [] { Keys({KEY_ENTER}); }, CircleCommand, [] { Keys({KEY_ESC}); }},
+    {"CircleRadius", nullptr, [] { Keys({KEY_ENTER}); }, CircleCommand, LeaveTheMenu},
     {"CircleThreePoints", [](const std::string&) { BasicShapes.circle_mode = CIRCLE_POINT; },
      [] {
        Keys({KEY_ENTER});
@@ -116,15 +200,8 @@ const Case kCases[] = {
        Point("2,2");
        Point("4,0");
      },
-     CircleCommand, [] { Keys({KEY_ESC}); }},
-    {"Text", nullptr,
-     [] {
-       Keys({KEY_ENTER});
-       Point("10,10");
-       Type("AB");
-       Keys({KEY_ENTER});
-     },
-     TextCommand, [] { Keys({KEY_ESC}); }},
+     CircleCommand, LeaveTheMenu},
+    {"Text", nullptr, PlaceTextAB, TextCommand, LeaveTheMenu},
     {"TextFit", [](const std::string&) { Config.text_placement = TEXT_FIT; },
      [] {
        Keys({KEY_ENTER});
@@ -133,12 +210,12 @@ const Case kCases[] = {
        Type("AB");
        Keys({KEY_ENTER});
      },
-     TextCommand, [] { Keys({KEY_ESC}); }},
+     TextCommand, LeaveTheMenu},
     {"Arc", nullptr, [] {}, ArcCommand},
     {"Polygon", nullptr, [] {}, DrawPolygon},
     {"Bezier", nullptr, [] {}, DrawBezier},
     {"Mark", nullptr, [] { Point("10,10"); }, [] { DrawMark(OBJ_MARK); }},
-    {"Arrow", nullptr, [] { Keys({KEY_ENTER}); }, ArrowCommand, [] { Keys({KEY_ESC}); }},
+    {"Arrow", nullptr, [] { Keys({KEY_ENTER}); }, ArrowCommand, LeaveTheMenu},
     {"ComplexLine", [](const std::string&) { Config.complex_line_type = COMPLEX_LINES; },
      [] {
        Point("0,0");
@@ -170,46 +247,21 @@ const Case kCases[] = {
     {"AngleDim", nullptr, [] {}, AngleDimension},
     {"Leader", nullptr, [] {}, DrawLeader},
     // [SYMBOL]
-    {"SymbolUse",
-     [](const std::string&) {
-       Make(OBJ_LINE, 0, 0, 20, 0);
-       std::vector<OwnedObject> members;
-       members.push_back(TakeLastObject());
-       ASSERT_TRUE(DefineSymbol(1, "S", std::move(members)));
-     },
+    {"SymbolUse", OneSymbol, ChooseSymbolS, UseSymbol},
+    {"SymbolMake", OneLine,
      [] {
-       Keys({KEY_ENTER, 'A'});
-     },  // the first symbol, its scale and rotation as they are
-     UseSymbol},
-    {"SymbolMake", [](const std::string&) { Make(OBJ_LINE, 100, 100, 20, 0); },
-     [] {
-       Window("90,90", "130,110");
+       SelectTheLines();
        Type("S");
        Keys({KEY_ENTER});
        Point("100,100");
      },
      MakeSymbol},
     // [EDIT]
-    {"Copy", [](const std::string&) { Make(OBJ_LINE, 100, 100, 20, 0); },
+    {"Copy", OneLine, CopyUp, EditCopy},
+    {"Array", OneLine, ArrayOfThree, EditArray},
+    {"MirrorCopy", OneLine,
      [] {
-       Window("90,90", "130,110");
-       Point("100,100");
-       Point("110,150");
-     },
-     EditCopy},
-    {"Array", [](const std::string&) { Make(OBJ_LINE, 100, 100, 20, 0); },
-     [] {
-       Window("90,90", "130,110");
-       Keys({'T'});
-       Type("3");
-       Keys({KEY_ENTER, 'O'});
-       Point("100,100");
-       Point("100,120");
-     },
-     EditArray},
-    {"MirrorCopy", [](const std::string&) { Make(OBJ_LINE, 100, 100, 20, 0); },
-     [] {
-       Window("90,90", "130,110");
+       SelectTheLines();
        GoOnWithoutUndo();
        Point("200,100");
        Keys({'A'});  // COPY AND MIRROR
@@ -248,7 +300,7 @@ const Case kCases[] = {
        Keys({'A'});  // the radius as it is
      },
      EditFillet},
-    {"Explode", [](const std::string&) { Make(OBJ_CIRCLE, 200, 200, 50, 0, 1); },
+    {"Explode", OneCircle,
      [] {
        Window("190,190", "210,210");
        GoOnWithoutUndo();
@@ -264,54 +316,20 @@ const Case kCases[] = {
        GoOnWithoutUndo();
      },
      AlterJoin},
-    // Twelve lines erased, then the store filled: their copies no longer fit back in.
-    {"UndoErase",
-     [](const std::string&) {
-       for (int i = 0; i < 12; ++i) Make(OBJ_LINE, 100, 100 + i, 20, 0);
-       Window("90,90", "130,120");
-       UndoNoteOrder();
-       EditErase();
-       UndoSeal();
-       ASSERT_EQ(ObjectStore.count, 0);
-       ASSERT_EQ(UndoBuffer.copies.size(), 12u);
-     },
-     [] {}, EditUndo, [] {}, kMemoryOut, false},
+    // The store filled after the erase: the twelve copies no longer fit back in.
+    {"UndoErase", TwelveLinesErased, [] {}, EditUndo, [] {}, kMemoryOut, false},
     // [FILE/IMPORT]
-    {"ImportDrawing",
-     [](const std::string& dir) {
-       Make(OBJ_LINE, 0, 0, 20, 0);
-       Make(OBJ_CIRCLE, 0, 0, 5, 0, 1);
-       const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), {});
-       WriteFile(dir + "PART.VLX", std::string(bytes.begin(), bytes.end()));
-       FreeStoreObjects();
-     },
-     [] {
-       Browse("PART", 'I');
-       Point("10,10");
-     },
-     ImportDrawingCommand, [] {}, "Drawing INCOMPLETE! 0 of 2 objects"},
-    {"ImportAscii", [](const std::string& dir) { WriteFile(dir + "T.PRN", "AB\nCD\n"); },
-     [] {
-       Browse("T.PRN", 'L');
-       Point("10,10");
-     },
-     ImportAsciiCommand},
+    {"ImportDrawing", DrawingOfTwo, [] { BrowseAndPlace("PART", 'I'); }, ImportDrawingCommand,
+     [] {}, "Drawing INCOMPLETE! 0 of 2 objects"},
+    {"ImportAscii", TwoTextLines, [] { BrowseAndPlace("T.PRN", 'L'); }, ImportAsciiCommand},
     {"ImportValue",
      [](const std::string& dir) { WriteFile(dir + "V.PRN", "0,0\n10,0\n10,10\n\n"); },
-     [] {
-       Browse("V.PRN", 'L');
-       Point("10,10");
-     },
-     ImportValueCommand},
+     [] { BrowseAndPlace("V.PRN", 'L'); }, ImportValueCommand},
     {"ImportHpgl",
      [](const std::string& dir) {
        WriteFile(dir + "P.PLT", "PU;PA100,200,PD300,200;PD;PA300,500;PU;");
      },
-     [] {
-       Browse("P.PLT", 'L');
-       Point("10,10");
-     },
-     ImportHpglCommand},
+     [] { BrowseAndPlace("P.PLT", 'L'); }, ImportHpglCommand},
     {"ImportPic",
      [](const std::string& dir) {
        std::string bytes(reinterpret_cast<const char*>(kPicHeader), kPicHeaderSize);
@@ -325,11 +343,7 @@ const Case kCases[] = {
                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n"
                  "0\nENDSEC\n0\nEOF\n");
      },
-     [] {
-       Browse("D.DXF", 'I');
-       Point("10,10");
-     },
-     ImportDxfCommand},
+     [] { BrowseAndPlace("D.DXF", 'I'); }, ImportDxfCommand},
 };
 
 // The commands that make more than one object, with room for one more: those that make all or
@@ -347,15 +361,12 @@ const Case kRoomForOneCases[] = {
     {.name = "Text",
      .input =
          [] {
-           Keys({KEY_ENTER});
-           Point("10,10");
-           Type("AB");
-           Keys({KEY_ENTER});
+           PlaceTextAB();
            Type("CD");
            Keys({KEY_ENTER});
          },
      .run = TextCommand,
-     .after = [] { Keys({KEY_ESC}); },
+     .after = LeaveTheMenu,
      .kept = 1},
     {.name = "Mark",
      .input =
@@ -388,99 +399,40 @@ const Case kRoomForOneCases[] = {
          },
      .run = AngleDimension},
     {.name = "SymbolUse",
-     .prepare =
-         [](const std::string&) {
-           Make(OBJ_LINE, 0, 0, 20, 0);
-           std::vector<OwnedObject> members;
-           members.push_back(TakeLastObject());
-           ASSERT_TRUE(DefineSymbol(1, "S", std::move(members)));
-         },
+     .prepare = OneSymbol,
      .input =
          [] {
-           Keys({KEY_ENTER, 'A', KEY_ENTER});
-         },  // one instance placed where it starts
+           ChooseSymbolS();
+           Keys({KEY_ENTER});  // one instance placed where it starts
+         },
      .run = UseSymbol,
      .kept = 1},
-    {.name = "CopyTwo",
-     .prepare =
-         [](const std::string&) {
-           Make(OBJ_LINE, 100, 100, 20, 0);
-           Make(OBJ_LINE, 100, 105, 20, 0);
-         },
-     .input =
-         [] {
-           Window("90,90", "130,110");
-           Point("100,100");
-           Point("110,150");
-         },
-     .run = EditCopy,
-     .kept = 1},
-    {.name = "Array",
-     .prepare = [](const std::string&) { Make(OBJ_LINE, 100, 100, 20, 0); },
-     .input =
-         [] {
-           Window("90,90", "130,110");
-           Keys({'T'});
-           Type("3");
-           Keys({KEY_ENTER, 'O'});
-           Point("100,100");
-           Point("100,120");
-         },
-     .run = EditArray,
-     .kept = 1},
+    {.name = "CopyTwo", .prepare = TwoLines, .input = CopyUp, .run = EditCopy, .kept = 1},
+    {.name = "Array", .prepare = OneLine, .input = ArrayOfThree, .run = EditArray, .kept = 1},
     {.name = "MirrorCopyTwo",
-     .prepare =
-         [](const std::string&) {
-           Make(OBJ_LINE, 100, 100, 20, 0);
-           Make(OBJ_LINE, 100, 105, 20, 0);
-         },
+     .prepare = TwoLines,
      .input =
          [] {
-           Window("90,90", "130,110");
+           SelectTheLines();
            Point("200,100");
            Keys({'A'});  // COPY AND MIRROR
          },
      .run = EditMirror,
      .kept = 1},
     {.name = "Explode",
-     .prepare = [](const std::string&) { Make(OBJ_CIRCLE, 200, 200, 50, 0, 1); },
+     .prepare = OneCircle,
      .input = [] { Window("190,190", "210,210"); },
      .run = EditExplode},
-    {.name = "UndoErase",
-     .prepare =
-         [](const std::string&) {
-           for (int i = 0; i < 12; ++i) Make(OBJ_LINE, 100, 100 + i, 20, 0);
-           Window("90,90", "130,120");
-           UndoNoteOrder();
-           EditErase();
-           UndoSeal();
-         },
-     .input = [] {},
-     .run = EditUndo},
+    {.name = "UndoErase", .prepare = TwelveLinesErased, .input = [] {}, .run = EditUndo},
     {.name = "ImportDrawing",
-     .prepare =
-         [](const std::string& dir) {
-           Make(OBJ_LINE, 0, 0, 20, 0);
-           Make(OBJ_CIRCLE, 0, 0, 5, 0, 1);
-           const std::vector<uint8_t> bytes = EncodeDrawing(CaptureDrawingSettings(), {});
-           WriteFile(dir + "PART.VLX", std::string(bytes.begin(), bytes.end()));
-           FreeStoreObjects();
-         },
-     .input =
-         [] {
-           Browse("PART", 'I');
-           Point("10,10");
-         },
+     .prepare = DrawingOfTwo,
+     .input = [] { BrowseAndPlace("PART", 'I'); },
      .run = ImportDrawingCommand,
      .message = "Drawing INCOMPLETE! 1 of 2 objects",
      .kept = 1},
     {.name = "ImportAscii",
-     .prepare = [](const std::string& dir) { WriteFile(dir + "T.PRN", "AB\nCD\n"); },
-     .input =
-         [] {
-           Browse("T.PRN", 'L');
-           Point("10,10");
-         },
+     .prepare = TwoTextLines,
+     .input = [] { BrowseAndPlace("T.PRN", 'L'); },
      .run = ImportAsciiCommand,
      .kept = 1},
 };

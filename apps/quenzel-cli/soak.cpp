@@ -20,7 +20,6 @@
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/object_dump.h"
-#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "database/slide_table.h"
 #include "database/store_invariants.h"
@@ -183,38 +182,6 @@ std::vector<ScriptStep> BusySteps() {
 }
 
 // [SECTION] The checks
-
-// What a drawing file keeps of a record, as text. A MARK keeps only its place, not the sizes it
-// is made with; DX and DY of a COMPLX or SPLINE are the renderer's cache of its end vertex,
-// which the file does not keep; PTS is written only where it counts something (a list, a symbol
-// number, ...), and a STRING's is the text's serial number of the session.
-std::string KeptText(const ObjectRecord& record) {
-  ObjectRecord kept = record;
-  const BodyKind body = TypeInfo(kept.type).body;
-  if (body == BODY_MARK) kept.A = kept.B = Real48{};
-  if (body == BODY_MARK || body == BODY_LIST) kept.DX = kept.DY = Real48{};
-  if (body != BODY_FOUR_PTS && body != BODY_LIST) kept.PTS = 0;
-  return ObjectAsText(kept) + "\n";
-}
-
-// The objects as text, one a line, without the ICONs a drawing file does not keep and the nil
-// entries of a store in mid-command, then the symbols with their members and the slides.
-std::string KeptObjectsText() {
-  std::string out;
-  for (int i = 1; i <= ObjectStore.count; ++i) {
-    const ObjectRecord* record = ObjectAt(i);
-    if (record && record->type != OBJ_ICON) out += KeptText(*record);
-  }
-  for (int k = 1; k <= SymbolTable.count; ++k) {
-    const SymbolEntry& entry = SymbolTable.entries[static_cast<size_t>(k)];
-    out += "symbol " + std::to_string(k) + " " + entry.name + "\n";
-    for (const OwnedObject& member : entry.members) {
-      if (member && member->type != OBJ_ICON) out += "member " + KeptText(*member);
-    }
-  }
-  const std::string symbols_and_slides = SymbolsAndSlidesText();
-  return out + symbols_and_slides.substr(symbols_and_slides.find("# slides "));
-}
 
 // The first line in which two texts differ, for the report.
 std::string FirstDifference(const std::string& a, const std::string& b) {

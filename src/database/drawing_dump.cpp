@@ -5,6 +5,7 @@
 #include "database/image_block.h"
 #include "database/number_format.h"
 #include "database/object_dump.h"
+#include "database/object_geometry.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
 
@@ -87,4 +88,30 @@ std::string DrawingSettingsText(const DrawingSettings& s) {
 std::string DrawingAsText(const DrawingSettings& settings) {
   return DrawingSettingsText(settings) + Line("objects", std::to_string(ObjectStore.count)) +
          StoreAsText();
+}
+
+std::string KeptText(const ObjectRecord& record) {
+  ObjectRecord kept = record;
+  const BodyKind body = TypeInfo(kept.type).body;
+  if (body == BODY_MARK) kept.A = kept.B = Real48{};
+  if (body == BODY_MARK || body == BODY_LIST) kept.DX = kept.DY = Real48{};
+  if (body != BODY_FOUR_PTS && body != BODY_LIST) kept.PTS = 0;
+  return ObjectAsText(kept) + "\n";
+}
+
+std::string KeptObjectsText() {
+  std::string out;
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    const ObjectRecord* record = ObjectAt(i);
+    if (record && record->type != OBJ_ICON) out += KeptText(*record);
+  }
+  for (int k = 1; k <= SymbolTable.count; ++k) {
+    const SymbolEntry& entry = SymbolTable.entries[static_cast<size_t>(k)];
+    out += "symbol " + std::to_string(k) + " " + entry.name + "\n";
+    for (const OwnedObject& member : entry.members) {
+      if (member && member->type != OBJ_ICON) out += "member " + KeptText(*member);
+    }
+  }
+  const std::string symbols_and_slides = SymbolsAndSlidesText();
+  return out + symbols_and_slides.substr(symbols_and_slides.find("# slides "));
 }

@@ -246,6 +246,11 @@ ObjectRef CloneObject(const ObjectRecord& source) {
   return made ? copy : nullptr;
 }
 
+OwnedObject CloneOutsideStore(const ObjectRecord& source) {
+  if (!CloneObject(source)) return nullptr;
+  return TakeLastObject();
+}
+
 void DeleteLastObject() {
   if (ObjectStore.count < 1) return;
   EraseObjectHook(ObjectStore.count);

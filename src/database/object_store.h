@@ -182,6 +182,10 @@ bool AppendObject(OwnedObject record);
 // left and clone_refused set, when the store or the budget refuses it; clone_refused is cleared
 // by a copy that succeeds.
 ObjectRef CloneObject(const ObjectRecord& source);
+// A copy made as CloneObject makes it, so under the same count limit and memory reserve, and
+// taken out of the store again at once, leaving the count as it was: the undo buffer's copies and
+// the members of a new symbol. Nil, with clone_refused set, when the store refuses it.
+OwnedObject CloneOutsideStore(const ObjectRecord& source);
 // Erases the last object from the screen (through EraseObjectHook), frees it, count - 1.
 void DeleteLastObject();
 

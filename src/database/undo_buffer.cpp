@@ -9,8 +9,9 @@ namespace {
 
 // A copy of the object, made in the store and taken out again; false when the store refused it.
 bool AddCopy(const ObjectRecord& source) {
-  if (!CloneObject(source)) return false;
-  UndoBuffer.copies.push_back(TakeLastObject());
+  OwnedObject copy = CloneOutsideStore(source);
+  if (!copy) return false;
+  UndoBuffer.copies.push_back(std::move(copy));
   UndoBuffer.recorded.push_back(source.serial.value);
   return true;
 }

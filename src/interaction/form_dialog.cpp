@@ -683,6 +683,11 @@ void ShowMemoryOut() {
   Confirm("ACCEPT");
 }
 
+ObjectRecord* OrMemoryOut(ObjectRecord* made) {
+  if (!made) ShowMemoryOut();
+  return made;
+}
+
 void ShowNote(const std::string& text) {
   ErrorBeep();
   NestedDialogGuard guard;

@@ -99,6 +99,10 @@ void PromptBox(const std::string& text, int column, int line);
 int Confirm(const std::string& accept);
 // "ERROR: Memory OUT" with the ACCEPT confirmation.
 void ShowMemoryOut();
+// The record a command asked the store for (NewObject, CloneObject, MakePolyline), as it is; when
+// the store refused it (nil), the user has been shown the memory message and the command ends.
+struct ObjectRecord;
+ObjectRecord* OrMemoryOut(ObjectRecord* made);
 // Error beep, the text in a box, a key or click to go on.
 void ShowNote(const std::string& text);
 

@@ -118,29 +118,59 @@ TEST_F(AnnotationTest, ArrowAndLeaderFromTheAcceptedPointsWithDragOnAndOff) {
   }
 }
 
-// A refused record: arrows, leaders and dimensions end; marks and texts go back to their point,
-// so that Esc ends them; a FIT text ends.
-TEST_F(AnnotationTest, ARefusedRecordEndsOrAsksAgain) {
+// A refused record ends the command with "ERROR: Memory OUT": arrows, leaders and dimensions at
+// once, marks after their point, texts after their text (a FIT text too).
+TEST_F(AnnotationTest, ARefusedRecordEndsWithTheMemoryMessage) {
   Add(OBJ_LINE, 1, 1, 1, 1);
   FillStore();
-  DrawArrow();
-  DrawLeader();
-  Point("0,0");
-  DrawDimension(DIM_LINEAR);
-  Point("0,0");
-  Keys({KEY_ESC});
-  DrawMark(OBJ_COORD);
-  // LEFT: the point, a text, then the prompt again; Esc there ends.
-  Point("0,0");
-  Type("AB");
-  Keys({KEY_ENTER, KEY_ESC});
-  PlaceText();
-  Config.text_placement = TEXT_FIT;
-  Point("0,0");
-  Point("10,0");
-  Type("AB");
-  Keys({KEY_ENTER});
-  PlaceText();
+  std::string seen;
+  // The message's question: the prompt then is noted, and Esc answers it.
+  const auto answer = [&seen] {
+    dialog_test::Check([&seen] { seen = LastPrompt(); });
+    Keys({KEY_ESC});
+  };
+  const std::function<void()> commands[] = {
+      [&] {
+        answer();
+        DrawArrow();
+      },
+      [&] {
+        answer();
+        DrawLeader();
+      },
+      [&] {
+        Point("0,0");
+        answer();
+        DrawDimension(DIM_LINEAR);
+      },
+      [&] {
+        Point("0,0");
+        answer();
+        DrawMark(OBJ_COORD);
+      },
+      [&] {
+        Point("0,0");
+        Type("AB");
+        Keys({KEY_ENTER});
+        answer();
+        PlaceText();
+      },
+      [&] {
+        Config.text_placement = TEXT_FIT;
+        Point("0,0");
+        Point("10,0");
+        Type("AB");
+        Keys({KEY_ENTER});
+        answer();
+        PlaceText();
+      },
+  };
+  for (const auto& command : commands) {
+    seen.clear();
+    command();
+    EXPECT_EQ(seen, "ERROR: Memory OUT");
+    EXPECT_TRUE(script.steps.empty());
+  }
   EXPECT_EQ(ObjectStore.count, 1);
   EXPECT_TRUE(script.tones.empty());
 }

@@ -27,12 +27,7 @@ class CuttingCommandTest : public dialog_test::PointTest {
  protected:
   void SetUp() override {
     PointTest::SetUp();
-    ResetSelection();
-    ResetUndoBuffer();
-    Selection.get_window = GetWindow;
-    Selection.get_point = GetPickPoint;
-    Config.pick_window = 1;
-    Config.toggles[TOGGLE_VERIFY] = 0;
+    dialog_test::UseEditSelection();
   }
   void TearDown() override {
     ResetUndoBuffer();

@@ -111,7 +111,8 @@ TEST(PolygonNameTest, NamesUpToTenThenTheNumber) {
 
 // [SECTION] A refused record
 
-TEST_F(DrawTest, ARefusedRecordEndsTheCommandSilently) {
+// The command ends with "ERROR: Memory OUT" and adds nothing.
+TEST_F(DrawTest, ARefusedRecordEndsTheCommandWithTheMemoryMessage) {
   struct Case {
     const char* what;
     std::function<void()> input;  // what the command reads before it allocates
@@ -150,14 +151,7 @@ TEST_F(DrawTest, ARefusedRecordEndsTheCommandSilently) {
        },
        [] { DrawComplex(COMPLEX_SPLINE); }},
       {"freehand stroke",
-       [] {
-         MoveTo(100, 100);
-         Keys({KEY_ENTER});
-         MoveTo(110, 100);
-         MoveTo(120, 100);
-         MoveTo(130, 100);
-         Keys({KEY_ENTER, KEY_ESC});
-       },
+       dialog_test::FreehandStroke,  // the stroke is refused when the pen is lifted: the end
        DrawFreehand},
       {"function generator",
        [] {
@@ -173,7 +167,11 @@ TEST_F(DrawTest, ARefusedRecordEndsTheCommandSilently) {
     SCOPED_TRACE(c.what);
     ResetBasicShapes();
     c.input();
+    std::string seen;
+    dialog_test::Check([&seen] { seen = LastPrompt(); });
+    Keys({KEY_ESC});  // answers the message's question
     c.run();
+    EXPECT_EQ(seen, "ERROR: Memory OUT");
     EXPECT_EQ(ObjectStore.count, 1);
     EXPECT_TRUE(script.steps.empty());
     EXPECT_TRUE(script.tones.empty());
@@ -185,7 +183,10 @@ TEST_F(DrawTest, AFullStoreEndsTheLineChainKeepingItsLines) {
   Point("0,0");
   Point("R10,0");
   Point("R0,10");
+  Keys({KEY_ESC});  // "ERROR: Memory OUT"
   DrawLine();
+  EXPECT_EQ(LastPrompt(), "ERROR: Memory OUT");
+  EXPECT_TRUE(script.steps.empty());
   ASSERT_EQ(ObjectStore.count, 2);
   EXPECT_EQ(ObjectAt(2)->Xr, 10);
   EXPECT_EQ(ObjectAt(2)->DY, 10);

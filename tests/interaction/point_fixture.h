@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "calc/formula.h"
+#include "database/undo_buffer.h"
 #include "dialog_fixture.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/point_input.h"
+#include "interaction/selection.h"
 #include "interaction/typed_coordinates.h"
 
 namespace dialog_test {
@@ -80,12 +82,31 @@ inline int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>
   return n;
 }
 
+// The editing commands' setting: a fresh selection and undo record, window selection with the
+// corners (or picks) read by the real point input, no VERIFY question.
+inline void UseEditSelection() {
+  ResetSelection();
+  ResetUndoBuffer();
+  Selection.get_window = GetWindow;
+  Selection.get_point = GetPickPoint;
+  Config.pick_window = 1;
+  Config.toggles[TOGGLE_VERIFY] = 0;
+}
+
 // A pointer move to drawing-area pixel (px, py).
 inline void MoveTo(int px, int py) {
   MoveMouse(Display.area.xmin + px, Display.area.ymin + py);
 }
 inline void ClickAt(int px, int py, int buttons) {
   Click(Display.area.xmin + px, Display.area.ymin + py, buttons);
+}
+
+// A freehand stroke: pen down at pixel (100, 100), four steps of 10 pixels to the right, pen up.
+inline void FreehandStroke() {
+  MoveTo(100, 100);
+  Keys({platform::KEY_ENTER});
+  for (int x = 110; x <= 140; x += 10) MoveTo(x, 100);  // read before the poll that moves it
+  Keys({platform::KEY_ENTER});
 }
 
 }  // namespace dialog_test

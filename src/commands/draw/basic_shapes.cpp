@@ -45,7 +45,7 @@ void DrawLine() {
   PointRequestScope request({RUBBER_LINE});
   WorldPoint chain = PointInput.LastPoint;
   do {
-    ObjectRef line = NewObject(OBJ_LINE);
+    ObjectRef line = OrMemoryOut(NewObject(OBJ_LINE));
     if (!line) break;
     PointInput.CurrentObject = line;
     line->Xr = chain.X;
@@ -78,7 +78,7 @@ void DrawLine() {
 
 void DrawBox() {
   ShowPrompt("DRAW/BOX: Press ENTER to fix corner of BOX:");
-  ObjectRef box = NewObject(OBJ_COMPLX);
+  ObjectRef box = OrMemoryOut(NewObject(OBJ_COMPLX));
   if (!box) return;
   // Type 0 while dragging: the renderer leaves it alone and the rubber rectangle stands for it.
   box->type = 0;
@@ -97,6 +97,7 @@ void DrawBox() {
                                             PointStep{-dx, 0.0}, PointStep{0.0, -dy}};
     if (!SetPointList(box, sides)) {
       // No room for the list: the untyped record goes as if cancelled.
+      ShowMemoryOut();
       LastKey = KEY_ESC;
     } else {
       box->FILL = Config.fill_pattern;
@@ -138,7 +139,7 @@ namespace {
 void DrawDraggedCircle(bool diameter) {
   ShowPrompt(diameter ? "DRAW/CIRCLE: Press ENTER for diameter"
                       : "DRAW/CIRCLE: Press ENTER for center");
-  ObjectRef circle = NewObject(OBJ_CIRCLE);
+  ObjectRef circle = OrMemoryOut(NewObject(OBJ_CIRCLE));
   if (!circle) return;
   PointRequestScope request({diameter ? RUBBER_DIAMETER : RUBBER_CIRCLE, circle});
   circle->FILL = 0;
@@ -189,7 +190,7 @@ void DrawCircleByPoints() {
   }
   double cx = 0, cy = 0, r = 0;
   if (!CircleThroughPoints(p[0], p[1], p[2], &cx, &cy, &r)) return;
-  ObjectRef circle = NewObject(OBJ_CIRCLE);
+  ObjectRef circle = OrMemoryOut(NewObject(OBJ_CIRCLE));
   if (!circle) return;
   circle->Xr = cx;
   circle->Yr = cy;
@@ -268,18 +269,20 @@ void CircleCommand() {
 namespace {
 
 // The two rays of an angle dimension: lines from the centre, 1.1 radius long, along the start and
-// the end direction (clockwise angles, hence the minus on Y).
-void AddAngleRays(const ObjectRecord& angle) {
+// the end direction (clockwise angles, hence the minus on Y). False, with the memory message shown,
+// when the store refused one.
+bool AddAngleRays(const ObjectRecord& angle) {
   const double length = 1.1 * angle.DX;
   for (const double phi : {static_cast<double>(angle.A), static_cast<double>(angle.B)}) {
-    ObjectRef ray = NewObject(OBJ_LINE);
-    if (!ray) return;
+    ObjectRef ray = OrMemoryOut(NewObject(OBJ_LINE));
+    if (!ray) return false;
     ray->Xr = angle.Xr;
     ray->Yr = angle.Yr;
     ray->DX = length * std::cos(phi);
     ray->DY = -length * std::sin(phi);
     DrawLastObject();
   }
+  return true;
 }
 
 }  // namespace
@@ -287,7 +290,7 @@ void AddAngleRays(const ObjectRecord& angle) {
 void DrawArc(ObjectType kind) {
   const std::string label = kind == OBJ_ANGLE ? "ANGLE" : "ARC";
   ShowPrompt("DRAW/" + label + ": Press ENTER to define center");
-  ObjectRef arc = NewObject(OBJ_ARC);
+  ObjectRef arc = OrMemoryOut(NewObject(OBJ_ARC));
   if (!arc) return;
   PointRequestScope request({RUBBER_LINE, arc});
   StartAtLastPoint(arc);
@@ -331,7 +334,8 @@ void DrawArc(ObjectType kind) {
     DrawLastObject();
     if (kind == OBJ_ANGLE) {
       const ObjectRecord angle = *arc;  // the rays are appended after it
-      AddAngleRays(angle);
+      const int first = ObjectStore.count;
+      if (!AddAngleRays(angle)) DropUnfinished(first);  // no angle without its rays
     }
   }
   FinishDraw();
@@ -347,7 +351,7 @@ std::string PolygonName(int sides) {
 }
 
 void DrawPolygon() {
-  ObjectRef polygon = NewObject(OBJ_POLY);
+  ObjectRef polygon = OrMemoryOut(NewObject(OBJ_POLY));
   if (!polygon) return;
   int16_t sides = Config.polygon_sides;
   PromptBox(" Number of Sides ", 30, 12);

@@ -39,7 +39,8 @@ void CircleCommand();
 // The CIRCLE DEFAULTS dialog: the circle aspect and the circle method.
 void CircleDefaultsDialog();
 // An arc (kind OBJ_ARC) or an angle dimension (kind OBJ_ANGLE, which also gets its two rays) by
-// centre, start point and end direction, clockwise.
+// centre, start point and end direction, clockwise. An angle whose rays find no room in the store
+// goes whole, with the memory message.
 void DrawArc(ObjectType kind);
 // The DRAW menu's ARC item.
 void ArcCommand();

@@ -15,6 +15,7 @@
 #include "graphics/primitives.h"
 #include "graphics/render.h"
 #include "graphics/view.h"
+#include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/point_input.h"
 #include "interaction/status_lines.h"
@@ -51,7 +52,7 @@ void CancelUndragged(const ObjectRecord& curve) {
 }  // namespace
 
 void DrawBezier() {
-  ObjectRef curve = NewObject(OBJ_BEZIER);
+  ObjectRef curve = OrMemoryOut(NewObject(OBJ_BEZIER));
   if (!curve) return;
   ShowPrompt("DRAW/BEZIER: Press ENTER for Start, ESC to exit");
   // The rubber band shows the curve without its fill; the fill is given to a finished curve.
@@ -147,7 +148,8 @@ void DrawComplex(int16_t kind) {
   points.pop_back();  // the Esc point, or the 200th when the list was full
   // One point alone is no line.
   if (points.size() < 2) return;
-  if (MakePolyline(points, static_cast<int>(points.size()), spline ? OBJ_SPLINE : OBJ_COMPLX)) {
+  if (OrMemoryOut(MakePolyline(points, static_cast<int>(points.size()),
+                               spline ? OBJ_SPLINE : OBJ_COMPLX))) {
     DrawLastObject();
   }
 }
@@ -177,18 +179,24 @@ struct Stroke {
 };
 
 // Stores a stroke of at least 3 sampled points as a COMPLX from its start, each pixel converted
-// to drawing units and kept as the step from the point before. A shorter stroke, or one the
-// store or the budget refuses, is not kept (its screen lines stay until the next redraw).
-void CloseStroke(const Stroke& stroke) {
-  if (stroke.pixels.size() < 3) return;
+// to drawing units and kept as the step from the point before. A shorter stroke is not kept (its
+// screen lines stay until the next redraw). False when the store or the budget refused the
+// stroke: the memory message has been shown and the window redrawn without the stroke.
+bool CloseStroke(const Stroke& stroke) {
+  if (stroke.pixels.size() < 3) return true;
   std::vector<WorldPoint> points;
   points.reserve(stroke.pixels.size() + 1);
   points.push_back(stroke.start);
   for (const PixelXY& p : stroke.pixels) {
     points.push_back(WorldPoint{ToWorldX(p.x), ToWorldY(p.y)});
   }
-  ObjectRef record = MakePolyline(points, static_cast<int>(points.size()), OBJ_COMPLX);
-  if (record) record->FILL = 0;
+  ObjectRef record = OrMemoryOut(MakePolyline(points, static_cast<int>(points.size()), OBJ_COMPLX));
+  if (!record) {
+    RedrawAll(1, ObjectStore.count);  // the pen's lines go with the stroke
+    return false;
+  }
+  record->FILL = 0;
+  return true;
 }
 
 // A line on the screen in the drawing colour, with the crosshair out of its way.
@@ -199,7 +207,8 @@ void PenLine(int64_t from_x, int64_t from_y, PixelXY to) {
   ResetClipWindow();
 }
 
-// Pen down from `start` until Enter (true: the pen is lifted) or Esc (false: the command ends).
+// Pen down from `start` until Enter (true: the pen is lifted) or Esc or a stroke the store
+// refused (false: the command ends).
 bool PenDown(WorldPoint start) {
   ScopedValue typed(PointInput.typed_coordinates_allowed, false);
   Stroke stroke{start, {}};
@@ -211,13 +220,14 @@ bool PenDown(WorldPoint start) {
     ShowCursor(p.x, p.y);
     PollPointKeys();
     if (LastKey == platform::KEY_ESC || LastKey == platform::KEY_ENTER) {
+      const bool lifted = LastKey == platform::KEY_ENTER;
       HideCursor();
-      CloseStroke(stroke);
+      const bool kept = CloseStroke(stroke);
       WaitButtonsReleased();
-      return LastKey == platform::KEY_ENTER;
+      return lifted && kept;
     }
     if (stroke.pixels.size() == static_cast<size_t>(kCurvePoints)) {
-      CloseStroke(stroke);
+      if (!CloseStroke(stroke)) return false;
       const PixelXY end = stroke.pixels.back();
       stroke = Stroke{WorldPoint{ToWorldX(end.x), ToWorldY(end.y)}, {}};
     }

@@ -35,6 +35,11 @@ bool GetTwoPoints(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
   return true;
 }
 
+void DropUnfinished(int first) {
+  while (ObjectStore.count >= first && ObjectStore.count >= 1) DeleteLastObject();
+  LastKey = 0;
+}
+
 void FinishDraw() {
   HideCursor();
   if (Cancelled()) DeleteDraggedObject();

@@ -16,6 +16,9 @@ void CancelUnshown();
 // GetVector with its first point asked here, so that Esc at that point can be told apart. False
 // on Esc at the first point.
 bool GetTwoPoints(Real48* x1, Real48* y1, Real48* dx, Real48* dy);
+// A drawing of several objects that did not all find room goes whole: objects first..count (drawn
+// already) are erased and freed, and LastKey is cleared so that FinishDraw drops nothing more.
+void DropUnfinished(int first);
 // The common end of a drawing command: hides the crosshair, drops the unfinished record (the last
 // of the store) when LastKey is Esc, erasing it as its rubber band showed it, and clears
 // RubberMode and CurrentObject.

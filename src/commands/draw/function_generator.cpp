@@ -75,7 +75,7 @@ void Generate() {
   if (LastKey == platform::KEY_ESC) return;
   const std::vector<WorldPoint> points = FunctionPoints(WorldPoint{x, y});
   if (points.empty()) return;
-  if (MakePolyline(points, static_cast<int>(points.size()), OBJ_COMPLX)) {
+  if (OrMemoryOut(MakePolyline(points, static_cast<int>(points.size()), OBJ_COMPLX))) {
     DrawObjectByIndex(ObjectStore.count);
   }
 }

@@ -175,11 +175,8 @@ void PlaceText() {
       if (fit) break;
       continue;
     }
-    ObjectRef record = NewObject(OBJ_STRING);
-    if (!record) {
-      if (fit) break;
-      continue;
-    }
+    ObjectRef record = OrMemoryOut(NewObject(OBJ_STRING));
+    if (!record) break;
     if (!SetObjectText(record, text)) {
       TakeLastObject();  // never drawn
       ShowMemoryOut();
@@ -222,7 +219,7 @@ void TextCommand() {
 
 void DrawArrow() {
   ShowPrompt("DRAW/ARROW:Press ENTER to define arrow TIP:");
-  ObjectRef arrow = NewObject(OBJ_ARROW);
+  ObjectRef arrow = OrMemoryOut(NewObject(OBJ_ARROW));
   if (!arrow) return;
   PointRequestScope request({RUBBER_DIRECTION, arrow});
   arrow->FILL = 0;
@@ -288,7 +285,7 @@ void ArrowCommand() {
 
 void DrawLeader() {
   ShowPrompt("DRAW/LEADER: Press ENTER to define TIP");
-  ObjectRef leader = NewObject(OBJ_LEADER);
+  ObjectRef leader = OrMemoryOut(NewObject(OBJ_LEADER));
   if (!leader) return;
   PointRequestScope request({RUBBER_DIRECTION, leader});
   leader->FILL = 0;
@@ -337,8 +334,8 @@ void DrawMark(ObjectType kind) {
     PointInput.ReferenceActive = false;
     GetPoint(&x, &y);
     if (Cancelled()) break;
-    ObjectRef mark = NewObject(kind);
-    if (!mark) continue;
+    ObjectRef mark = OrMemoryOut(NewObject(kind));
+    if (!mark) break;
     mark->FILL = 0;
     mark->Xr = x;
     mark->Yr = y;

@@ -15,8 +15,8 @@ void EditUndo() {
     case UNDO_DRAWING_CHANGED:
       ShowNote("UNDO: Objects of the last edit are gone: nothing undone");
       break;
-    case UNDO_NO_ROOM:
-      ShowNote("UNDO: No room for the objects in the drawing: nothing undone");
+    case UNDO_NO_ROOM:  // the store has no entries for the copies: nothing undone
+      ShowMemoryOut();
       break;
   }
 }

@@ -43,19 +43,20 @@ int DimensionDecimals() {
 
 // [SECTION] Dimensions
 
-void AddTick(WorldPoint centre, double theta, double length) {
+bool AddTick(WorldPoint centre, double theta, double length) {
   const double dx = -length * std::sin(theta), dy = -length * std::cos(theta);
   const double x = centre.X - dx / 2, y = centre.Y - dy / 2;
   for (const double v : {dx, dy, x, y}) {
-    if (!FitsReal48(v)) return;
+    if (!FitsReal48(v)) return true;
   }
-  ObjectRef tick = NewObject(OBJ_LINE);
-  if (!tick) return;
+  ObjectRef tick = OrMemoryOut(NewObject(OBJ_LINE));
+  if (!tick) return false;
   tick->Xr = x;
   tick->Yr = y;
   tick->DX = dx;
   tick->DY = dy;
   DrawLastObject();
+  return true;
 }
 
 void DrawDimension(int kind) {
@@ -66,7 +67,7 @@ void DrawDimension(int kind) {
   Real48 sx = PointInput.LastPoint.X, sy = PointInput.LastPoint.Y;
   GetPoint(&sx, &sy);
   if (Cancelled()) return;
-  ObjectRef dim = NewObject(OBJ_DIM);
+  ObjectRef dim = OrMemoryOut(NewObject(OBJ_DIM));
   if (!dim) return;
   dim->type = OBJ_LINE;  // a plain line while its end is dragged
   PointInput.CurrentObject = dim;
@@ -95,14 +96,16 @@ void DrawDimension(int kind) {
       dim->STYLE = static_cast<uint8_t>(std::clamp<int>(Config.unit_code, 1, 9));
       DrawLastObject();
       const WorldPoint start{sx, sy};
+      const int first = ObjectStore.count;  // the dimension
+      bool whole = true;
       if (kind == DIM_LINEAR) {
         const double theta = VectorAngle(dx, dy);
-        AddTick(start, theta, height);
-        AddTick(WorldPoint{ex, ey}, theta, height);
+        whole = AddTick(start, theta, height) && AddTick(WorldPoint{ex, ey}, theta, height);
       } else if (kind == DIM_RADIUS) {
-        AddTick(start, std::numbers::pi / 2, height);
-        AddTick(start, std::numbers::pi, height);
+        whole = AddTick(start, std::numbers::pi / 2, height) &&
+                AddTick(start, std::numbers::pi, height);
       }
+      if (!whole) DropUnfinished(first);  // no dimension without its ticks
     }
   }
   FinishDraw();

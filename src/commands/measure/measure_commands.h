@@ -17,11 +17,13 @@ constexpr int DIM_LINEAR = 0, DIM_RADIUS = 1, DIM_DIAMETER = 2;
 // [SECTION] Dimensions
 
 // One linear, radius or diameter dimension by its start and end point, with its ticks. A
-// dimension of no length, or one the records cannot hold, is refused with the beep.
+// dimension of no length, or one the records cannot hold, is refused with the beep; one whose
+// ticks find no room in the store goes whole, with the memory message.
 void DrawDimension(int kind);
-// A tick: a LINE of `length` centred on the point, along (-sin theta, -cos theta). Nothing is
-// added when the store refuses the record.
-void AddTick(WorldPoint centre, double theta, double length);
+// A tick: a LINE of `length` centred on the point, along (-sin theta, -cos theta); none where it
+// would leave the range of the records. False, with nothing added and the memory message shown,
+// when the store refuses the record.
+bool AddTick(WorldPoint centre, double theta, double length);
 // The DIMENSION menu's ANGLE: the arc-like angle record and its two rays.
 void AngleDimension();
 

@@ -222,15 +222,16 @@ void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
 
 namespace {
 
-// Copies of the last `count` objects of the store with their reference point moved to `reference`;
-// *complete is false when the budget refused a copy (the copies made so far are returned).
+// Copies of the last `count` objects of the store with their reference point moved to `reference`,
+// made under the store's count limit and memory reserve like any new object; *complete is false
+// when the store refused a copy (the copies made so far are returned).
 std::vector<OwnedObject> CopySelectedMembers(int count, WorldPoint reference, bool* complete) {
   std::vector<OwnedObject> members;
   *complete = true;
   for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) {
     const ObjectRef source = ObjectAt(i);
     if (!source) continue;
-    OwnedObject copy = CloneRecord(*source);
+    OwnedObject copy = CloneOutsideStore(*source);
     if (!copy) {
       *complete = false;
       break;
@@ -304,7 +305,7 @@ void UseSymbol() {
   PointRequestScope request(PointRequest{});
   ScopedValue from_given(PointInput.drag_from_asked, false);
   for (;;) {
-    const ObjectRef instance = NewObject(OBJ_SYMBOL);
+    const ObjectRef instance = OrMemoryOut(NewObject(OBJ_SYMBOL));
     if (!instance) break;
     instance->DX = SymbolCommands.scale;
     instance->DY = SymbolCommands.scale;

@@ -5,11 +5,13 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "database/object_geometry.h"
@@ -975,6 +977,58 @@ struct Placer {
   }
 };
 
+// The DXF reader sizes its vertex, knot and point arrays from the counts an entity states (an
+// LWPOLYLINE's 90, a SPLINE's 72 to 74, a LEADER's 76) before reading them. A file cannot hold
+// more items than it has group pairs, so a larger count is a damaged or hostile file: it is
+// lowered to that number, which keeps every item the file has and bounds the arrays by its size.
+std::string BoundedItemCounts(const std::string& text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text.data() + start, end - start);
+    start = end + 1;
+  }
+  const long long pairs = static_cast<long long>(lines.size() / 2);
+  const auto trimmed = [](std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return std::string_view();
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+  };
+  std::string out;
+  out.reserve(text.size());
+  std::string_view entity;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (i % 2 == 1) {
+      const std::string_view code = trimmed(lines[i - 1]);
+      if (code == "0") entity = trimmed(line);
+      const bool count = (entity == "LWPOLYLINE" && code == "90") ||
+                         (entity == "SPLINE" && (code == "72" || code == "73" || code == "74")) ||
+                         (entity == "LEADER" && code == "76");
+      // Read as the reader reads it (a leading sign, digits, anything after ignored), but in 64
+      // bits, so that a value beyond int is seen too.
+      std::string_view digits = trimmed(line);
+      if (digits.starts_with('+')) digits.remove_prefix(1);
+      long long value = 0;
+      const std::errc parsed =
+          std::from_chars(digits.data(), digits.data() + digits.size(), value).ec;
+      const bool too_large = parsed == std::errc::result_out_of_range
+                                 ? !digits.starts_with('-')
+                                 : parsed == std::errc() && value > pairs;
+      if (count && too_large) {
+        out += std::to_string(pairs);
+        out += line.ends_with('\r') ? "\r" : "";
+        if (i + 1 < lines.size()) out += '\n';
+        continue;
+      }
+    }
+    out += line;
+    if (i + 1 < lines.size()) out += '\n';
+  }
+  return out;
+}
+
 }  // namespace
 
 int DxfImportResult::NotRepresented() const {
@@ -1040,7 +1094,7 @@ DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOp
 
   Reader reader(k, &result);
   DL_Dxf dxf;
-  std::istringstream in(text);
+  std::istringstream in(BoundedItemCounts(text));
   if (!dxf.in(in, &reader)) {
     result.error = "not a DXF file";
     return result;

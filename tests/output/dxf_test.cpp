@@ -157,4 +157,35 @@ TEST_F(DxfTest, BulgesBecomeArcs) {
   EXPECT_NEAR(line->DY, 5, 1e-9);
 }
 
+// Counts that promise more vertices, knots or points than the file could hold (the reader sizes
+// its arrays from them) are taken as what the file has: the entities are still read, and nothing
+// gigantic is allocated.
+TEST_F(DxfTest, CountsBeyondTheFileAreBoundedByIt) {
+  const char* const counts[] = {"2147483647", "+2147483647", "6442450943",
+                                "99999999999999999999999", " 2147483647\r"};
+  for (const char* count : counts) {
+    SCOPED_TRACE(count);
+    FreeStoreObjects();
+    const std::string n = count;
+    const std::string dxf =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLWPOLYLINE\n8\n0\n90\n" +
+        n +
+        "\n70\n0\n10\n0\n20\n0\n10\n4\n20\n0\n"
+        "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n" +
+        n + "\n73\n" + n + "\n74\n" + n +
+        "\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n"
+        "10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n2\n10\n4\n20\n0\n"
+        "0\nLEADER\n8\n0\n76\n" +
+        n +
+        "\n10\n0\n20\n0\n10\n5\n20\n5\n"
+        "0\nENDSEC\n0\nEOF\n";
+    DxfImportOptions options;
+    const DxfImportResult result = ImportDxfBytes(
+        std::span(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()), options);
+    EXPECT_TRUE(result.read) << result.error;
+    EXPECT_GE(result.objects, 2);  // the polyline and the spline at least
+  }
+}
+
 }  // namespace

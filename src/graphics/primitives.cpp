@@ -99,7 +99,7 @@ uint8_t* ShadowBits() {
 // of the memory ink, cleared. The index counts bits: byte = index / 8 of the bitmap, bit
 // 7 - index % 8.
 template <bool kClear>
-void ShadowSegment(uint8_t* data, int x1, int y1, int x2, int y2) {
+[[gnu::always_inline]] inline void ShadowSegment(uint8_t* data, int x1, int y1, int x2, int y2) {
   const DrawingArea& c = Display.clip;
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   // Bit 0 of the row is the first pixel of byte 1 (byte 0 of each row is unused).

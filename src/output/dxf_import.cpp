@@ -5,8 +5,9 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <set>
@@ -977,10 +978,24 @@ struct Placer {
   }
 };
 
+// A line as the DXF reader takes it: up to a NUL, without the trailing CR and LF.
+std::string_view ReaderLine(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  return line;
+}
+
+// A number as the DXF reader converts it: strtol of the line, narrowed to int.
+int ReaderInt(std::string_view line) {
+  const std::string text(ReaderLine(line));
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
 // The DXF reader sizes its vertex, knot and point arrays from the counts an entity states (an
 // LWPOLYLINE's 90, a SPLINE's 72 to 74, a LEADER's 76) before reading them. A file cannot hold
 // more items than it has group pairs, so a larger count is a damaged or hostile file: it is
 // lowered to that number, which keeps every item the file has and bounds the arrays by its size.
+// Codes, entity names and counts are read here exactly as the reader reads them.
 std::string BoundedItemCounts(const std::string& text) {
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
@@ -989,36 +1004,20 @@ std::string BoundedItemCounts(const std::string& text) {
     lines.emplace_back(text.data() + start, end - start);
     start = end + 1;
   }
-  const long long pairs = static_cast<long long>(lines.size() / 2);
-  const auto trimmed = [](std::string_view line) {
-    const size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return std::string_view();
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-  };
+  const int pairs = static_cast<int>(std::min<size_t>(lines.size() / 2, INT_MAX));
   std::string out;
   out.reserve(text.size());
   std::string_view entity;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
+    const std::string_view line = lines[i];
     if (i % 2 == 1) {
-      const std::string_view code = trimmed(lines[i - 1]);
-      if (code == "0") entity = trimmed(line);
-      const bool count = (entity == "LWPOLYLINE" && code == "90") ||
-                         (entity == "SPLINE" && (code == "72" || code == "73" || code == "74")) ||
-                         (entity == "LEADER" && code == "76");
-      // Read as the reader reads it (a leading sign, digits, anything after ignored), but in 64
-      // bits, so that a value beyond int is seen too.
-      std::string_view digits = trimmed(line);
-      if (digits.starts_with('+')) digits.remove_prefix(1);
-      long long value = 0;
-      const std::errc parsed =
-          std::from_chars(digits.data(), digits.data() + digits.size(), value).ec;
-      const bool too_large = parsed == std::errc::result_out_of_range
-                                 ? !digits.starts_with('-')
-                                 : parsed == std::errc() && value > pairs;
-      if (count && too_large) {
+      const int code = ReaderInt(lines[i - 1]);
+      if (code == 0) entity = ReaderLine(line);
+      const bool count = (entity == "LWPOLYLINE" && code == 90) ||
+                         (entity == "SPLINE" && code >= 72 && code <= 74) ||
+                         (entity == "LEADER" && code == 76);
+      if (count && ReaderInt(line) > pairs) {
         out += std::to_string(pairs);
-        out += line.ends_with('\r') ? "\r" : "";
         if (i + 1 < lines.size()) out += '\n';
         continue;
       }

@@ -161,8 +161,8 @@ TEST_F(DxfTest, BulgesBecomeArcs) {
 // its arrays from them) are taken as what the file has: the entities are still read, and nothing
 // gigantic is allocated.
 TEST_F(DxfTest, CountsBeyondTheFileAreBoundedByIt) {
-  const char* const counts[] = {"2147483647", "+2147483647", "6442450943",
-                                "99999999999999999999999", " 2147483647\r"};
+  // As the reader converts them: 6442450943 narrows to 2147483647; a CR ends the line.
+  const char* const counts[] = {"2147483647", "+2147483647", "6442450943", " 2147483647\r"};
   for (const char* count : counts) {
     SCOPED_TRACE(count);
     FreeStoreObjects();

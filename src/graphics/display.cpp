@@ -87,21 +87,6 @@ int ShadowPlane() {
   return 3;
 }
 
-// Eight pixels of 0 or 1 for each byte of bits, the first pixel from the top bit, as the word
-// that the eight pixel bytes make in memory.
-static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
-constexpr std::array<uint64_t, 256> kExpandedBits = [] {
-  std::array<uint64_t, 256> table{};
-  for (int bits = 0; bits < 256; ++bits) {
-    uint8_t pixels[8];
-    for (int i = 0; i < 8; ++i) pixels[i] = (bits & (0x80 >> i)) ? 1 : 0;
-    uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) word = (word << 8) | pixels[i];
-    table[bits] = word;
-  }
-  return table;
-}();
-
 }  // namespace
 
 uint8_t ReadScreenByte(int row, int column) {

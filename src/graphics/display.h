@@ -12,6 +12,8 @@
 // Calls only the platform door and the screen font.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -220,6 +222,21 @@ void ScrollDrawingArea(int dx, int dy);
 void XorShadowImage(int dx, int dy, int x1, int y1, int x2, int y2);
 
 // [SECTION] Screen bytes
+
+// Eight pixels of 0 or 1 for each byte of bits, the first pixel from the top bit, as the word
+// that the eight pixel bytes make in memory.
+static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
+inline constexpr std::array<uint64_t, 256> kExpandedBits = [] {
+  std::array<uint64_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint8_t pixels[8];
+    for (int i = 0; i < 8; ++i) pixels[i] = (bits & (0x80 >> i)) ? 1 : 0;
+    uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) word = (word << 8) | pixels[i];
+    table[bits] = word;
+  }
+  return table;
+}();
 
 // The eight pixels at byte column `column` of absolute row `row` as one bit each (EGA/VGA: the
 // shadow's plane); 0 outside the screen.

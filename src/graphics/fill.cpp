@@ -84,38 +84,37 @@ namespace {
 // Framebuffer pixels ax..bx of one row (absolute columns) from the pattern row's bits, written as
 // the screen's byte writes do: on CGA, Hercules and AT&T a pixel becomes 0 or 1; on EGA and VGA
 // a set bit puts the colour's planes in and a clear bit takes them out (or leaves the pixel when
-// the colour asks for the OR function). Each pixel is (p AND keep) OR put; aligned runs of eight
-// are done as one 64-bit word.
-void PaintFrameRun(uint8_t* line, int ax, int bx, uint8_t bits) {
+// the colour asks for the OR function). Each pixel is (p AND keep) OR put, done eight at a time
+// on the aligned words of the row (`row_width` pixels), the ends masked.
+void PaintFrameRun(uint8_t* line, int row_width, int ax, int bx, uint8_t bits) {
   const uint16_t colour = Primitives.colour;
   const bool planar = Display.kind == SCREEN_EGA || Display.kind == SCREEN_VGA;
   const uint8_t planes = planar ? (colour & COLOUR_MASK) : 1;
   const bool or_write = planar && (colour & (COLOUR_OR | COLOUR_OR_ROTATE));
   if (planar && (colour & COLOUR_OR_ROTATE)) bits = static_cast<uint8_t>((bits >> 1) | (bits << 7));
-  uint8_t keep[8], put[8];
-  for (int k = 0; k < 8; ++k) {
-    const bool on = (bits >> (7 - k)) & 1;
-    if (!planar) {
-      keep[k] = 0;
-      put[k] = on ? 1 : 0;
-    } else {
-      keep[k] = on || or_write ? 0xFF : static_cast<uint8_t>(~planes);
-      put[k] = on ? planes : 0;
-    }
+  const uint64_t on = kExpandedBits[bits], on_bytes = on * 0xFF;
+  constexpr uint64_t kEveryByte = 0x0101010101010101u;
+  uint64_t keep = 0, put = on;
+  if (planar) {
+    put = on * planes;
+    keep = or_write ? ~uint64_t{0} : on_bytes | (~on_bytes & kEveryByte * uint8_t(~planes));
   }
-  int x = ax;
-  for (; x <= bx && (x & 7); ++x)
-    line[x] = static_cast<uint8_t>((line[x] & keep[x & 7]) | put[x & 7]);
-  uint64_t keep_word, put_word;
-  std::memcpy(&keep_word, keep, 8);
-  std::memcpy(&put_word, put, 8);
-  for (; x + 7 <= bx; x += 8) {
+  if ((bx | 7) >= row_width) {  // a row that does not end on a whole word: pixel by pixel
+    for (int x = ax; x <= bx; ++x) {
+      const int shift = 8 * (x & 7);
+      line[x] = static_cast<uint8_t>((line[x] & (keep >> shift)) | (put >> shift));
+    }
+    return;
+  }
+  for (int x = ax & ~7; x <= bx; x += 8) {
+    uint64_t mask = ~uint64_t{0};  // byte i is column x + i
+    if (x < ax) mask &= ~uint64_t{0} << (8 * (ax - x));
+    if (x + 7 > bx) mask &= ~uint64_t{0} >> (8 * (x + 7 - bx));
     uint64_t word;
     std::memcpy(&word, line + x, 8);
-    word = (word & keep_word) | put_word;
+    word = (word & (keep | ~mask)) | (put & mask);
     std::memcpy(line + x, &word, 8);
   }
-  for (; x <= bx; ++x) line[x] = static_cast<uint8_t>((line[x] & keep[x & 7]) | put[x & 7]);
 }
 
 // Pixel row y (relative) of the span x1..x2 in the pattern row's bits, replacing what was there.
@@ -169,7 +168,7 @@ void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& 
   uint8_t* frame = platform::Framebuffer();
   const int frame_width = platform::FrameWidth();
   if (!frame || bx >= frame_width || row >= platform::FrameHeight()) return;
-  PaintFrameRun(frame + static_cast<size_t>(row) * frame_width, ax, bx, bits);
+  PaintFrameRun(frame + static_cast<size_t>(row) * frame_width, frame_width, ax, bx, bits);
 }
 
 struct Edge {

@@ -54,16 +54,23 @@ bool IsPlanarScreen(int kind) {
   return kind == SCREEN_EGA || kind == SCREEN_VGA;
 }
 
-// A clipped segment (inside the clip window) straight into the framebuffer, with the writes of the
-// screen's pixel writer. False when the frame does not cover the window (then nothing is drawn).
-bool FrameLine(int x1, int y1, int x2, int y2, uint16_t colour) {
+// The framebuffer when it covers the clip window (its width in *frame_width), else nullptr.
+uint8_t* FrameCoveringClip(int* frame_width) {
   const DrawingArea& c = Display.clip;
-  const int frame_width = platform::FrameWidth();
+  *frame_width = platform::FrameWidth();
   uint8_t* frame = platform::Framebuffer();
-  if (!frame || c.xmin < 0 || c.ymin < 0 || c.xmax >= frame_width ||
+  if (!frame || c.xmin < 0 || c.ymin < 0 || c.xmax >= *frame_width ||
       c.ymax >= platform::FrameHeight()) {
-    return false;
+    return nullptr;
   }
+  return frame;
+}
+
+// A clipped segment (inside the clip window) straight into the framebuffer (FrameCoveringClip),
+// with the writes of the screen's pixel writer.
+[[gnu::always_inline]] inline void FrameSegment(uint8_t* frame, int frame_width, int x1, int y1,
+                                                int x2, int y2, uint16_t colour) {
+  const DrawingArea& c = Display.clip;
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const ptrdiff_t start = static_cast<ptrdiff_t>(c.ymin + y1) * frame_width + c.xmin + x1;
   const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
@@ -83,6 +90,14 @@ bool FrameLine(int x1, int y1, int x2, int y2, uint16_t colour) {
   } else {
     WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] = ink; });
   }
+}
+
+// FrameSegment where the frame covers the clip window; false (nothing drawn) where it does not.
+bool FrameLine(int x1, int y1, int x2, int y2, uint16_t colour) {
+  int frame_width = 0;
+  uint8_t* frame = FrameCoveringClip(&frame_width);
+  if (!frame) return false;
+  FrameSegment(frame, frame_width, x1, y1, x2, y2, colour);
   return true;
 }
 
@@ -154,12 +169,23 @@ void OutputRun(const PixelPoint* points, size_t count) {
     *x = static_cast<int>(points[i].x);
     *y = static_cast<int>(points[i].y);
   };
-  uint8_t* shadow = !Primitives.plotter && Display.kind == SCREEN_MEMORY ? ShadowBits() : nullptr;
+  // The shadow bitmap or the framebuffer where OutputSegment would take them, else nullptr.
+  uint8_t* shadow = nullptr;
+  uint8_t* frame = nullptr;
+  int frame_width = 0;
+  if (!Primitives.plotter && Display.kind == SCREEN_MEMORY) {
+    shadow = ShadowBits();
+  } else if (!Primitives.plotter && Display.pattern == 0xFF && Display.solid &&
+             (IsMonoScreen(Display.kind) || IsPlanarScreen(Display.kind))) {
+    frame = FrameCoveringClip(&frame_width);
+  }
   int x1, y1, x2, y2;
   at(0, &x1, &y1);
   for (size_t i = 1; i < count; ++i, x1 = x2, y1 = y2) {
     at(i, &x2, &y2);
-    if (!shadow) {
+    if (frame) {
+      FrameSegment(frame, frame_width, x1, y1, x2, y2, Primitives.colour);
+    } else if (!shadow) {
       OutputSegment(x1, y1, x2, y2);
     } else if (Display.memory_ink & COLOUR_XOR) {
       ShadowSegment<true>(shadow, x1, y1, x2, y2);

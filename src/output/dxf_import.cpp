@@ -995,6 +995,7 @@ int ReaderInt(std::string_view line) {
 // LWPOLYLINE's 90, a SPLINE's 72 to 74, a LEADER's 76) before reading them. A file cannot hold
 // more items than it has group pairs, so a larger count is a damaged or hostile file: it is
 // lowered to that number, which keeps every item the file has and bounds the arrays by its size.
+// A negative count, which the reader would pass to the allocation as it is, is taken the same way.
 // Codes, entity names and counts are read here exactly as the reader reads them.
 std::string BoundedItemCounts(const std::string& text) {
   std::vector<std::string_view> lines;
@@ -1016,7 +1017,8 @@ std::string BoundedItemCounts(const std::string& text) {
       const bool count = (entity == "LWPOLYLINE" && code == 90) ||
                          (entity == "SPLINE" && code >= 72 && code <= 74) ||
                          (entity == "LEADER" && code == 76);
-      if (count && ReaderInt(line) > pairs) {
+      const int value = count ? ReaderInt(line) : 0;
+      if (value < 0 || value > pairs) {
         out += std::to_string(pairs);
         if (i + 1 < lines.size()) out += '\n';
         continue;

@@ -161,8 +161,10 @@ TEST_F(DxfTest, BulgesBecomeArcs) {
 // its arrays from them) are taken as what the file has: the entities are still read, and nothing
 // gigantic is allocated.
 TEST_F(DxfTest, CountsBeyondTheFileAreBoundedByIt) {
-  // As the reader converts them: 6442450943 narrows to 2147483647; a CR ends the line.
-  const char* const counts[] = {"2147483647", "+2147483647", "6442450943", " 2147483647\r"};
+  // As the reader converts them: 6442450943 narrows to 2147483647 and 98999999899999 to a
+  // negative count; a CR ends the line.
+  const char* const counts[] = {"2147483647",    "+2147483647", "6442450943",
+                                " 2147483647\r", "-7",          "98999999899999"};
   for (const char* count : counts) {
     SCOPED_TRACE(count);
     FreeStoreObjects();

@@ -1013,7 +1013,7 @@ std::string BoundedItemCounts(const std::string& text) {
     const std::string_view line = lines[i];
     if (i % 2 == 1) {
       const int code = ReaderInt(lines[i - 1]);
-      if (code == 0) entity = ReaderLine(line);
+      if (code == 0 || code == 9) entity = ReaderLine(line);  // both begin the next object
       const bool count = (entity == "LWPOLYLINE" && code == 90) ||
                          (entity == "SPLINE" && code >= 72 && code <= 74) ||
                          (entity == "LEADER" && code == 76);

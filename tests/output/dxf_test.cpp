@@ -181,6 +181,10 @@ TEST_F(DxfTest, CountsBeyondTheFileAreBoundedByIt) {
         "0\nLEADER\n8\n0\n76\n" +
         n +
         "\n10\n0\n20\n0\n10\n5\n20\n5\n"
+        // A group 9 begins an object for the reader too, whatever its line goes on with.
+        "9junk\nSPLINE\n73\n" +
+        n +
+        "\n"
         "0\nENDSEC\n0\nEOF\n";
     DxfImportOptions options;
     const DxfImportResult result = ImportDxfBytes(

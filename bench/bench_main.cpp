@@ -183,6 +183,18 @@ void BM_WindowSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowSearch)->Unit(benchmark::kMillisecond);
 
+// A window round the whole drawing: all 30 000 objects selected.
+void BM_WindowSelectAll(benchmark::State& state) {
+  BuildMixedDrawing(30000);
+  for (auto _ : state) {
+    int16_t count = 0;
+    BeginSelection(&count);
+    WindowSearch(Real48(-1000.0), Real48(-1000.0), Real48(2000.0), Real48(2000.0), &count);
+    if (count != ObjectStore.count) state.SkipWithError("the window missed objects");
+  }
+}
+BENCHMARK(BM_WindowSelectAll)->Unit(benchmark::kMillisecond);
+
 // [SECTION] Fill
 
 void BM_FillPolygon(benchmark::State& state) {
@@ -278,8 +290,12 @@ void PrintTable(const TableReporter& reporter) {
                 Millis(*pick), 16.0, Millis(*pick) / 16.0);
   }
   if (const auto* window = find("BM_WindowSearch")) {
-    std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", "WindowSearch, 30000 objects",
-                Millis(*window), 16.0, Millis(*window) / 16.0);
+    std::printf("%-34s %11.3f ms %14s %12s\n", "WindowSearch, a quarter of 30000", Millis(*window),
+                "", "");
+  }
+  if (const auto* all = find("BM_WindowSelectAll"); all && !all->error_occurred) {
+    std::printf("%-34s %11.3f ms %11.3f ms %12.3f\n", "window selecting all 30000", Millis(*all),
+                16.0, Millis(*all) / 16.0);
   }
   for (const auto& [name, label] : {std::pair{"BM_Move/30000", "MOVE 30000 objects, redrawn"},
                                     std::pair{"BM_Rotate/30000", "ROTATE 30000 objects, redrawn"},

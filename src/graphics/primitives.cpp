@@ -54,20 +54,25 @@ bool IsPlanarScreen(int kind) {
   return kind == SCREEN_EGA || kind == SCREEN_VGA;
 }
 
-// The framebuffer when it covers the clip window (its width in *frame_width), else nullptr.
-uint8_t* FrameCoveringClip(int* frame_width) {
+// The framebuffer where a line goes straight into it (its width in *frame_width): a CGA,
+// Hercules, AT&T, EGA or VGA screen whose frame covers the clip window. A patterned line needs
+// rows of whole bytes, so that the pattern's bit for a pixel is its index modulo 8. Else nullptr:
+// the display driver's own line.
+uint8_t* DirectFrame(int* frame_width) {
+  if (!IsMonoScreen(Display.kind) && !IsPlanarScreen(Display.kind)) return nullptr;
   const DrawingArea& c = Display.clip;
   *frame_width = platform::FrameWidth();
   uint8_t* frame = platform::Framebuffer();
   if (!frame || c.xmin < 0 || c.ymin < 0 || c.xmax >= *frame_width ||
-      c.ymax >= platform::FrameHeight()) {
+      c.ymax >= platform::FrameHeight() || (Display.pattern != 0xFF && *frame_width % 8 != 0)) {
     return nullptr;
   }
   return frame;
 }
 
-// A clipped segment (inside the clip window) straight into the framebuffer (FrameCoveringClip),
-// with the writes of the screen's pixel writer.
+// A clipped segment (inside the clip window) straight into the framebuffer (DirectFrame), with
+// the writes of the screen's pixel writer, in the line pattern of the display and, for a thinned
+// line, leaving out every pixel whose dot count is 1 modulo 4.
 [[gnu::always_inline]] inline void FrameSegment(uint8_t* frame, int frame_width, int x1, int y1,
                                                 int x2, int y2, uint16_t colour) {
   const DrawingArea& c = Display.clip;
@@ -75,30 +80,34 @@ uint8_t* FrameCoveringClip(int* frame_width) {
   const ptrdiff_t start = static_cast<ptrdiff_t>(c.ymin + y1) * frame_width + c.xmin + x1;
   const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
   const ptrdiff_t y_step = y2 >= y1 ? frame_width : -frame_width;
-  Display.dot_counter = static_cast<uint16_t>(Display.dot_counter + std::max(dx, dy) + 1);
-  const uint8_t ink = colour & COLOUR_MASK;
+  const uint8_t ink = colour & COLOUR_MASK, pattern = Display.pattern;
+  const auto walk = [&](auto write) {
+    if (pattern == 0xFF && Display.solid) {
+      Display.dot_counter = static_cast<uint16_t>(Display.dot_counter + std::max(dx, dy) + 1);
+      WalkLine(dx, dy, start, x_step, y_step, write);
+      return;
+    }
+    uint16_t dots = Display.dot_counter;
+    const bool thin = !Display.solid;
+    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) {
+      ++dots;
+      if ((pattern & (0x80 >> (i & 7))) && !(thin && dots % 4 == 1)) write(i);
+    });
+    Display.dot_counter = dots;
+  };
   if (IsMonoScreen(Display.kind)) {
     if (colour & COLOUR_XOR) {
-      WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] = (frame[i] ^ 1) & 1; });
+      walk([&](ptrdiff_t i) { frame[i] = (frame[i] ^ 1) & 1; });
     } else {
-      WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] = 1; });
+      walk([&](ptrdiff_t i) { frame[i] = 1; });
     }
   } else if (colour & COLOUR_XOR) {
-    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] ^= ink; });
+    walk([&](ptrdiff_t i) { frame[i] ^= ink; });
   } else if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
-    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] |= ink; });
+    walk([&](ptrdiff_t i) { frame[i] |= ink; });
   } else {
-    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { frame[i] = ink; });
+    walk([&](ptrdiff_t i) { frame[i] = ink; });
   }
-}
-
-// FrameSegment where the frame covers the clip window; false (nothing drawn) where it does not.
-bool FrameLine(int x1, int y1, int x2, int y2, uint16_t colour) {
-  int frame_width = 0;
-  uint8_t* frame = FrameCoveringClip(&frame_width);
-  if (!frame) return false;
-  FrameSegment(frame, frame_width, x1, y1, x2, y2, colour);
-  return true;
 }
 
 // The shadow bitmap for the line walker, or nullptr when it does not cover the clip window.
@@ -144,7 +153,7 @@ bool ShadowLine(int x1, int y1, int x2, int y2) {
 }
 
 // Where a clipped segment goes: the plotter, the screen in the object's colour, or the shadow
-// bitmap. Thinned or patterned lines and the printer bands take the display driver's own line.
+// bitmap. The printer bands take the display driver's own line.
 void OutputSegment(int x1, int y1, int x2, int y2) {
   if (Primitives.plotter) {
     Primitives.plotter(x1, y1, x2, y2);
@@ -154,9 +163,9 @@ void OutputSegment(int x1, int y1, int x2, int y2) {
     if (!ShadowLine(x1, y1, x2, y2)) DrawMemoryLine(x1, y1, x2, y2);
     return;
   }
-  const bool plain = Display.pattern == 0xFF && Display.solid;
-  if (plain && (IsMonoScreen(Display.kind) || IsPlanarScreen(Display.kind)) &&
-      FrameLine(x1, y1, x2, y2, Primitives.colour)) {
+  int frame_width = 0;
+  if (uint8_t* frame = DirectFrame(&frame_width)) {
+    FrameSegment(frame, frame_width, x1, y1, x2, y2, Primitives.colour);
     return;
   }
   DrawScreenLine(x1, y1, x2, y2, Primitives.colour);
@@ -175,9 +184,8 @@ void OutputRun(const PixelPoint* points, size_t count) {
   int frame_width = 0;
   if (!Primitives.plotter && Display.kind == SCREEN_MEMORY) {
     shadow = ShadowBits();
-  } else if (!Primitives.plotter && Display.pattern == 0xFF && Display.solid &&
-             (IsMonoScreen(Display.kind) || IsPlanarScreen(Display.kind))) {
-    frame = FrameCoveringClip(&frame_width);
+  } else if (!Primitives.plotter) {
+    frame = DirectFrame(&frame_width);
   }
   int x1, y1, x2, y2;
   at(0, &x1, &y1);

@@ -41,15 +41,26 @@ class PrimitivesTest : public RasterTest {
 // [SECTION] Output switch
 
 // The output switch draws clipped segments straight into the framebuffer and the shadow bitmap;
-// the pixels must be those of the display driver's own line in every write mode.
+// the pixels must be those of the display driver's own line in every write mode, line pattern and
+// thinning (the dotted marking of selected objects), and so must the dot count.
 TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
   struct Case {
     int kind;
     uint16_t colour;
+    uint8_t pattern = 0xFF;
+    bool solid = true;
   };
-  const Case cases[] = {
-      {SCREEN_VGA, 4}, {SCREEN_VGA, 4 | COLOUR_XOR},      {SCREEN_EGA, 2 | COLOUR_OR},
-      {SCREEN_CGA, 1}, {SCREEN_HERCULES, 1 | COLOUR_XOR}, {SCREEN_MEMORY, 1}};
+  const Case cases[] = {{SCREEN_VGA, 4},
+                        {SCREEN_VGA, 4 | COLOUR_XOR},
+                        {SCREEN_EGA, 2 | COLOUR_OR},
+                        {SCREEN_CGA, 1},
+                        {SCREEN_HERCULES, 1 | COLOUR_XOR},
+                        {SCREEN_MEMORY, 1},
+                        {SCREEN_VGA, 4 | COLOUR_XOR, 0xFF, false},
+                        {SCREEN_VGA, 4, 0xAA, true},
+                        {SCREEN_EGA, 2 | COLOUR_OR, 0x3C, false},
+                        {SCREEN_CGA, 1 | COLOUR_XOR, 0x55, false},
+                        {SCREEN_HERCULES, 1, 0xF0, true}};
   std::mt19937 random(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -66,7 +77,12 @@ TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
         platform::Framebuffer(),
         platform::Framebuffer() + platform::FrameWidth() * platform::FrameHeight());
     Primitives.colour = c.colour;
+    ScopedValue pattern(Display.pattern, c.pattern);
+    ScopedValue solid(Display.solid, c.solid);
+    Display.dot_counter = 0;
     for (const Segment& s : lines) ClipAndOutput(s.x1, s.y1, s.x2, s.y2);
+    const uint16_t fast_dots = Display.dot_counter;
+    Display.dot_counter = 0;
     const std::vector<uint8_t> fast(
         platform::Framebuffer(),
         platform::Framebuffer() + platform::FrameWidth() * platform::FrameHeight());
@@ -82,6 +98,9 @@ TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
     }
     EXPECT_TRUE(std::equal(fast.begin(), fast.end(), platform::Framebuffer()));
     EXPECT_EQ(fast_shadow, Display.shadow.bytes);
+    if (c.kind != SCREEN_MEMORY) {
+      EXPECT_EQ(fast_dots, Display.dot_counter);
+    }
   }
 }
 

@@ -66,15 +66,6 @@ uint64_t RoundedMagnitudeBits(double value) {
 
 }  // namespace
 
-double Real48ToDouble(const Real48Bytes& b) {
-  if (b[0] == 0) return 0.0;
-  const uint64_t fraction =
-      (static_cast<uint64_t>(b[5] & 0x7F) << 32) | (static_cast<uint64_t>(b[4]) << 24) |
-      (static_cast<uint64_t>(b[3]) << 16) | (static_cast<uint64_t>(b[2]) << 8) | b[1];
-  const uint64_t exponent = static_cast<uint64_t>(b[0] - 129 + 1023);
-  return FromBits(((b[5] & 0x80) ? kSignBit : 0) | (exponent << 52) | (fraction << kDroppedBits));
-}
-
 Real48Bytes DoubleToReal48(double value) {
   Real48Bytes out{};
   const uint64_t bits = RoundedMagnitudeBits(value);
@@ -120,12 +111,6 @@ Real48Bytes Real48::Bytes() const {
   Real48Bytes out;
   StoreBytes(out.data());
   return out;
-}
-
-Real48 Real48::FromBytes(const Real48Bytes& bytes) {
-  Real48 r;
-  r.value = Real48ToDouble(bytes);
-  return r;
 }
 
 // 1.0e30 rounded to 6 bytes: E4 04 CD C9 F2 49.

@@ -7,13 +7,24 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
 using Real48Bytes = std::array<uint8_t, 6>;
 
-// Exact conversion of the 6-byte form to a double.
-double Real48ToDouble(const Real48Bytes& bytes);
+// Exact conversion of the 6-byte form to a double. Inline: every value a drawing file holds is
+// read through it.
+inline double Real48ToDouble(const Real48Bytes& b) {
+  if (b[0] == 0) return 0.0;
+  const uint64_t fraction =
+      (static_cast<uint64_t>(b[5] & 0x7F) << 32) | (static_cast<uint64_t>(b[4]) << 24) |
+      (static_cast<uint64_t>(b[3]) << 16) | (static_cast<uint64_t>(b[2]) << 8) | b[1];
+  const uint64_t exponent = static_cast<uint64_t>(b[0] - 129 + 1023);
+  const uint64_t bits =
+      ((b[5] & 0x80) ? uint64_t{1} << 63 : 0) | (exponent << 52) | (fraction << 13);
+  return std::bit_cast<double>(bits);
+}
 // Nearest 6-byte form: magnitudes below 2^-128 give zero; the fraction rounds to nearest; values
 // above the range clamp to the largest magnitude. NaN (zero) and infinity (clamped) are arithmetic
 // faults and set the error flag.
@@ -26,7 +37,11 @@ struct Real48 {
 
   constexpr Real48() = default;
   Real48(double v) : value(RoundToReal48(v)) {}  // NOLINT: implicit on purpose, like a number
-  static Real48 FromBytes(const Real48Bytes& bytes);
+  static Real48 FromBytes(const Real48Bytes& bytes) {
+    Real48 r;
+    r.value = Real48ToDouble(bytes);
+    return r;
+  }
   // For constants whose value is already representable in 6 bytes: no rounding, usable in
   // constant initialisation.
   static constexpr Real48 Exact(double v) {

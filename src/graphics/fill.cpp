@@ -119,12 +119,29 @@ void PaintFrameRun(uint8_t* line, int row_width, int ax, int bx, uint8_t bits) {
 
 // Pixel row y (relative) of the span x1..x2 in the pattern row's bits, replacing what was there.
 // Screen and shadow bitmap spans are clipped here; other targets take the segment sink.
-void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& pattern) {
+// Where the spans of one fill go, found once for all its rows.
+struct SpanTarget {
+  bool vector = false;  // the segment sink (plotter, printer band)
+  uint8_t* frame = nullptr;
+  int frame_width = 0, frame_height = 0;
+};
+
+SpanTarget SpanTargetNow() {
+  SpanTarget t;
+  t.vector = OutputIsVector();
+  t.frame = platform::Framebuffer();
+  t.frame_width = platform::FrameWidth();
+  t.frame_height = platform::FrameHeight();
+  return t;
+}
+
+void PaintSpan(const SpanTarget& target, int32_t x1, int32_t x2, int32_t y,
+               const std::array<uint8_t, 8>& pattern) {
   const DrawingArea& c = Display.clip;
   if (y < 0 || y > c.height) return;
   const int row = c.ymin + y;
   uint8_t bits = pattern[row & 7];
-  if (OutputIsVector()) {
+  if (target.vector) {
     ScopedValue pattern(Display.pattern, bits);
     EmitSegment(x1, y, x2, y);
     return;
@@ -165,10 +182,9 @@ void PaintSpan(int32_t x1, int32_t x2, int32_t y, const std::array<uint8_t, 8>& 
     line[last] = static_cast<uint8_t>((line[last] & ~tail) | (bits & tail));
     return;
   }
-  uint8_t* frame = platform::Framebuffer();
-  const int frame_width = platform::FrameWidth();
-  if (!frame || bx >= frame_width || row >= platform::FrameHeight()) return;
-  PaintFrameRun(frame + static_cast<size_t>(row) * frame_width, frame_width, ax, bx, bits);
+  const int frame_width = target.frame_width;
+  if (!target.frame || bx >= frame_width || row >= target.frame_height) return;
+  PaintFrameRun(target.frame + static_cast<size_t>(row) * frame_width, frame_width, ax, bx, bits);
 }
 
 struct Edge {
@@ -234,6 +250,7 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
   std::vector<const Edge*>& active = fill_active;
   std::vector<int32_t>& crossings = fill_crossings;
   active.clear();
+  const SpanTarget target = SpanTargetNow();
   for (; y <= bottom; ++y) {
     while (next < edges.size() && edges[next].y_start <= y) {
       if (edges[next].y_max >= y) active.push_back(&edges[next]);
@@ -251,7 +268,7 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
     }
     SortCrossings(crossings);
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      PaintSpan(crossings[k], crossings[k + 1], static_cast<int32_t>(y), pattern);
+      PaintSpan(target, crossings[k], crossings[k + 1], static_cast<int32_t>(y), pattern);
     }
     std::erase_if(active, [y](const Edge* e) { return e->y_max <= y; });
   }

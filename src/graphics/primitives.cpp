@@ -140,67 +140,49 @@ template <bool kClear>
   }
 }
 
-// A clipped segment into the shadow bitmap; false when the bitmap is too small.
-bool ShadowLine(int x1, int y1, int x2, int y2) {
-  uint8_t* data = ShadowBits();
-  if (!data) return false;
-  if (Display.memory_ink & COLOUR_XOR) {
-    ShadowSegment<true>(data, x1, y1, x2, y2);
-  } else {
-    ShadowSegment<false>(data, x1, y1, x2, y2);
-  }
-  return true;
-}
-
-// Where a clipped segment goes: the plotter, the screen in the object's colour, or the shadow
-// bitmap. The printer bands take the display driver's own line.
-void OutputSegment(int x1, int y1, int x2, int y2) {
-  if (Primitives.plotter) {
-    Primitives.plotter(x1, y1, x2, y2);
-    return;
-  }
-  if (Display.kind == SCREEN_MEMORY) {
-    if (!ShadowLine(x1, y1, x2, y2)) DrawMemoryLine(x1, y1, x2, y2);
-    return;
-  }
-  int frame_width = 0;
-  if (uint8_t* frame = DirectFrame(&frame_width)) {
-    FrameSegment(frame, frame_width, x1, y1, x2, y2, Primitives.colour);
-    return;
-  }
-  DrawScreenLine(x1, y1, x2, y2, Primitives.colour);
-}
-
-// OutputSegment for the segments between consecutive points of a run inside the clip window; the
-// target is chosen once for the run.
+// Where the segments between consecutive points of a run inside the clip window go: the plotter,
+// the shadow bitmap, or the screen in the object's colour, straight into the frame where it can
+// be, else (the printer bands, a bitmap or frame too small) the display driver's own lines. The
+// target is found once for the run.
 void OutputRun(const PixelPoint* points, size_t count) {
   const auto at = [points](size_t i, int* x, int* y) {
     *x = static_cast<int>(points[i].x);
     *y = static_cast<int>(points[i].y);
   };
-  // The shadow bitmap or the framebuffer where OutputSegment would take them, else nullptr.
+  const bool memory = Display.kind == SCREEN_MEMORY;
   uint8_t* shadow = nullptr;
   uint8_t* frame = nullptr;
   int frame_width = 0;
-  if (!Primitives.plotter && Display.kind == SCREEN_MEMORY) {
+  if (!Primitives.plotter && memory) {
     shadow = ShadowBits();
   } else if (!Primitives.plotter) {
     frame = DirectFrame(&frame_width);
   }
+  const bool clear = Display.memory_ink & COLOUR_XOR;
   int x1, y1, x2, y2;
   at(0, &x1, &y1);
   for (size_t i = 1; i < count; ++i, x1 = x2, y1 = y2) {
     at(i, &x2, &y2);
-    if (frame) {
+    if (Primitives.plotter) {
+      Primitives.plotter(x1, y1, x2, y2);
+    } else if (frame) {
       FrameSegment(frame, frame_width, x1, y1, x2, y2, Primitives.colour);
-    } else if (!shadow) {
-      OutputSegment(x1, y1, x2, y2);
-    } else if (Display.memory_ink & COLOUR_XOR) {
+    } else if (shadow && clear) {
       ShadowSegment<true>(shadow, x1, y1, x2, y2);
-    } else {
+    } else if (shadow) {
       ShadowSegment<false>(shadow, x1, y1, x2, y2);
+    } else if (memory) {
+      DrawMemoryLine(x1, y1, x2, y2);
+    } else {
+      DrawScreenLine(x1, y1, x2, y2, Primitives.colour);
     }
   }
+}
+
+// One clipped segment, as a run of two points.
+void OutputSegment(int x1, int y1, int x2, int y2) {
+  const PixelPoint points[2] = {{x1, y1}, {x2, y2}};
+  OutputRun(points, 2);
 }
 
 // A computed point of a segment as a pixel, held within the pixel limit without raising the flags

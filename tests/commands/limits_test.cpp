@@ -36,6 +36,7 @@
 #include "interaction/point_fixture.h"
 #include "interaction/selection.h"
 #include "output/foreign_import.h"
+#include "platform/temp_directory.h"
 
 namespace dialog_test {
 namespace {
@@ -456,15 +457,11 @@ class LimitsFixture : public PointTest {
     SizeObjectStore();
     ASSERT_EQ(ObjectStore.limit, 32766);
     UseEditSelection();
-    char pattern[] = "/tmp/quenzel-limits-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
     SetDrawingDirectory(dir_);
   }
   void TearDown() override {
     ResetUndoBuffer();
     ResetSelection();
-    fs::remove_all(dir_);
     PointTest::TearDown();
   }
 
@@ -477,7 +474,8 @@ class LimitsFixture : public PointTest {
 
   void Run(const Case& c, Limit limit);
 
-  std::string dir_;
+  TempDirectory temp_;
+  const std::string dir_ = temp_.path;  // ends with "/"
 };
 
 // Before each input step the prompt is noted, so that every question the command asked is known.

@@ -28,6 +28,7 @@
 #include "output/printer.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
+#include "platform/temp_directory.h"
 #include "shell/config_file.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_state.h"
@@ -45,14 +46,10 @@ class DiskFaultsTest : public PointTest {
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
     Config.pick_window = true;  // window selection
-    char pattern[] = "/tmp/quenzel-faults-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
     SetDrawingDirectory(dir_);
   }
   void TearDown() override {
     platform::InjectedFileFaults = {};
-    fs::remove_all(dir_);
     PointTest::TearDown();
   }
 
@@ -86,7 +83,8 @@ class DiskFaultsTest : public PointTest {
     Keys({KEY_ENTER});
   }
 
-  std::string dir_;
+  TempDirectory temp_;
+  const std::string dir_ = temp_.path;  // ends with "/"
 };
 
 std::string Contents(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "interaction/point_fixture.h"
 #include "interaction/selection.h"
 #include "platform/files.h"
+#include "platform/temp_directory.h"
 
 namespace dialog_test {
 namespace {
@@ -29,14 +30,7 @@ class ImportExtractTest : public PointTest {
     Selection.get_window = GetWindow;
     Selection.get_point = GetPickPoint;
     Config.pick_window = true;  // window selection
-    char pattern[] = "/tmp/quenzel-xtract-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
     SetDrawingDirectory(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    PointTest::TearDown();
   }
 
   static void ChooseInBrowser(const std::string& name, uint16_t accept) {
@@ -81,7 +75,8 @@ class ImportExtractTest : public PointTest {
     EXPECT_EQ(o->DY, dy);
   }
 
-  std::string dir_;
+  TempDirectory temp_;
+  const std::string dir_ = temp_.path;  // ends with "/"
 };
 
 TEST_F(ImportExtractTest, ExtractRelativeToTheReferenceAndImportAtAPoint) {

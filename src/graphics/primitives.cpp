@@ -144,7 +144,7 @@ template <bool kClear>
 // the shadow bitmap, or the screen in the object's colour, straight into the frame where it can
 // be, else (the printer bands, a bitmap or frame too small) the display driver's own lines. The
 // target is found once for the run.
-void OutputRun(const PixelPoint* points, size_t count) {
+[[gnu::always_inline]] inline void OutputRun(const PixelPoint* points, size_t count) {
   const auto at = [points](size_t i, int* x, int* y) {
     *x = static_cast<int>(points[i].x);
     *y = static_cast<int>(points[i].y);

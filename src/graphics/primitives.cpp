@@ -131,12 +131,13 @@ template <bool kClear>
       (static_cast<ptrdiff_t>(c.ymin + y1) * kShadowRowBytes + 1) * 8 + c.xmin + x1;
   const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
   const ptrdiff_t y_step = y2 >= y1 ? kShadowRowBytes * 8 : -kShadowRowBytes * 8;
+  // A table instead of a variable shift: one load against three operations a pixel.
+  static constexpr uint8_t kBit[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
   if constexpr (kClear) {
     WalkLine(dx, dy, start, x_step, y_step,
-             [&](ptrdiff_t i) { data[i >> 3] &= static_cast<uint8_t>(~(0x80 >> (i & 7))); });
+             [&](ptrdiff_t i) { data[i >> 3] &= static_cast<uint8_t>(~kBit[i & 7]); });
   } else {
-    WalkLine(dx, dy, start, x_step, y_step,
-             [&](ptrdiff_t i) { data[i >> 3] |= static_cast<uint8_t>(0x80 >> (i & 7)); });
+    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { data[i >> 3] |= kBit[i & 7]; });
   }
 }
 

@@ -129,6 +129,47 @@ TEST_F(StrokeTextTest, OrientationCases) {
   EXPECT_EQ(captured[0].y1, captured[0].y2);
 }
 
+TEST_F(StrokeTextTest, LevelAndUprightTextPlaceEveryPointAsSlantedTextDoes) {
+  // Strokes over the whole range of glyph units, at odd positions so that roundings differ.
+  ASSERT_TRUE(
+      SetGlyph('W', Glyph{4, 0, 255, 37, 0, 37, 0, 128, 201, 128, 201, 219, 3, 255, 255, 1, 1}));
+  struct Case {
+    double width, height, c, s;
+  };
+  // Level and upright text in both senses and several sizes, and the first size again, so that
+  // offsets kept from one string can only serve another of the same size and direction.
+  const Case cases[] = {{15, 20, 1, 0},     {15, 31, 1, 0},      {15, 20, 0, 1},
+                        {15, 20, -1, 0},    {15, 20, 0, -1},     {7.3, 11.9, 1, 0},
+                        {20, 15, 0, 1},     {15, 20, 1, 0},      {2e17, 3e17, 1, 0},
+                        {5e18, 5e18, 0, 1}, {15, 20, 1, 0.0009}, {15, 20, 0.0009, 1},
+                        {0.4, 0.6, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.width << " x " << c.height << " along " << c.c << ", " << c.s);
+    captured.clear();
+    ClearErrorFlag();
+    {
+      ScopedValue<SegmentSink> sink(CurrentSegmentSink, CaptureSegment);
+      StrokeText("W", 100, 100, c.width, c.height, c.c, c.s);
+    }
+    const TextLayout layout = MakeTextLayout(c.width, c.height, c.c, c.s);
+    const int64_t x = ToScreenX(100), y = ToScreenY(100);
+    const Glyph& glyph = *FindGlyph('W');
+    std::vector<Segment> expected;
+    for (int i = 0; i < glyph[0]; ++i) {
+      const auto px = [&](int gx, int gy) {
+        return x + NearestPixel(gx * layout.ax - gy * layout.bx);
+      };
+      const auto py = [&](int gx, int gy) {
+        return y - NearestPixel(gx * layout.ay + gy * layout.by);
+      };
+      const uint8_t* k = &glyph[1 + 4 * i];
+      expected.push_back({px(k[0], k[1]), py(k[0], k[1]), px(k[2], k[3]), py(k[2], k[3])});
+    }
+    EXPECT_EQ(captured, expected);
+  }
+}
+
 TEST_F(StrokeTextTest, OnlyCharactersWithACornerInsideAreDrawn) {
   // Each letter a different stroke, so the captured strokes tell which letters were drawn.
   for (int code = 'A'; code <= 'E'; ++code) {

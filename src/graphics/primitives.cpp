@@ -47,6 +47,27 @@ void WalkLine(int dx, int dy, ptrdiff_t index, ptrdiff_t x_step, ptrdiff_t y_ste
   }
 }
 
+// The pixels of WalkLine after the first, for a line that continues a run whose last line ended
+// on that pixel. Returns the index of the last pixel.
+template <typename Plot>
+[[gnu::always_inline]] inline ptrdiff_t WalkLineOn(int dx, int dy, ptrdiff_t index,
+                                                   ptrdiff_t x_step, ptrdiff_t y_step, Plot plot) {
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  const ptrdiff_t major_step = x_major ? x_step : y_step, minor_step = x_major ? y_step : x_step;
+  const int threshold = major / 2;
+  int error = 0;
+  for (int step = 0; step < major; ++step) {
+    index += major_step;
+    error += minor;
+    const bool over = error > threshold;
+    index += over ? minor_step : 0;
+    error -= over ? major : 0;
+    plot(index);
+  }
+  return index;
+}
+
 bool IsMonoScreen(int kind) {
   return kind == SCREEN_CGA || kind == SCREEN_HERCULES || kind == SCREEN_ATT;
 }
@@ -119,25 +140,33 @@ uint8_t* ShadowBits() {
   return bytes.data();
 }
 
-// A clipped segment straight into the shadow bitmap `data` (ShadowBits), set or, with the XOR bit
-// of the memory ink, cleared. The index counts bits: byte = index / 8 of the bitmap, bit
-// 7 - index % 8.
+// The segments between consecutive points of a run straight into the shadow bitmap (ShadowBits),
+// set or, with kClear (the XOR bit of the memory ink), cleared. Setting or clearing a pixel twice
+// changes nothing, so each segment after the first leaves out its first pixel, the last pixel of
+// the one before. The index counts bits: byte index / 8 of the bitmap, bit 7 - index % 8.
 template <bool kClear>
-[[gnu::always_inline]] inline void ShadowSegment(uint8_t* data, int x1, int y1, int x2, int y2) {
-  const DrawingArea& c = Display.clip;
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  // Bit 0 of the row is the first pixel of byte 1 (byte 0 of each row is unused).
-  const ptrdiff_t start =
-      (static_cast<ptrdiff_t>(c.ymin + y1) * kShadowRowBytes + 1) * 8 + c.xmin + x1;
-  const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
-  const ptrdiff_t y_step = y2 >= y1 ? kShadowRowBytes * 8 : -kShadowRowBytes * 8;
+[[gnu::always_inline]] inline void ShadowRun(uint8_t* data, const PixelPoint* points,
+                                             size_t count) {
   // A table instead of a variable shift: one load against three operations a pixel.
   static constexpr uint8_t kBit[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-  if constexpr (kClear) {
-    WalkLine(dx, dy, start, x_step, y_step,
-             [&](ptrdiff_t i) { data[i >> 3] &= static_cast<uint8_t>(~kBit[i & 7]); });
-  } else {
-    WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { data[i >> 3] |= kBit[i & 7]; });
+  const auto plot = [data](ptrdiff_t i) {
+    if constexpr (kClear) {
+      data[i >> 3] &= static_cast<uint8_t>(~kBit[i & 7]);
+    } else {
+      data[i >> 3] |= kBit[i & 7];
+    }
+  };
+  const DrawingArea& c = Display.clip;
+  constexpr ptrdiff_t kRowBits = kShadowRowBytes * 8;
+  // Bit 0 of the row is the first pixel of byte 1 (byte 0 of each row is unused).
+  ptrdiff_t index = (static_cast<ptrdiff_t>(c.ymin + points[0].y) * kShadowRowBytes + 1) * 8 +
+                    c.xmin + points[0].x;
+  plot(index);
+  for (size_t i = 1; i < count; ++i) {
+    const int dx = static_cast<int>(points[i].x - points[i - 1].x);
+    const int dy = static_cast<int>(points[i].y - points[i - 1].y);
+    index = WalkLineOn(std::abs(dx), std::abs(dy), index, dx >= 0 ? 1 : -1,
+                       dy >= 0 ? kRowBits : -kRowBits, plot);
   }
 }
 
@@ -150,16 +179,18 @@ template <bool kClear>
     *x = static_cast<int>(points[i].x);
     *y = static_cast<int>(points[i].y);
   };
-  const bool memory = Display.kind == SCREEN_MEMORY;
-  uint8_t* shadow = nullptr;
-  uint8_t* frame = nullptr;
-  int frame_width = 0;
-  if (!Primitives.plotter && memory) {
-    shadow = ShadowBits();
-  } else if (!Primitives.plotter) {
-    frame = DirectFrame(&frame_width);
+  if (Display.kind == SCREEN_MEMORY && !Primitives.plotter) {
+    if (uint8_t* shadow = ShadowBits()) {
+      if (Display.memory_ink & COLOUR_XOR) {
+        ShadowRun<true>(shadow, points, count);
+      } else {
+        ShadowRun<false>(shadow, points, count);
+      }
+      return;
+    }
   }
-  const bool clear = Display.memory_ink & COLOUR_XOR;
+  int frame_width = 0;
+  uint8_t* frame = Primitives.plotter ? nullptr : DirectFrame(&frame_width);
   int x1, y1, x2, y2;
   at(0, &x1, &y1);
   for (size_t i = 1; i < count; ++i, x1 = x2, y1 = y2) {
@@ -168,11 +199,7 @@ template <bool kClear>
       Primitives.plotter(x1, y1, x2, y2);
     } else if (frame) {
       FrameSegment(frame, frame_width, x1, y1, x2, y2, Primitives.colour);
-    } else if (shadow && clear) {
-      ShadowSegment<true>(shadow, x1, y1, x2, y2);
-    } else if (shadow) {
-      ShadowSegment<false>(shadow, x1, y1, x2, y2);
-    } else if (memory) {
+    } else if (Display.kind == SCREEN_MEMORY) {
       DrawMemoryLine(x1, y1, x2, y2);
     } else {
       DrawScreenLine(x1, y1, x2, y2, Primitives.colour);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -40,15 +41,17 @@ class PrimitivesTest : public RasterTest {
 
 // [SECTION] Output switch
 
-// The output switch draws clipped segments straight into the framebuffer and the shadow bitmap;
-// the pixels must be those of the display driver's own line in every write mode, line pattern and
-// thinning (the dotted marking of selected objects), and so must the dot count.
+// The output switch draws clipped segments and runs of them (curves, polylines, letters) straight
+// into the framebuffer and the shadow bitmap; the pixels must be those of the display driver's
+// own line in every write mode, line pattern and thinning (the dotted marking of selected
+// objects), and so must the dot count.
 TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
   struct Case {
     int kind;
     uint16_t colour;
     uint8_t pattern = 0xFF;
     bool solid = true;
+    uint16_t memory_ink = 1;  // with COLOUR_XOR the shadow bitmap's pixels are cleared
   };
   const Case cases[] = {{SCREEN_VGA, 4},
                         {SCREEN_VGA, 4 | COLOUR_XOR},
@@ -56,6 +59,7 @@ TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
                         {SCREEN_CGA, 1},
                         {SCREEN_HERCULES, 1 | COLOUR_XOR},
                         {SCREEN_MEMORY, 1},
+                        {SCREEN_MEMORY, 1, 0xFF, true, 1 | COLOUR_XOR},
                         {SCREEN_VGA, 4 | COLOUR_XOR, 0xFF, false},
                         {SCREEN_VGA, 4, 0xAA, true},
                         {SCREEN_EGA, 2 | COLOUR_OR, 0x3C, false},
@@ -71,16 +75,35 @@ TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
     std::vector<Segment> lines;
     for (int i = 0; i < 60; ++i) lines.push_back({xs(random), ys(random), xs(random), ys(random)});
     lines.push_back({5, 5, 5, 5});
+    // A run of short steps, repeated points and long strides, as curves and letters give.
+    std::uniform_int_distribution<int> step(-2, 2);
+    std::vector<PixelPoint> run = {{Width() / 2, Height() / 2}};
+    for (int i = 0; i < 80; ++i) {
+      const PixelPoint last = run.back();
+      run.push_back(i % 10 == 9
+                        ? PixelPoint{xs(random), ys(random)}
+                        : PixelPoint{std::clamp<int64_t>(last.x + step(random), 0, Width()),
+                                     std::clamp<int64_t>(last.y + step(random), 0, Height())});
+    }
+    for (size_t i = 1; i < run.size(); ++i) {
+      lines.push_back({run[i - 1].x, run[i - 1].y, run[i].x, run[i].y});
+    }
     // Something under the lines, so that XOR and OR have pixels to act on.
     for (int x = 0; x <= Width(); x += 3) FramePixel(x, x % (Height() + 1)) = 3;
+    std::fill(Display.shadow.bytes.begin(), Display.shadow.bytes.end(), uint8_t{0x5A});
     const std::vector<uint8_t> before(
         platform::Framebuffer(),
         platform::Framebuffer() + platform::FrameWidth() * platform::FrameHeight());
+    const std::vector<uint8_t> shadow_before = Display.shadow.bytes;
     Primitives.colour = c.colour;
     ScopedValue pattern(Display.pattern, c.pattern);
     ScopedValue solid(Display.solid, c.solid);
+    ScopedValue ink(Display.memory_ink, c.memory_ink);
     Display.dot_counter = 0;
-    for (const Segment& s : lines) ClipAndOutput(s.x1, s.y1, s.x2, s.y2);
+    for (size_t i = 0; i + run.size() - 1 < lines.size(); ++i) {
+      ClipAndOutput(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    }
+    EmitPolyline(run.data(), run.size());
     const uint16_t fast_dots = Display.dot_counter;
     Display.dot_counter = 0;
     const std::vector<uint8_t> fast(
@@ -88,7 +111,7 @@ TEST_F(PrimitivesTest, DirectLinesMatchTheDisplayDriversPixels) {
         platform::Framebuffer() + platform::FrameWidth() * platform::FrameHeight());
     const std::vector<uint8_t> fast_shadow = Display.shadow.bytes;
     std::copy(before.begin(), before.end(), platform::Framebuffer());
-    ClearShadowBitmap();
+    Display.shadow.bytes = shadow_before;
     for (const Segment& s : lines) {
       if (c.kind == SCREEN_MEMORY) {
         DrawMemoryLine(s.x1, s.y1, s.x2, s.y2);

@@ -6,6 +6,7 @@
 #include "graphics/primitives.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -487,23 +488,39 @@ bool ArcYScale(double ratio, double* y_scale) {
   return true;
 }
 
+// The cosine and sine of the angle last asked for at one place: circles and polygons of a
+// drawing mostly start, end and turn by the same angles, and each pair costs a library call.
+struct CosSin {
+  uint64_t angle_bits = 0;  // +0.0, whose cosine and sine are exact
+  double cos = 1, sin = 0;
+};
+const CosSin& CosSinOf(CosSin& memo, double angle) {
+  const uint64_t bits = std::bit_cast<uint64_t>(angle);
+  if (bits != memo.angle_bits) memo = {bits, std::cos(angle), std::sin(angle)};
+  return memo;
+}
+CosSin arc_step, arc_start, arc_end;
+
 }  // namespace
 
 void ArcChords(int64_t cx, int64_t cy, int64_t r, double end, double start, int n, double ratio) {
   double y_scale = 0;
   if (n <= 0 || !ArcYScale(ratio, &y_scale)) return;
   const double step = (start - end) / n;
-  const double c = std::cos(-step), s = std::sin(-step);
+  const CosSin& turn = CosSinOf(arc_step, -step);
+  const double c = turn.cos, s = turn.sin;
   const double radius = static_cast<double>(r);
-  double u = radius * std::cos(start), v = radius * std::sin(start);
+  const CosSin& first = CosSinOf(arc_start, start);
+  double u = radius * first.cos, v = radius * first.sin;
   std::vector<PixelPoint>& run = Primitives.run;
   run.resize(static_cast<size_t>(n) + 1);
   run[0] = {cx + NearestPixel(u), cy + NearestPixel(v * y_scale)};
   for (int k = 1; k <= n; ++k) {
     if (k == n) {
       // The last point from its angle, so that a full circle closes exactly.
-      u = radius * std::cos(end);
-      v = radius * std::sin(end);
+      const CosSin& last = CosSinOf(arc_end, end);
+      u = radius * last.cos;
+      v = radius * last.sin;
     } else {
       const double next_u = u * c - v * s;
       v = u * s + v * c;

@@ -122,6 +122,9 @@ void PaintFrameRun(uint8_t* line, int row_width, int ax, int bx, uint8_t bits) {
 // Where the spans of one fill go, found once for all its rows.
 struct SpanTarget {
   bool vector = false;  // the segment sink (plotter, printer band)
+  bool memory = false;  // the shadow bitmap
+  uint8_t* shadow = nullptr;
+  size_t shadow_size = 0;
   uint8_t* frame = nullptr;
   int frame_width = 0, frame_height = 0;
 };
@@ -129,6 +132,9 @@ struct SpanTarget {
 SpanTarget SpanTargetNow() {
   SpanTarget t;
   t.vector = OutputIsVector();
+  t.memory = Display.kind == SCREEN_MEMORY;
+  t.shadow = Display.shadow.bytes.data();
+  t.shadow_size = Display.shadow.bytes.size();
   t.frame = platform::Framebuffer();
   t.frame_width = platform::FrameWidth();
   t.frame_height = platform::FrameHeight();
@@ -150,15 +156,14 @@ void PaintSpan(const SpanTarget& target, int32_t x1, int32_t x2, int32_t y,
   x2 = std::min<int32_t>(x2, c.width);
   if (x1 > x2) return;
   const int ax = c.xmin + x1, bx = c.xmin + x2;
-  if (Display.kind == SCREEN_MEMORY) {
-    std::vector<uint8_t>& shadow = Display.shadow.bytes;
+  if (target.memory) {
     const int first = ax / 8, last = bx / 8;
-    if (bx >= kShadowColumns * 8 || ShadowOffset(row, last) >= shadow.size()) return;
-    uint8_t* line = shadow.data() + ShadowOffset(row, 0);
+    if (bx >= kShadowColumns * 8 || ShadowOffset(row, last) >= target.shadow_size) return;
+    uint8_t* line = target.shadow + ShadowOffset(row, 0);
     const uint8_t head = static_cast<uint8_t>(0xFF >> (ax % 8));
     const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - bx % 8));
     const int n = last - first;
-    if (n < 8 && ShadowOffset(row, first) + 8 <= shadow.size()) {
+    if (n < 8 && ShadowOffset(row, first) + 8 <= target.shadow_size) {
       static_assert(std::endian::native == std::endian::little, "byte j is bits 8j .. 8j + 7");
       // A short span (the common case) as one masked write of the eight bytes from `first`:
       // byte 0 the head, bytes 1 .. n - 1 whole, byte n the tail (one byte: head and tail).
@@ -192,6 +197,12 @@ struct Edge {
   double x_start, slope;  // x on the starting line and per line below it
 };
 
+// Where an edge crosses line y, in whole pixels.
+int32_t CrossingAt(const Edge& e, int64_t y) {
+  const double x = e.x_start + e.slope * static_cast<double>(y - e.y_start);
+  return NearestInt(std::clamp(x, -1.0e9, 1.0e9));
+}
+
 // Work lists of the scan, kept between fills so that their capacity is reused.
 std::vector<Edge> fill_edges;
 std::vector<const Edge*> fill_active;
@@ -214,8 +225,10 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
   const int n = last + 1;  // distinct points of the closed outline
   std::vector<Edge>& edges = fill_edges;
   edges.clear();
+  // Index arithmetic modulo n by one comparison: a division costs more than a whole row.
+  const auto wrap = [n](int k) { return k >= n ? k - n : k; };
   for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
+    const int j = wrap(i + 1);
     if (ys[i] == ys[j]) continue;  // a horizontal edge gives no intersections
     const int upper = ys[i] < ys[j] ? i : j, lower = upper == i ? j : i;
     const double slope = (static_cast<double>(xs[lower]) - static_cast<double>(xs[upper])) /
@@ -225,9 +238,9 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
     // vertex counts once.
     // A repeated point (the closing point of a closed outline) is the same vertex: look past it.
     const int away = upper == i ? n - 1 : 1;
-    int beyond = (upper + away) % n;
+    int beyond = wrap(upper + away);
     for (int k = 0; k < n && xs[beyond] == xs[upper] && ys[beyond] == ys[upper]; ++k) {
-      beyond = (beyond + away) % n;
+      beyond = wrap(beyond + away);
     }
     Edge e{ys[upper], ys[lower], static_cast<double>(xs[upper]), slope};
     if (ys[beyond] <= ys[upper]) {
@@ -261,11 +274,24 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
       y = edges[next].y_start - 1;  // nothing between here and the next edge's first line
       continue;
     }
-    crossings.clear();
-    for (const Edge* e : active) {
-      const double x = e->x_start + e->slope * static_cast<double>(y - e->y_start);
-      crossings.push_back(NearestInt(std::clamp(x, -1.0e9, 1.0e9)));
+    if (active.size() == 2) {
+      // Two edges (a convex outline, most fills) hold until one ends or another starts: their
+      // rows in one go.
+      const Edge& a = *active[0];
+      const Edge& b = *active[1];
+      int64_t last = std::min({a.y_max, b.y_max, bottom});
+      if (next < edges.size()) last = std::min(last, edges[next].y_start - 1);
+      for (;; ++y) {
+        int32_t xa = CrossingAt(a, y), xb = CrossingAt(b, y);
+        if (xb < xa) std::swap(xa, xb);
+        PaintSpan(target, xa, xb, static_cast<int32_t>(y), pattern);
+        if (y >= last) break;
+      }
+      std::erase_if(active, [y](const Edge* e) { return e->y_max <= y; });
+      continue;
     }
+    crossings.clear();
+    for (const Edge* e : active) crossings.push_back(CrossingAt(*e, y));
     SortCrossings(crossings);
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       PaintSpan(target, crossings[k], crossings[k + 1], static_cast<int32_t>(y), pattern);
@@ -295,7 +321,10 @@ void FillPolygon(int last, int code) {
     ScanFill(last, FillPattern(erasing ? FILL_BLANK : code));
     closed = true;
   }
-  for (int i = 0; i < last; ++i)
-    EmitSegment(Fill.xs[i], Fill.ys[i], Fill.xs[i + 1], Fill.ys[i + 1]);
-  if (closed) EmitSegment(Fill.xs[last], Fill.ys[last], Fill.xs[0], Fill.ys[0]);
+  // The outline as one run: point to point, and back to the first when filled.
+  std::vector<PixelPoint>& run = Primitives.run;
+  run.clear();
+  for (int i = 0; i <= last; ++i) run.push_back({Fill.xs[i], Fill.ys[i]});
+  if (closed) run.push_back({Fill.xs[0], Fill.ys[0]});
+  EmitPolyline(run.data(), run.size());
 }

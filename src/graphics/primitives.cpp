@@ -69,6 +69,10 @@ template <typename Plot>
   return index;
 }
 
+// Bit 7 - k of a byte, for pixel k of its eight: a table instead of a variable shift, one load
+// against three operations a pixel.
+constexpr uint8_t kBit[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+
 bool IsMonoScreen(int kind) {
   return kind == SCREEN_CGA || kind == SCREEN_HERCULES || kind == SCREEN_ATT;
 }
@@ -103,32 +107,34 @@ uint8_t* DirectFrame(int* frame_width) {
   const ptrdiff_t x_step = x2 >= x1 ? 1 : -1;
   const ptrdiff_t y_step = y2 >= y1 ? frame_width : -frame_width;
   const uint8_t ink = colour & COLOUR_MASK, pattern = Display.pattern;
+  // `write(i, on)` leaves pixel i as it is unless `on`: patterned and thinned lines decide per
+  // pixel, without a branch, since their gaps are as good as random for the branch predictor.
   const auto walk = [&](auto write) {
     if (pattern == 0xFF && Display.solid) {
       Display.dot_counter = static_cast<uint16_t>(Display.dot_counter + std::max(dx, dy) + 1);
-      WalkLine(dx, dy, start, x_step, y_step, write);
+      WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) { write(i, true); });
       return;
     }
     uint16_t dots = Display.dot_counter;
     const bool thin = !Display.solid;
     WalkLine(dx, dy, start, x_step, y_step, [&](ptrdiff_t i) {
       ++dots;
-      if ((pattern & (0x80 >> (i & 7))) && !(thin && dots % 4 == 1)) write(i);
+      write(i, ((pattern & kBit[i & 7]) != 0) & !(thin & (dots % 4 == 1)));
     });
     Display.dot_counter = dots;
   };
   if (IsMonoScreen(Display.kind)) {
     if (colour & COLOUR_XOR) {
-      walk([&](ptrdiff_t i) { frame[i] = (frame[i] ^ 1) & 1; });
+      walk([&](ptrdiff_t i, bool on) { frame[i] = on ? (frame[i] ^ 1) & 1 : frame[i]; });
     } else {
-      walk([&](ptrdiff_t i) { frame[i] = 1; });
+      walk([&](ptrdiff_t i, bool on) { frame[i] = on ? 1 : frame[i]; });
     }
   } else if (colour & COLOUR_XOR) {
-    walk([&](ptrdiff_t i) { frame[i] ^= ink; });
+    walk([&](ptrdiff_t i, bool on) { frame[i] ^= on ? ink : 0; });
   } else if (colour & (COLOUR_OR | COLOUR_OR_ROTATE)) {
-    walk([&](ptrdiff_t i) { frame[i] |= ink; });
+    walk([&](ptrdiff_t i, bool on) { frame[i] |= on ? ink : 0; });
   } else {
-    walk([&](ptrdiff_t i) { frame[i] = ink; });
+    walk([&](ptrdiff_t i, bool on) { frame[i] = on ? ink : frame[i]; });
   }
 }
 
@@ -148,8 +154,6 @@ uint8_t* ShadowBits() {
 template <bool kClear>
 [[gnu::always_inline]] inline void ShadowRun(uint8_t* data, const PixelPoint* points,
                                              size_t count) {
-  // A table instead of a variable shift: one load against three operations a pixel.
-  static constexpr uint8_t kBit[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
   const auto plot = [data](ptrdiff_t i) {
     if constexpr (kClear) {
       data[i >> 3] &= static_cast<uint8_t>(~kBit[i & 7]);

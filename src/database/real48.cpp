@@ -80,7 +80,7 @@ Real48Bytes DoubleToReal48(double value) {
   return out;
 }
 
-double RoundToReal48(double value) {
+double RoundToReal48OutOfRange(double value) {
   const uint64_t bits = RoundedMagnitudeBits(value);
   if (bits == 0) return 0.0;
   return FromBits(bits | (std::signbit(value) ? kSignBit : 0));

@@ -29,8 +29,25 @@ inline double Real48ToDouble(const Real48Bytes& b) {
 // above the range clamp to the largest magnitude. NaN (zero) and infinity (clamped) are arithmetic
 // faults and set the error flag.
 Real48Bytes DoubleToReal48(double value);
-// The double rounded to the nearest value the 6-byte form can hold.
-double RoundToReal48(double value);
+// RoundToReal48 for magnitudes outside [2^-128, the largest], NaN and infinity.
+double RoundToReal48OutOfRange(double value);
+// The double rounded to the nearest value the 6-byte form can hold. Inline: every computed
+// coordinate is stored through it.
+inline double RoundToReal48(double value) {
+  constexpr uint64_t kSign = uint64_t{1} << 63;
+  constexpr uint64_t kSmallest = std::bit_cast<uint64_t>(0x1p-128);
+  constexpr uint64_t kLargest = std::bit_cast<uint64_t>(0x1.fffffffffep+126);
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t magnitude = bits & ~kSign;
+  // As integers, the bits of non-negative doubles order as their values; NaN and infinity lie
+  // above the largest.
+  if (magnitude < kSmallest || magnitude >= kLargest) return RoundToReal48OutOfRange(value);
+  // The 13 dropped bits to nearest, ties to even; a carry moves into the exponent. Below the
+  // largest (whose kept bits are all ones), rounding up reaches at most the largest.
+  bits += 0xFFF + ((bits >> 13) & 1);
+  bits &= ~uint64_t{0x1FFF};
+  return std::bit_cast<double>(bits);
+}
 
 struct Real48 {
   double value = 0.0;

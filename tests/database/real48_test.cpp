@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "database/error_flag.h"
 
@@ -90,6 +93,35 @@ TEST_F(Real48Test, RoundsToNearestAndCarries) {
   // A carry out of the fraction moves the exponent up.
   EXPECT_EQ(DoubleToReal48(2.0 - std::ldexp(1.0, -45)), DoubleToReal48(2.0));
   EXPECT_EQ(DoubleToReal48(2.0)[0], 0x82);
+}
+
+// Rounding a double and converting it to bytes are two paths; they must agree on every value:
+// ties either way, carries into the exponent, the ends of the range and both signs.
+TEST_F(Real48Test, RoundingAgreesWithTheByteConversion) {
+  const double ulp = std::ldexp(1.0, -39);
+  std::vector<double> values = {1.0 + 0.5 * ulp,
+                                1.0 + 1.5 * ulp,
+                                -(1.0 + 2.5 * ulp),
+                                2.0 - std::ldexp(1.0, -45),
+                                std::ldexp(1.0, -128),
+                                std::ldexp(1.0, -128) * (1 - 1e-16),
+                                0x1.fffffffffep+126,
+                                0x1.fffffffffefp+126,
+                                -0x1.ffffffffff8p+126,
+                                1e300,
+                                0.0,
+                                -0.0};
+  std::mt19937_64 random(48);
+  for (int i = 0; i < 20000; ++i) {
+    // Every exponent the form holds and a few beyond, with random fraction bits.
+    const uint64_t exponent = 1023 - 130 + random() % 260;
+    values.push_back(std::bit_cast<double>((random() & (uint64_t{1} << 63)) | (exponent << 52) |
+                                           (random() & ((uint64_t{1} << 52) - 1))));
+  }
+  for (const double v : values) {
+    ASSERT_EQ(Real48(v).Bytes(), DoubleToReal48(v)) << std::hexfloat << v;
+    ASSERT_EQ(Real48(RoundToReal48(v)).value, RoundToReal48(v)) << std::hexfloat << v;
+  }
 }
 
 TEST_F(Real48Test, RangeLimits) {

@@ -9,6 +9,7 @@
 void ResetStrokeFont() {
   for (Glyph& glyph : StrokeFont.glyphs) ReleaseMemory(static_cast<int64_t>(glyph.size()));
   StrokeFont = StrokeFontState{};
+  ++StrokeFontChanges;
 }
 
 const Glyph* FindGlyph(int code) {
@@ -27,6 +28,7 @@ bool SetGlyph(int code, Glyph glyph) {
   Glyph& entry = StrokeFont.glyphs[code - kFontFirstCode];
   ReleaseMemory(static_cast<int64_t>(entry.size()));
   entry = std::move(glyph);
+  ++StrokeFontChanges;
   return true;
 }
 

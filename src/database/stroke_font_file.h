@@ -29,6 +29,9 @@ struct StrokeFontState {
   bool altered = false;  // set by the font editor, cleared when a font file is read
 };
 inline StrokeFontState StrokeFont;
+// Counts the changes of the glyphs (SetGlyph, ResetStrokeFont): what is derived from them is
+// stale once it moves.
+inline uint64_t StrokeFontChanges = 0;
 
 // Frees every glyph (releasing its memory) and restores the start-up state: all entries empty.
 void ResetStrokeFont();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "database/real48.h"
 #include "graphics/display.h"
@@ -48,52 +49,53 @@ TextLayout MakeTextLayout(double width, double height, double c, double s) {
 
 namespace {
 
-// Pixel offsets of glyph coordinates for text along an axis, where a point's x offset depends on
-// one of its glyph coordinates and its y offset on the other, so that each is rounded once and
-// then looked up: dx = X[u], dy = Y[v] with (u, v) = (gx, gy) for horizontal text and (gy, gx)
-// for vertical. Filled on demand and kept while strings of the same size and direction follow.
-struct AxisOffsets {
-  bool vertical = false;
-  double fx = 0, fy = 0;  // the factors the tables are for: kUnset entries when they change
-  std::array<int64_t, kFontCellUnits> x, y;
+// The pixel offsets of each glyph's stroke ends under one layout: the strings of a drawing mostly
+// share their size and direction, so each glyph point is rounded once, not for every character.
+// Kept per code until the layout or the font changes.
+struct GlyphOffsets {
+  double ax = 0, bx = 0, ay = 0, by = 0;         // the layout the offsets are for
+  uint64_t font = 0;                             // StrokeFontChanges when they were made
+  uint64_t generation = 1;                       // moves on with every new layout or font
+  std::array<uint64_t, kFontGlyphCount> made{};  // the generation each code's offsets are from
+  // Per stroke its two ends as (dx, dy): the point lies at (x + dx, y - dy).
+  std::array<std::vector<PixelPoint>, kFontGlyphCount> ends;
 };
-constexpr int64_t kUnset = INT64_MIN;
-AxisOffsets axis_offsets = [] {
-  AxisOffsets a;
-  a.x.fill(kUnset);
-  a.y.fill(kUnset);
-  return a;
-}();
+GlyphOffsets glyph_offsets;
 
-// The tables for the layout, or nullptr when its points need both coordinates (slanted text) or
-// an offset could reach the pixel limit (whose rounding has side effects).
-AxisOffsets* AxisOffsetsFor(const TextLayout& layout) {
-  bool vertical;
-  if (layout.bx == 0 && layout.ay == 0) {
-    vertical = false;
-  } else if (layout.ax == 0 && layout.by == 0) {
-    vertical = true;
-  } else {
+// The stroke ends of `glyph` (code) under the layout, or nullptr when an offset could reach the
+// pixel limit, whose rounding has side effects every time.
+const std::vector<PixelPoint>* GlyphEnds(int code, const Glyph& glyph, const TextLayout& layout) {
+  constexpr double kLargest = static_cast<double>(kPixelLimit) / (2 * kFontCellUnits);
+  if (!(std::fabs(layout.ax) + std::fabs(layout.bx) < kLargest &&
+        std::fabs(layout.ay) + std::fabs(layout.by) < kLargest)) {
     return nullptr;
   }
-  // dx = gx ax - gy bx and dy = gx ay + gy by, with the zero terms dropped.
-  const double fx = vertical ? -layout.bx : layout.ax, fy = vertical ? layout.ay : layout.by;
-  constexpr double kLargest = static_cast<double>(kPixelLimit) / (2 * kFontCellUnits);
-  if (!(std::fabs(fx) < kLargest && std::fabs(fy) < kLargest)) return nullptr;
-  AxisOffsets& a = axis_offsets;
-  if (a.vertical != vertical || a.fx != fx || a.fy != fy) {
-    a.vertical = vertical;
-    a.fx = fx;
-    a.fy = fy;
-    a.x.fill(kUnset);
-    a.y.fill(kUnset);
+  GlyphOffsets& g = glyph_offsets;
+  const bool same_layout =
+      g.ax == layout.ax && g.bx == layout.bx && g.ay == layout.ay && g.by == layout.by;
+  if (!same_layout || g.font != StrokeFontChanges) {
+    g.ax = layout.ax;
+    g.bx = layout.bx;
+    g.ay = layout.ay;
+    g.by = layout.by;
+    g.font = StrokeFontChanges;
+    ++g.generation;
   }
-  return &a;
-}
-
-int64_t Offset(std::array<int64_t, kFontCellUnits>& table, int g, double factor) {
-  if (table[g] == kUnset) table[g] = NearestPixel(g * factor);
-  return table[g];
+  const int index = code - kFontFirstCode;
+  std::vector<PixelPoint>& ends = g.ends[index];
+  if (g.made[index] != g.generation) {
+    ends.clear();
+    const uint8_t* stroke = glyph.data() + 1;
+    for (int i = 0; i < glyph[0]; ++i, stroke += 4) {
+      for (int k = 0; k < 4; k += 2) {
+        const int gx = stroke[k], gy = stroke[k + 1];
+        ends.push_back({NearestPixel(gx * layout.ax - gy * layout.bx),
+                        NearestPixel(gx * layout.ay + gy * layout.by)});
+      }
+    }
+    g.made[index] = g.generation;
+  }
+  return &ends;
 }
 
 }  // namespace
@@ -106,12 +108,11 @@ void DrawChar(int code, int64_t x, int64_t y, const TextLayout& layout) {
   }
   const Glyph* glyph = FindGlyph(code);
   if (!glyph) return;
-  AxisOffsets* axis = AxisOffsetsFor(layout);
-  const auto point = [&](int gx, int gy) -> PixelPoint {
-    if (axis) {
-      const int u = axis->vertical ? gy : gx, v = axis->vertical ? gx : gy;
-      return {x + Offset(axis->x, u, axis->fx), y - Offset(axis->y, v, axis->fy)};
-    }
+  const std::vector<PixelPoint>* ends = GlyphEnds(code, *glyph, layout);
+  // Stroke end k (0, 1 the first stroke's ends, 2, 3 the second's, ...) at glyph point `at`.
+  const auto point = [&](int k, const uint8_t* at) -> PixelPoint {
+    if (ends) return {x + (*ends)[k].x, y - (*ends)[k].y};
+    const int gx = at[0], gy = at[1];
     return {x + NearestPixel(gx * layout.ax - gy * layout.bx),
             y - NearestPixel(gx * layout.ay + gy * layout.by)};
   };
@@ -124,9 +125,9 @@ void DrawChar(int code, int64_t x, int64_t y, const TextLayout& layout) {
     if (!continues) {
       EmitPolyline(run.data(), points);
       points = 0;
-      run[points++] = point(stroke[0], stroke[1]);
+      run[points++] = point(2 * i, stroke);
     }
-    run[points++] = point(stroke[2], stroke[3]);
+    run[points++] = point(2 * i + 1, stroke + 2);
   }
   EmitPolyline(run.data(), points);
 }

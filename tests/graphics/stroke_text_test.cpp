@@ -129,23 +129,31 @@ TEST_F(StrokeTextTest, OrientationCases) {
   EXPECT_EQ(captured[0].y1, captured[0].y2);
 }
 
-TEST_F(StrokeTextTest, LevelAndUprightTextPlaceEveryPointAsSlantedTextDoes) {
+// Glyph points are rounded once per layout and kept; every point must still be where the
+// layout puts it, whatever was drawn before and after the font changed.
+TEST_F(StrokeTextTest, KeptGlyphPointsServeOnlyTheirOwnLayoutAndFont) {
   // Strokes over the whole range of glyph units, at odd positions so that roundings differ.
-  ASSERT_TRUE(
-      SetGlyph('W', Glyph{4, 0, 255, 37, 0, 37, 0, 128, 201, 128, 201, 219, 3, 255, 255, 1, 1}));
+  const Glyph first{4, 0, 255, 37, 0, 37, 0, 128, 201, 128, 201, 219, 3, 255, 255, 1, 1};
+  const Glyph second{2, 9, 250, 37, 0, 37, 0, 100, 100};
+  ASSERT_TRUE(SetGlyph('W', first));
   struct Case {
     double width, height, c, s;
+    bool second_glyph = false;  // the glyph replaced before this string
   };
-  // Level and upright text in both senses and several sizes, and the first size again, so that
-  // offsets kept from one string can only serve another of the same size and direction.
-  const Case cases[] = {{15, 20, 1, 0},     {15, 31, 1, 0},      {15, 20, 0, 1},
-                        {15, 20, -1, 0},    {15, 20, 0, -1},     {7.3, 11.9, 1, 0},
-                        {20, 15, 0, 1},     {15, 20, 1, 0},      {2e17, 3e17, 1, 0},
-                        {5e18, 5e18, 0, 1}, {15, 20, 1, 0.0009}, {15, 20, 0.0009, 1},
-                        {0.4, 0.6, 1, 0}};
+  // Level, upright and slanted text in both senses and several sizes, the first again, and the
+  // glyph replaced under an unchanged layout.
+  const Case cases[] = {{15, 20, 1, 0},           {15, 31, 1, 0},      {15, 20, 0, 1},
+                        {15, 20, -1, 0},          {15, 20, 0, -1},     {7.3, 11.9, 1, 0},
+                        {20, 15, 0, 1},           {15, 20, 1, 0},      {15, 20, 0.6, 0.8},
+                        {15, 20, 0.6, -0.8},      {15, 20, 0.8, -0.6}, {15, 20, 0.6, 0.8},
+                        {15, 20, 0.6, 0.8, true}, {2e17, 3e17, 1, 0},  {5e18, 5e18, 0, 1},
+                        {15, 20, 1, 0.0009},      {15, 20, 0.0009, 1}, {0.4, 0.6, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.width << " x " << c.height << " along " << c.c << ", " << c.s);
+    if (c.second_glyph) {
+      ASSERT_TRUE(SetGlyph('W', second));
+    }
     captured.clear();
     ClearErrorFlag();
     {

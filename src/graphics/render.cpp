@@ -341,10 +341,22 @@ bool RedrawAll(int first, int last) {
     StoreRedrawRate(per_poll);
     int since_poll = 0;
     uint64_t last_copy = platform::TicksMs();
+    // The count of every 32nd object, written at most as often as the picture is copied (writing
+    // it costs as much as drawing a few objects); the last one reached is always written.
+    int counted = 0;
+    uint64_t last_count = platform::TicksMs() - kProgressCopyMs;  // the first is written
     for (int i = first; i <= last; ++i) {
       Primitives.drawn = false;
       RenderObject(ObjectAt(i));
-      if (i % 32 == 0) ShowCount(i);
+      if (i % 32 == 0) {
+        counted = i;
+        const uint64_t now = platform::TicksMs();
+        if (now - last_count >= kProgressCopyMs) {
+          ShowCount(i);
+          counted = 0;
+          last_count = now;
+        }
+      }
       // Only objects that put something on the output count toward the next poll.
       if (!Primitives.drawn || ++since_poll < per_poll) continue;
       since_poll = 0;
@@ -360,6 +372,7 @@ bool RedrawAll(int first, int last) {
         break;
       }
     }
+    if (counted != 0) ShowCount(counted);
   }
   if (to_memory) CopyShadowToScreen();
   if (full && ShowStatusHook) ShowStatusHook();

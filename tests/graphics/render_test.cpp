@@ -543,6 +543,41 @@ TEST_F(RenderTest, EscStopsTheRedrawAndShowsWhatWasDrawn) {
   EXPECT_EQ(Display.kind, SCREEN_VGA);
 }
 
+// The running count is written at most every 40 ms, but a redraw always ends with the last count
+// it reached on the screen, however fast or slow the clock runs.
+TEST_F(RenderTest, RedrawEndsShowingTheLastCountReached) {
+  MarksOff();
+  for (int i = 0; i < 100; ++i) Add(OBJ_LINE, 0, RowY(i % Height()), 5 + i, 0);
+  RedrawAll(1, 100);  // the clock stands still: only the first count is due on time
+  const std::vector<uint8_t> still(
+      platform::Framebuffer(),
+      platform::Framebuffer() + platform::FrameWidth() * platform::FrameHeight());
+  // A clock that moves 50 ms at every look: every count is due.
+  static const platform::Backend fast{"fast clock",
+                                      [](int, bool) {},
+                                      [] {},
+                                      [] {},
+                                      [](int, int) {},
+                                      [](bool) {},
+                                      [](int, int) {},
+                                      [](int) {},
+                                      [] {
+                                        static uint64_t now = 0;
+                                        return now += 50;
+                                      },
+                                      [] { return platform::TimeOfDay{}; },
+                                      [](const std::string&) { return 0; }};
+  const platform::Backend* original = platform::InstalledBackend();
+  platform::InstallBackend(&fast);
+  ClearDrawingArea();
+  ShowCount(64);
+  RedrawAll(1, 100);
+  platform::InstallBackend(original);
+  EXPECT_TRUE(std::equal(still.begin(), still.end(), platform::Framebuffer()));
+  ShowCount(64);
+  EXPECT_FALSE(std::equal(still.begin(), still.end(), platform::Framebuffer()));
+}
+
 TEST_F(RenderTest, StoreHooksDrawAndErase) {
   MarksOff();
   DrawObjectByIndex = DrawObjectAt;

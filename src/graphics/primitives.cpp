@@ -49,7 +49,8 @@ void WalkLine(int dx, int dy, ptrdiff_t index, ptrdiff_t x_step, ptrdiff_t y_ste
 }
 
 // The pixels of WalkLine after the first, for a line that continues a run whose last line ended
-// on that pixel. Returns the index of the last pixel.
+// on that pixel. Returns the index of the last pixel. (WalkLine as its first pixel and this loop
+// measures slower on the frame's patterned lines, so each keeps its own loop.)
 template <typename Plot>
 [[gnu::always_inline]] inline ptrdiff_t WalkLineOn(int dx, int dy, ptrdiff_t index,
                                                    ptrdiff_t x_step, ptrdiff_t y_step, Plot plot) {

@@ -225,7 +225,7 @@ void ScanFill(int last, const std::array<uint8_t, 8>& pattern) {
   const int n = last + 1;  // distinct points of the closed outline
   std::vector<Edge>& edges = fill_edges;
   edges.clear();
-  // Index arithmetic modulo n by one comparison: a division costs more than a whole row.
+  // Index arithmetic modulo n by a comparison instead of a division.
   const auto wrap = [n](int k) { return k >= n ? k - n : k; };
   for (int i = 0; i < n; ++i) {
     const int j = wrap(i + 1);

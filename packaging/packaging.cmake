@@ -111,7 +111,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTOR
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends: the packages of the shared libraries the programs link, found by dpkg-shlibdeps.
+# Depends: the packages of the shared libraries the programs link, found by dpkg-shlibdeps, and
+# cairo, which the programs load when they first export SVG, PDF or PNG drawings.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,56 @@
 #include "platform/platform.h"
 
 namespace {
+
+// cairo is loaded when the first drawing is exported, not when the program starts: its libraries
+// would cost every start of the program and of every quenzel-cli job most of a millisecond.
+// clang-format off
+#define CAIRO_FUNCTIONS(X) \
+  X(close_path) X(create) X(destroy) X(fill) X(image_surface_create) \
+  X(image_surface_get_data) X(image_surface_get_stride) X(line_to) X(matrix_init_scale) \
+  X(move_to) X(new_path) X(paint) X(pattern_create_for_surface) X(pattern_destroy) \
+  X(pattern_set_extend) X(pattern_set_filter) X(pattern_set_matrix) \
+  X(pdf_surface_create_for_stream) X(set_dash) X(set_line_cap) X(set_line_join) \
+  X(set_line_width) X(set_source) X(set_source_rgb) X(status_to_string) X(stroke) \
+  X(surface_destroy) X(surface_finish) X(surface_flush) X(surface_mark_dirty) \
+  X(surface_status) X(surface_write_to_png_stream) X(svg_surface_create_for_stream)
+// clang-format on
+
+// The cairo functions used here, by their names without the "cairo_" prefix.
+struct CairoLibrary {
+#define CAIRO_POINTER(name) decltype(&::cairo_##name) name = nullptr;
+  CAIRO_FUNCTIONS(CAIRO_POINTER)
+#undef CAIRO_POINTER
+};
+CairoLibrary cairo;
+
+// Loads cairo once; false with *error set when it cannot be loaded.
+bool LoadCairo(std::string* error) {
+  static bool loaded = false;
+  static std::string failure;
+  if (loaded) return true;
+  if (failure.empty()) {
+    void* library = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      const char* why = dlerror();
+      failure = std::string("cannot load cairo: ") + (why ? why : "libcairo.so.2");
+    } else {
+      CairoLibrary found;
+#define CAIRO_FIND(name)                                                               \
+  found.name = reinterpret_cast<decltype(found.name)>(dlsym(library, "cairo_" #name)); \
+  if (!found.name && failure.empty()) failure = "cairo lacks cairo_" #name;
+      CAIRO_FUNCTIONS(CAIRO_FIND)
+#undef CAIRO_FIND
+      if (failure.empty()) {
+        cairo = found;
+        loaded = true;
+        return true;
+      }
+    }
+  }
+  *error = failure;
+  return false;
+}
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kMarginMm = 10.0;
@@ -54,7 +105,7 @@ void SetColour(cairo_t* cr, int colour) {
   colour &= 0x0F;
   if (colour == 15) colour = 0;  // white pens draw black on paper
   const platform::Rgb rgb = platform::kEgaPalette[colour];
-  cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
+  cairo.set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
 }
 
 struct Page {
@@ -104,10 +155,10 @@ Page LayOut(const VectorExportOptions& o, const Extents& box) {
 // A cairo pattern of a fill code: set bits in the colour, clear bits white, one pattern pixel
 // `pixel` output units wide, anchored to the page.
 cairo_pattern_t* FillPatternOf(int code, int colour, double pixel) {
-  cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
-  cairo_surface_flush(tile);
-  unsigned char* data = cairo_image_surface_get_data(tile);
-  const int stride = cairo_image_surface_get_stride(tile);
+  cairo_surface_t* tile = cairo.image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+  cairo.surface_flush(tile);
+  unsigned char* data = cairo.image_surface_get_data(tile);
+  const int stride = cairo.image_surface_get_stride(tile);
   colour &= 0x0F;
   if (colour == 15) colour = 0;
   const platform::Rgb ink = platform::kEgaPalette[colour];
@@ -119,14 +170,14 @@ cairo_pattern_t* FillPatternOf(int code, int colour, double pixel) {
       row[x] = set ? (uint32_t{ink.r} << 16 | uint32_t{ink.g} << 8 | ink.b) : 0xFFFFFFu;
     }
   }
-  cairo_surface_mark_dirty(tile);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
-  cairo_surface_destroy(tile);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo.surface_mark_dirty(tile);
+  cairo_pattern_t* pattern = cairo.pattern_create_for_surface(tile);
+  cairo.surface_destroy(tile);
+  cairo.pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo.pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, 1.0 / pixel, 1.0 / pixel);
-  cairo_pattern_set_matrix(pattern, &m);
+  cairo.matrix_init_scale(&m, 1.0 / pixel, 1.0 / pixel);
+  cairo.pattern_set_matrix(pattern, &m);
   return pattern;
 }
 
@@ -141,14 +192,14 @@ void Draw(cairo_t* cr, const Page& page, const ObjectRecord& r, bool fills) {
   if (fills && r.FILL != 0 && TypeInfo(r.type).fillable) {
     const std::vector<WorldPoint> outline = CapturedOutline(capture);
     if (outline.size() >= 3) {
-      cairo_new_path(cr);
-      for (const WorldPoint& p : outline) cairo_line_to(cr, px(p.X), py(p.Y));
-      cairo_close_path(cr);
+      cairo.new_path(cr);
+      for (const WorldPoint& p : outline) cairo.line_to(cr, px(p.X), py(p.Y));
+      cairo.close_path(cr);
       cairo_pattern_t* pattern =
           FillPatternOf(r.FILL, capture.strokes.front().colour, page.per_mm * 0.35);
-      cairo_set_source(cr, pattern);
-      cairo_fill(cr);
-      cairo_pattern_destroy(pattern);
+      cairo.set_source(cr, pattern);
+      cairo.fill(cr);
+      cairo.pattern_destroy(pattern);
     }
   }
 
@@ -162,15 +213,15 @@ void Draw(cairo_t* cr, const Page& page, const ObjectRecord& r, bool fills) {
       ++j;
     }
     if (s[i].style != STYLE_NONE) {
-      cairo_new_path(cr);
-      cairo_move_to(cr, px(s[i].x1), py(s[i].y1));
-      for (size_t k = i; k < j; ++k) cairo_line_to(cr, px(s[k].x2), py(s[k].y2));
+      cairo.new_path(cr);
+      cairo.move_to(cr, px(s[i].x1), py(s[i].y1));
+      for (size_t k = i; k < j; ++k) cairo.line_to(cr, px(s[k].x2), py(s[k].y2));
       SetColour(cr, s[i].colour);
-      cairo_set_line_width(cr, PenWidthMm(s[i].width) * page.per_mm);
+      cairo.set_line_width(cr, PenWidthMm(s[i].width) * page.per_mm);
       std::vector<double> dashes = DashMm(s[i].style);
       for (double& d : dashes) d *= page.per_mm;
-      cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
-      cairo_stroke(cr);
+      cairo.set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+      cairo.stroke(cr);
     }
     i = j;
   }
@@ -200,6 +251,7 @@ bool SheetSize(const std::string& name, double* width_mm, double* height_mm) {
 
 bool EncodeVectorDrawing(const VectorExportOptions& options, std::string* out, std::string* error) {
   out->clear();
+  if (!LoadCairo(error)) return false;
   Extents box;
   for (int i = 1; i <= ObjectStore.count; ++i) {
     const ObjectRecord* r = ObjectAt(i);
@@ -209,38 +261,38 @@ bool EncodeVectorDrawing(const VectorExportOptions& options, std::string* out, s
   const Page page = LayOut(options, box);
   cairo_surface_t* surface = nullptr;
   if (options.format == VECTOR_SVG) {
-    surface = cairo_svg_surface_create_for_stream(AppendToString, out, page.width, page.height);
+    surface = cairo.svg_surface_create_for_stream(AppendToString, out, page.width, page.height);
   } else if (options.format == VECTOR_PDF) {
-    surface = cairo_pdf_surface_create_for_stream(AppendToString, out, page.width, page.height);
+    surface = cairo.pdf_surface_create_for_stream(AppendToString, out, page.width, page.height);
   } else {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(page.width),
+    surface = cairo.image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(page.width),
                                          static_cast<int>(page.height));
   }
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    *error = cairo_status_to_string(cairo_surface_status(surface));
-    cairo_surface_destroy(surface);
+  if (cairo.surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    *error = cairo.status_to_string(cairo.surface_status(surface));
+    cairo.surface_destroy(surface);
     return false;
   }
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_t* cr = cairo.create(surface);
+  cairo.set_source_rgb(cr, 1, 1, 1);
+  cairo.paint(cr);
+  cairo.set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo.set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const bool fills = Config.toggles[TOGGLE_FILL] != 0;
   for (int i = 1; i <= ObjectStore.count; ++i) {
     const ObjectRecord* r = ObjectAt(i);
     if (r && (r->LAYER & Config.display_layers)) Draw(cr, page, *r, fills);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  cairo.destroy(cr);
+  cairo.surface_flush(surface);
   if (options.format == VECTOR_PNG) {
-    cairo_surface_write_to_png_stream(surface, AppendToString, out);
+    cairo.surface_write_to_png_stream(surface, AppendToString, out);
   }
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  cairo.surface_finish(surface);
+  const cairo_status_t status = cairo.surface_status(surface);
+  cairo.surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    *error = cairo_status_to_string(status);
+    *error = cairo.status_to_string(status);
     return false;
   }
   return true;

@@ -31,25 +31,31 @@ void Place(ObjectRecord* r, double x, double y) {
   r->Yr = y;
 }
 
+// Positions, sizes and directions drawn at random over the window, the same for a seed.
+struct Scatter {
+  explicit Scatter(unsigned seed) : random(seed) {}
+  std::mt19937 random;
+  double width = Display.area.width - 40, height = (Display.area.height - 40) * 1.1;
+  std::uniform_real_distribution<double> x_of{20, width}, y_of{20, height}, size{5, 40},
+      angle{0, 2 * M_PI};
+};
+
 }  // namespace
 
 void BuildMixedDrawing(int count) {
   FreeDrawing();
-  std::mt19937 random(1234);
-  const double width = Display.area.width - 40, height = (Display.area.height - 40) * 1.1;
-  std::uniform_real_distribution<double> x_of(20, width), y_of(20, height), size(5, 40),
-      angle(0, 2 * M_PI);
+  Scatter at(1234);
   const char* const texts[] = {"Quenzel 10", "WALL 2.40m", "DOOR D-101", "scale 1:50"};
   for (int i = 0; i < count; ++i) {
-    const double x = x_of(random), y = y_of(random), s = size(random);
+    const double x = at.x_of(at.random), y = at.y_of(at.random), s = at.size(at.random);
     ObjectRecord* r = nullptr;
     switch (i % 7) {
       case 0:
       case 6:  // line, and a dashed one
         r = NewObject(OBJ_LINE);
         r->type = OBJ_LINE;
-        r->DX = s * std::cos(angle(random));
-        r->DY = s * std::sin(angle(random));
+        r->DX = s * std::cos(at.angle(at.random));
+        r->DY = s * std::sin(at.angle(at.random));
         if (i % 7 == 6) r->STYLE = STYLE_DASH;
         break;
       case 1:  // circle
@@ -63,7 +69,7 @@ void BuildMixedDrawing(int count) {
         r->type = OBJ_ARC;
         r->DX = s / 2;
         r->DY = 1.0;
-        const double start = angle(random);
+        const double start = at.angle(at.random);
         r->A = start;
         r->B = start + M_PI / 2;
         break;
@@ -124,16 +130,13 @@ void BuildFillDrawing() {
 
 void BuildLineDrawing(int count) {
   FreeDrawing();
-  std::mt19937 random(4321);
-  const double width = Display.area.width - 40, height = (Display.area.height - 40) * 1.1;
-  std::uniform_real_distribution<double> x_of(20, width), y_of(20, height), size(5, 40),
-      angle(0, 2 * M_PI);
+  Scatter at(4321);
   for (int i = 0; i < count; ++i) {
     ObjectRecord* r = NewObject(OBJ_LINE);
     if (!r) break;
     r->type = OBJ_LINE;
-    Place(r, x_of(random), y_of(random));
-    const double s = size(random), a = angle(random);
+    Place(r, at.x_of(at.random), at.y_of(at.random));
+    const double s = at.size(at.random), a = at.angle(at.random);
     r->DX = s * std::cos(a);
     r->DY = s * std::sin(a);
   }

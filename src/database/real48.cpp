@@ -12,15 +12,6 @@
 
 #include "database/error_flag.h"
 
-namespace {
-
-// Largest magnitude the 6-byte form holds: (2 - 2^-39) * 2^126.
-// Constant-initialised, so Real48 globals of other units may convert during static initialisation.
-constexpr double kReal48Max = 0x1.fffffffffep+126;  // (2 - 2^-39) * 2^126
-constexpr double kReal48Min = 0x1p-128;
-
-}  // namespace
-
 // The conversions work on the IEEE bits directly: a Real48 is a double whose 52-bit fraction has
 // its low 13 bits clear and whose exponent lies in the 6-byte range. They run for every stored
 // value, so they avoid the library's frexp/ldexp.
@@ -28,7 +19,6 @@ namespace {
 
 constexpr uint64_t kSignBit = uint64_t{1} << 63;
 constexpr uint64_t kFraction52 = (uint64_t{1} << 52) - 1;
-constexpr int kDroppedBits = 13;  // 52 - 39
 
 double FromBits(uint64_t bits) {
   double d;
@@ -55,11 +45,11 @@ uint64_t RoundedMagnitudeBits(double value) {
   if (std::isinf(magnitude)) SetErrorFlag();  // an overflow happened upstream
   if (magnitude >= kReal48Max) return ToBits(kReal48Max);
   uint64_t bits = ToBits(magnitude);
-  const uint64_t rest = bits & ((uint64_t{1} << kDroppedBits) - 1);
+  const uint64_t rest = bits & ((uint64_t{1} << kReal48DroppedBits) - 1);
   bits -= rest;
-  const uint64_t half = uint64_t{1} << (kDroppedBits - 1);
-  if (rest > half || (rest == half && (bits & (uint64_t{1} << kDroppedBits)))) {
-    bits += uint64_t{1} << kDroppedBits;
+  const uint64_t half = uint64_t{1} << (kReal48DroppedBits - 1);
+  if (rest > half || (rest == half && (bits & (uint64_t{1} << kReal48DroppedBits)))) {
+    bits += uint64_t{1} << kReal48DroppedBits;
   }
   return std::min(bits, ToBits(kReal48Max));
 }
@@ -70,7 +60,7 @@ Real48Bytes DoubleToReal48(double value) {
   Real48Bytes out{};
   const uint64_t bits = RoundedMagnitudeBits(value);
   if (bits == 0) return out;
-  const uint64_t fraction39 = (bits & kFraction52) >> kDroppedBits;
+  const uint64_t fraction39 = (bits & kFraction52) >> kReal48DroppedBits;
   out[0] = static_cast<uint8_t>(static_cast<int>(bits >> 52) - 1023 + 129);
   out[1] = static_cast<uint8_t>(fraction39);
   out[2] = static_cast<uint8_t>(fraction39 >> 8);
@@ -91,12 +81,12 @@ void Real48::StoreBytes(uint8_t* out) const {
   // directly rather than through the constructor) goes through the rounding conversion.
   const uint64_t bits = ToBits(value);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023 + 129;
-  if ((bits & ((uint64_t{1} << kDroppedBits) - 1)) != 0 || exponent < 1 || exponent > 255) {
+  if ((bits & ((uint64_t{1} << kReal48DroppedBits) - 1)) != 0 || exponent < 1 || exponent > 255) {
     const Real48Bytes rounded = DoubleToReal48(value);
     std::memcpy(out, rounded.data(), rounded.size());
     return;
   }
-  const uint64_t fraction39 = (bits & kFraction52) >> kDroppedBits;
+  const uint64_t fraction39 = (bits & kFraction52) >> kReal48DroppedBits;
   // Byte 0 the exponent, bytes 1-4 the low fraction, byte 5 the high fraction and the sign.
   const uint64_t packed = static_cast<uint64_t>(exponent) | ((fraction39 & 0xFFFFFFFF) << 8) |
                           ((((fraction39 >> 32) & 0x7F) | ((bits >> 56) & 0x80)) << 40);

@@ -29,23 +29,30 @@ inline double Real48ToDouble(const Real48Bytes& b) {
 // above the range clamp to the largest magnitude. NaN (zero) and infinity (clamped) are arithmetic
 // faults and set the error flag.
 Real48Bytes DoubleToReal48(double value);
-// RoundToReal48 for magnitudes outside [2^-128, the largest], NaN and infinity.
+// The smallest and largest magnitudes of the 6-byte form, and the low fraction bits of a double
+// it has no room for (52 - 39).
+constexpr double kReal48Max = 0x1.fffffffffep+126;  // (2 - 2^-39) * 2^126
+constexpr double kReal48Min = 0x1p-128;
+constexpr int kReal48DroppedBits = 13;
+
+// RoundToReal48 for magnitudes outside [kReal48Min, kReal48Max), NaN and infinity.
 double RoundToReal48OutOfRange(double value);
 // The double rounded to the nearest value the 6-byte form can hold. Inline: every computed
 // coordinate is stored through it.
 inline double RoundToReal48(double value) {
   constexpr uint64_t kSign = uint64_t{1} << 63;
-  constexpr uint64_t kSmallest = std::bit_cast<uint64_t>(0x1p-128);
-  constexpr uint64_t kLargest = std::bit_cast<uint64_t>(0x1.fffffffffep+126);
+  constexpr uint64_t kSmallest = std::bit_cast<uint64_t>(kReal48Min);
+  constexpr uint64_t kLargest = std::bit_cast<uint64_t>(kReal48Max);
+  constexpr uint64_t kDropped = (uint64_t{1} << kReal48DroppedBits) - 1;
   uint64_t bits = std::bit_cast<uint64_t>(value);
   const uint64_t magnitude = bits & ~kSign;
   // As integers, the bits of non-negative doubles order as their values; NaN and infinity lie
   // above the largest.
   if (magnitude < kSmallest || magnitude >= kLargest) return RoundToReal48OutOfRange(value);
-  // The 13 dropped bits to nearest, ties to even; a carry moves into the exponent. Below the
+  // The dropped bits to nearest, ties to even; a carry moves into the exponent. Below the
   // largest (whose kept bits are all ones), rounding up reaches at most the largest.
-  bits += 0xFFF + ((bits >> 13) & 1);
-  bits &= ~uint64_t{0x1FFF};
+  bits += kDropped / 2 + ((bits >> kReal48DroppedBits) & 1);
+  bits &= ~kDropped;
   return std::bit_cast<double>(bits);
 }
 

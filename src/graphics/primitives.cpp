@@ -28,7 +28,7 @@ namespace {
 
 // Bresenham stepping exactly as the display driver's pixel line (major axis x on ties, error
 // against half the major difference), but over a buffer index instead of a call per pixel.
-// `major_step` and `minor_step` are the index changes of one step along each axis.
+// `x_step` and `y_step` are the index changes of one step along each axis.
 template <typename Plot>
 void WalkLine(int dx, int dy, ptrdiff_t index, ptrdiff_t x_step, ptrdiff_t y_step, Plot plot) {
   const bool x_major = dx >= dy;

@@ -43,11 +43,11 @@ struct CairoLibrary {
 };
 CairoLibrary cairo;
 
-// Loads cairo once; false with *error set when it cannot be loaded.
+// Loads cairo once (`cairo` is filled in only when every function was found); false with *error
+// set when it cannot be loaded.
 bool LoadCairo(std::string* error) {
-  static bool loaded = false;
   static std::string failure;
-  if (loaded) return true;
+  if (cairo.create) return true;
   if (failure.empty()) {
     void* library = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -62,7 +62,6 @@ bool LoadCairo(std::string* error) {
 #undef CAIRO_FIND
       if (failure.empty()) {
         cairo = found;
-        loaded = true;
         return true;
       }
     }

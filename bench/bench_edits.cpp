@@ -7,6 +7,7 @@
 #include "database/object_store.h"
 #include "database/undo_buffer.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 
 namespace {
 
@@ -27,11 +28,16 @@ void MoveAll() {
   EditAll([] { MoveObjects(1, 1.0, 1.0); });
 }
 
+// MOVE as the command does it: the region the objects covered and cover now drawn again.
 void BM_Move(benchmark::State& state) {
   BuildMixedDrawing(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    MoveAll();
-    RedrawAll(1, ObjectStore.count);
+    EditAll([] {
+      EraseFrom(1);
+      MoveObjects(1, 1.0, 1.0);
+      RedrawFrom(1);
+    });
+    RepairScreenDamage();
     if (!UndoBuffer.complete) state.SkipWithError("the undo copies did not fit");
   }
   ResetUndoBuffer();
@@ -39,7 +45,7 @@ void BM_Move(benchmark::State& state) {
 BENCHMARK(BM_Move)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // ROTATE of the whole drawing by a small angle about its middle as the command does it: the
-// objects erased, turned and drawn again.
+// region of the objects before and after the turn drawn again.
 void BM_Rotate(benchmark::State& state) {
   BuildMixedDrawing(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -48,6 +54,7 @@ void BM_Rotate(benchmark::State& state) {
       RotateObjects(1, 300.0, 230.0, 0.01);
       RedrawFrom(1);
     });
+    RepairScreenDamage();
     if (!UndoBuffer.complete) state.SkipWithError("the undo copies did not fit");
   }
   ResetUndoBuffer();
@@ -76,6 +83,7 @@ void BM_Copy(benchmark::State& state) {
     if (CopyObjects(1, n, 5.0, 5.0) != n) state.SkipWithError("a copy was refused");
     UndoSeal();
     RedrawFrom(n + 1);
+    RepairScreenDamage();
     state.PauseTiming();
     UndoRun();
     state.ResumeTiming();

@@ -23,6 +23,7 @@
 #include "database/object_store.h"
 #include "database/slide_table.h"
 #include "database/store_invariants.h"
+#include "graphics/screen_damage.h"
 #include "database/symbol_table.h"
 #include "drawing_tools.h"
 #include "options.h"
@@ -257,12 +258,17 @@ std::string RoundTripFault() {
   return "";
 }
 
-// After every command: every invariant, and now and then a save and load.
+// After every command: every invariant, the window equal to a redraw, and now and then a save
+// and load.
 void CheckAfterCommand() {
   const std::string fault = CheckStoreInvariants(true);
   if (!fault.empty()) {
     throw ScriptFailed{"soak: step " + std::to_string(Soak.steps_made) +
                        ": the store after a command: " + fault};
+  }
+  if (const std::string difference = ScreenRedrawDifference(); !difference.empty()) {
+    throw ScriptFailed{"soak: step " + std::to_string(Soak.steps_made) +
+                       ": the screen after a command: " + difference};
   }
   if (Soak.steps_made >= Soak.next_round_trip) {
     Soak.next_round_trip = Soak.steps_made + kRoundTripSteps;

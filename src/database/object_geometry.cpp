@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "database/config_block.h"
+#include "database/number_format.h"
 #include "database/real48.h"
 #include "database/symbol_table.h"
 
@@ -251,26 +253,73 @@ void Extents::Add(double x, double y) {
 
 namespace {
 
+// The cell box of `count` characters of advance `width` and height `height` whose baseline starts
+// at (x, y) and runs along (c, s).
+void AddTextBox(Extents& box, double x, double y, size_t count, double width, double height,
+                double c, double s) {
+  const double along = static_cast<double>(count) * width;
+  const double ax = along * c, ay = along * s;     // along the direction
+  const double cx = -height * s, cy = height * c;  // across it
+  box.Add(x, y);
+  box.Add(x + ax, y + ay);
+  box.Add(x + cx, y + cy);
+  box.Add(x + ax + cx, y + ay + cy);
+}
+
+// The square of half side `reach` about (x, y): an arrowhead of that size drawn there.
+void AddReach(Extents& box, double x, double y, double reach) {
+  reach = std::abs(reach);
+  box.Add(x - reach, y - reach);
+  box.Add(x + reach, y + reach);
+}
+
 void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
   const double x = r.Xr, y = r.Yr;
   if (r.type < 16) box.Add(x, y);
   switch (r.type) {
     case OBJ_LINE:
-    case OBJ_DIM:
       box.Add(x + r.DX, y + r.DY);
       break;
+    case OBJ_DIM: {
+      // The line with an arrowhead of the text's height at each end, and the text centred on it.
+      AddReach(box, x, y, r.A);
+      AddReach(box, x + r.DX, y + r.DY, r.A);
+      NumberFormatState format = CurrentNumberFormat();
+      format.unit = r.STYLE;
+      format.fix = r.WIDTH & 0x0F;
+      const size_t count = FormatLength(std::hypot(r.DX, r.DY), format).size();
+      const double angle = VectorAngle(r.DX, r.DY), c = std::cos(angle), s = std::sin(angle);
+      const double length = static_cast<double>(count) * r.B;
+      AddTextBox(box, x + (r.DX - length * c) / 2, y + (r.DY - length * s) / 2, count, r.B, r.A, c,
+                 s);
+      break;
+    }
     case OBJ_ARROW:
+      // A head DX long and DY wide, turned any way about its tip.
+      AddReach(box, x, y, std::max(std::abs(r.DX), std::abs(r.DY)));
+      break;
     case OBJ_BOX:
       box.Add(x + r.DX, y + r.DY);
       box.Add(x - r.DX, y - r.DY);
       break;
-    case OBJ_STRING: {
-      const double along = static_cast<double>(r.text.size()) * r.DX;
-      const double ax = along * r.A, ay = along * r.B;  // along the direction
-      const double cx = -r.DY * r.B, cy = r.DY * r.A;   // across it
-      box.Add(x + ax, y + ay);
-      box.Add(x + cx, y + cy);
-      box.Add(x + ax + cx, y + ay + cy);
+    case OBJ_STRING:
+      AddTextBox(box, x, y, r.text.size(), r.DX, r.DY, r.A, r.B);
+      break;
+    case OBJ_COORD: {
+      const size_t count = FormatCoordinate(x).size() + FormatCoordinate(y).size() + 3;  // "(,)"
+      AddTextBox(box, x, y, count, r.DX, r.DY, r.A, r.B);
+      break;
+    }
+    case OBJ_ANGLE: {
+      // The arc with its arrowheads, and the angle's text beyond its middle.
+      const double ry = r.DY != 0 ? std::abs(r.DX / r.DY) : std::abs(r.DX);
+      const double height = Config.text_height, width = Config.text_width;
+      box.Add(x - std::abs(r.DX) - height / 2, y - ry - height / 2);
+      box.Add(x + std::abs(r.DX) + height / 2, y + ry + height / 2);
+      const double middle = (r.A + r.B) / 2;
+      const size_t count = FormatFactor((r.B - r.A) * 180.0 / std::numbers::pi).size();
+      AddTextBox(box, x + 1.05 * r.DX * std::cos(middle), y - 1.05 * r.DX * std::sin(middle), count,
+                 width, height, 1.0, 0.0);
       break;
     }
     case OBJ_BEZIER:
@@ -310,10 +359,18 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
       }
       break;
     }
-    case OBJ_LEADER:
-      box.Add(x, y);
-      box.Add(x + r.DX, y + r.DY);
+    case OBJ_LEADER: {
+      // The head at the base point, the slanted leg up to the height DY, the shoulder DX long.
+      AddReach(box, x, y, r.B);
+      double theta = r.A;
+      if (r.DX * r.DY < 0) theta = std::numbers::pi - r.A;
+      const double sine = std::sin(theta);
+      if (sine == 0) break;
+      const double elbow_x = x + r.DY * std::cos(theta) / sine, elbow_y = y + r.DY;
+      box.Add(elbow_x, elbow_y);
+      box.Add(elbow_x + r.DX, elbow_y);
       break;
+    }
     default:
       break;
   }

@@ -151,10 +151,12 @@ struct Extents {
   void Add(double x, double y);
 };
 
-// Extends the box by the object: its reference point (types below 16) and its characteristic
-// points: LINE and DIM the far point; ARROW, BOX and POLY P +- (DX, DY); STRING the corners of its
-// text box; BEZIER its end and control points; CIRCLE and ARC the box of their radii; SYMBOL the
-// shown members as placed; COMPLX and SPLINE every vertex; LEADER both ends.
+// Extends the box by everything the object draws: its reference point (types below 16) and its
+// characteristic points: LINE the far point; DIM both ends with their arrowheads and its text;
+// ARROW its head turned any way; BOX P +- (DX, DY); STRING and COORD their text boxes; BEZIER its
+// end and control points; CIRCLE, ARC and POLY the box of their radii; ANGLE its arc, arrowheads
+// and text; SYMBOL the shown members as placed; COMPLX and SPLINE every vertex; LEADER its head,
+// elbow and shoulder.
 void ExtendByObject(const ObjectRecord& r, Extents& box);
 // The bounding box of objects first..last of the store (nil entries skipped), starting at the
 // first object's reference point; false, with the outputs unchanged, when the range holds none.

@@ -273,7 +273,7 @@ void RenderObject(ObjectRecord* object) {
   Primitives.style = settings.style ? object->STYLE : STYLE_SOLID;
   Primitives.width = settings.style ? object->WIDTH : WIDTH_SLIM;
 
-  if (object->FILL != 0 && TypeInfo(object->type).fillable) {
+  if (object->FILL != 0 && TypeInfo(object->type).fillable && !Render.measuring) {
     BeginOutlineCollection();
     DrawGeometry(*object);
     EndOutlineCollection();
@@ -290,6 +290,65 @@ void EraseObject(ObjectRecord* object) {
   RenderObject(object);
 }
 
+// [SECTION] Pixel boxes
+
+void PixelBox::Add(int64_t x, int64_t y) {
+  if (Empty()) {
+    x0 = x1 = x;
+    y0 = y1 = y;
+    return;
+  }
+  x0 = std::min(x0, x);
+  x1 = std::max(x1, x);
+  y0 = std::min(y0, y);
+  y1 = std::max(y1, y);
+}
+
+void PixelBox::Add(const PixelBox& other) {
+  if (other.Empty()) return;
+  Add(other.x0, other.y0);
+  Add(other.x1, other.y1);
+}
+
+namespace {
+
+// How far a wide pen puts pixels beside the segment it draws.
+constexpr int64_t kPenReach = 4;
+
+PixelBox measured_box;
+
+void MeasureSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  // Only the part inside the window can be drawn.
+  const int64_t width = Display.clip.width, height = Display.clip.height;
+  if (std::max(x1, x2) < -kPenReach || std::min(x1, x2) > width + kPenReach ||
+      std::max(y1, y2) < -kPenReach || std::min(y1, y2) > height + kPenReach) {
+    return;
+  }
+  measured_box.Add(std::clamp<int64_t>(x1, -kPenReach, width + kPenReach),
+                   std::clamp<int64_t>(y1, -kPenReach, height + kPenReach));
+  measured_box.Add(std::clamp<int64_t>(x2, -kPenReach, width + kPenReach),
+                   std::clamp<int64_t>(y2, -kPenReach, height + kPenReach));
+}
+
+}  // namespace
+
+PixelBox ObjectPixelBox(ObjectRecord* object) {
+  measured_box = PixelBox{};
+  {
+    ScopedValue<SegmentSink> sink(CurrentSegmentSink, MeasureSegment);
+    ScopedValue measuring(Render.measuring, true);
+    RenderObject(object);
+  }
+  PixelBox box = measured_box;
+  if (!box.Empty()) {
+    box.x0 -= kPenReach;
+    box.y0 -= kPenReach;
+    box.x1 += kPenReach;
+    box.y1 += kPenReach;
+  }
+  return box;
+}
+
 // [SECTION] Redraw
 
 namespace {
@@ -297,7 +356,29 @@ namespace {
 // Milliseconds between two copies of a redraw's progress to the screen.
 constexpr uint64_t kProgressCopyMs = 40;
 
+// The start of a full redraw: both copies of the window cleared, so that whatever paints next
+// (the grid) starts from an empty window.
+void ClearWindowForRedraw(const RenderSettings& settings, bool to_memory, bool screen) {
+  if (to_memory) ClearShadowBitmap();
+  if (screen) ClearDrawingArea();
+  if (ShowStatusHook) ShowStatusHook();
+  if (settings.grid_shown && PaintGridHook) PaintGridHook();
+}
+
 }  // namespace
+
+void RepaintDrawingWindow() {
+  const RenderSettings settings = ReadRenderSettings();
+  const bool to_memory = settings.bw;
+  {
+    OutputTargetGuard guard;
+    SetScreenKind(to_memory ? SCREEN_MEMORY : Display.kind);
+    ScopedValue<void (*)()> status(ShowStatusHook, nullptr);
+    ClearWindowForRedraw(settings, to_memory, true);
+    for (int i = 1; i <= ObjectStore.count; ++i) RenderObject(ObjectAt(i));
+  }
+  if (to_memory) CopyShadowToScreen();
+}
 
 bool EscPressed() {
   if (!platform::KeyHit()) return false;
@@ -326,12 +407,8 @@ bool RedrawAll(int first, int last) {
     OutputTargetGuard guard;
     SetScreenKind(to_memory ? SCREEN_MEMORY : Display.kind);
     if (full) {
-      // Both copies are cleared, so that whatever paints next (the grid) starts from an empty
-      // window.
-      if (to_memory) ClearShadowBitmap();
-      if (screen) ClearDrawingArea();
-      if (ShowStatusHook) ShowStatusHook();
-      if (settings.grid_shown && PaintGridHook) PaintGridHook();
+      if (screen) Render.damage = PixelBox{};  // the whole window is drawn again
+      ClearWindowForRedraw(settings, to_memory, screen);
     } else if (to_memory) {
       CopyScreenToShadow();  // a partial redraw builds on what the window shows
     }

@@ -27,6 +27,17 @@ inline void (*PaintGridHook)() = nullptr;
 // Shows the status lines; called at the start and the end of a full redraw.
 inline void (*ShowStatusHook)() = nullptr;
 
+// [SECTION] Pixel boxes
+
+// A box of pixels relative to the drawing window, inclusive; empty while x0 > x1.
+struct PixelBox {
+  int64_t x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+
+  bool Empty() const { return x0 > x1 || y0 > y1; }
+  void Add(int64_t x, int64_t y);
+  void Add(const PixelBox& other);
+};
+
 // [SECTION] State
 
 struct RenderState {
@@ -36,6 +47,8 @@ struct RenderState {
   int symbol_depth = 0;            // symbols being drawn around the current object
   double redraw_seconds = 0.0;     // duration of the last full redraw, for the status line
   bool redraw_stopped = false;     // the last redraw was stopped by Esc
+  bool measuring = false;          // ObjectPixelBox at work: fills leave only their outline
+  PixelBox damage;                 // what the window must show again (screen_damage.h)
 };
 inline RenderState Render;
 
@@ -53,6 +66,19 @@ void RenderObject(ObjectRecord* object);
 // Draws the object again in the erasing mode: XOR on the screen, clearing ink in the shadow bitmap
 // (a fill paints BLANK).
 void EraseObject(ObjectRecord* object);
+
+// [SECTION] Pixel boxes of objects
+
+// The box holding every pixel the object puts into the drawing window as it is drawn now: its
+// strokes, reference mark, text, arrowheads and fill, widened by the reach of the widest pen.
+// Empty when nothing of it shows (a hidden layer, or wholly outside the window).
+PixelBox ObjectPixelBox(ObjectRecord* object);
+
+// [SECTION] Redraw
+
+// Draws the drawing window again as a full redraw does (cleared, the grid, every object in store
+// order, through the shadow bitmap when B&W is on), with no prompt, count, timing or Esc.
+void RepaintDrawingWindow();
 
 // Redraws objects first..last of the store: "Updating...." on the prompt line, the object number
 // every 32 objects, a keyboard poll every RATE objects (Esc stops), built in the shadow bitmap when

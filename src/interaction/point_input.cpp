@@ -17,6 +17,7 @@
 #include "graphics/display.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/grid.h"
@@ -209,6 +210,7 @@ void XorFeedback(int mode, ScreenPoint anchor, ScreenPoint at, const PointInputS
 // [SECTION] Tracking
 
 void TrackPoint(Real48* px, Real48* py) {
+  RepairScreenDamage();  // before any feedback is drawn over the window
   const PointInputSettings settings = ReadPointInputSettings();
   // Feedback in one colour and with solid lines.
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
@@ -295,6 +297,7 @@ void TrackPoint(Real48* px, Real48* py) {
 }
 
 void TrackCorner(Real48* px, Real48* py) {
+  RepairScreenDamage();
   const PointInputSettings settings = ReadPointInputSettings();
   const Real48 x0 = *px, y0 = *py;
   Real48 x = x0, y = y0;
@@ -394,6 +397,11 @@ void MarkPoint(double x, double y) {
   MarkX(ToScreenX(x), ToScreenY(y));
 }
 
+void UnmarkPoint(double x, double y) {
+  const int64_t px = ToScreenX(x), py = ToScreenY(y);
+  DamagePixels(PixelBox{px - 3, py - 3, px + 3, py + 3});  // the mark's reach
+}
+
 namespace {
 
 // Erases the last object in the look TrackPoint gives its feedback, where it dragged one (with
@@ -404,7 +412,7 @@ void EraseDraggedBand() {
   ScopedValue<uint8_t> style(Config.toggles[TOGGLE_STYLE], 0);
   ScopedValue pattern(Display.pattern, uint8_t{0xFF});
   ScopedValue solid(Display.solid, true);
-  EraseObjectHook(ObjectStore.count);
+  EraseObjectAt(ObjectStore.count);
 }
 
 }  // namespace
@@ -412,6 +420,9 @@ void EraseDraggedBand() {
 void DeleteDraggedObject() {
   if (ObjectStore.count < 1) return;
   EraseDraggedBand();
+  // What the band shared with other objects, and the marks the object's points left, are drawn
+  // again from the store.
+  DamageObjectAt(ObjectStore.count);
   TakeLastObject();  // the returned owner frees it
 }
 
@@ -419,6 +430,7 @@ void ShowDraggedObject() {
   if (ObjectStore.count < 1) return;
   EraseDraggedBand();
   DrawObjectByIndex(ObjectStore.count);
+  DamageObjectAt(ObjectStore.count);
 }
 
 void GetWindow(Real48* x1, Real48* y1, Real48* dx, Real48* dy) {
@@ -494,6 +506,7 @@ ScreenPoint ImageOffset(ScreenPoint at, ScreenPoint from) {
 }  // namespace
 
 void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bool shown) {
+  RepairScreenDamage();
   const PointInputSettings settings = ReadPointInputSettings();
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
   // The shadow bitmap holds the image now, not the screen: nothing may restore from it.

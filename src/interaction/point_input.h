@@ -121,9 +121,12 @@ class PointRequestScope {
 // The point mark (a small X) at a drawing point, in the current colour without the XOR bit: the
 // shape of the renderer's reference marks.
 void MarkPoint(double x, double y);
+// Takes the point mark at (x, y) away again: the screen there is drawn again from the store.
+void UnmarkPoint(double x, double y);
 // Drops the last object of the store, a record whose point requests ended without it being
-// drawn: it is erased as the rubber band showed it, if DRAG showed one (solid, slim and in the drawing colour, with
-// its reference mark over the point marks), whatever its own style, width and layer say.
+// drawn: it is erased as the rubber band showed it, if DRAG showed one (solid, slim and in the
+// drawing colour, with its reference mark over the point marks), whatever its own style, width and
+// layer say.
 void DeleteDraggedObject();
 // The last object of the store, finished: the rubber band it was dragged with is erased and the
 // object drawn as its style, width and layer say.

@@ -16,6 +16,9 @@ struct SessionHooks {
   std::function<long()> object_count;
   // The object store as text, one object a line, each line ending in '\n'.
   std::function<std::string()> dump_text;
+  // "" when the drawing window shows what a full redraw would draw (the crosshair aside), else
+  // how it differs.
+  std::function<std::string()> redraw_difference;
   // Called by the main loop each time a main choice (a command, or a menu left) has returned.
   std::function<void()> command_finished;
   // Top-left corner of the drawing area in mode pixels: a script's `mouse X Y` names a

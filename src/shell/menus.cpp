@@ -24,6 +24,7 @@
 #include "database/object_store.h"
 #include "database/scoped_value.h"
 #include "database/undo_buffer.h"
+#include "graphics/screen_damage.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
@@ -105,7 +106,8 @@ void RunItem(int menu, int choice) {
     UndoNoteOrder();  // an edit's undo puts back the order its selection changes
     Menus.commands[menu][choice - 1]();
   }
-  UndoSeal();  // an edit has ended: undo takes back what it left, and nothing drawn later
+  UndoSeal();            // an edit has ended: undo takes back what it left, and nothing drawn later
+  RepairScreenDamage();  // the window shows what the command left in the store
   if (m.keep_file_name) StatusLines.file_name = file_name;
   if (m.refresh_status) {
     WaitButtonsReleased();

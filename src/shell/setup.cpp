@@ -24,6 +24,7 @@
 #include "graphics/image.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "graphics/stroke_text.h"
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
@@ -109,7 +110,7 @@ void ResetAllState() {
 void ConnectSubsystems() {
   // The store draws and erases its objects through the renderer.
   DrawObjectByIndex = DrawObjectAt;
-  EraseObjectHook = EraseObjectAt;
+  EraseObjectHook = DamageObjectAt;
   UndoRedrawHook = [] { RedrawAll(1, ObjectStore.count); };
   // A redraw strokes text with the stroke font, paints the grid and shows the status lines.
   DrawTextHook = StrokeText;

@@ -19,6 +19,7 @@
 #include "database/symbol_table.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "graphics/view.h"
 #include "interaction/calculator_popup.h"
 #include "interaction/form_dialog.h"
@@ -52,6 +53,7 @@ void RegisterSessionHooks() {
   hooks.object_count = [] { return static_cast<long>(ObjectStore.count); };
   // The objects first, so that line n is object n; the symbols and slides follow.
   hooks.dump_text = [] { return StoreAsText() + SymbolsAndSlidesText(); };
+  hooks.redraw_difference = [] { return ScreenRedrawDifference(); };
   hooks.drawing_origin_x = Display.area.xmin;
   hooks.drawing_origin_y = Display.area.ymin;
 }

@@ -313,6 +313,7 @@ void DrawArc(ObjectType kind) {
     sy = arc->Yr;
     GetPoint(&sx, &sy);
     if (!Cancelled()) break;
+    UnmarkPoint(arc->Xr, arc->Yr);
   }
   const double dx = sx - arc->Xr, dy = arc->Yr - sy;
   arc->A = VectorAngle(dx, dy);

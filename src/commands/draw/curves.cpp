@@ -146,8 +146,12 @@ void DrawComplex(int16_t kind) {
   HideCursor();
   EraseRubberTrail(trail);
   points.pop_back();  // the Esc point, or the 200th when the list was full
-  // One point alone is no line.
-  if (points.size() < 2) return;
+  // One point alone is no line, and its marks go with it.
+  if (points.size() < 2) {
+    for (const WorldPoint& p : trail) UnmarkPoint(p.X, p.Y);
+    UnmarkPoint(x, y);
+    return;
+  }
   if (OrMemoryOut(MakePolyline(points, static_cast<int>(points.size()),
                                spline ? OBJ_SPLINE : OBJ_COMPLX))) {
     DrawLastObject();

@@ -16,6 +16,7 @@
 #include "database/scoped_value.h"
 #include "database/undo_buffer.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/point_input.h"
@@ -146,12 +147,12 @@ void AlterText() {
   if (first < 1) return;
   ObjectRef r = ObjectAt(ObjectStore.count);
   if (!r || r->type != OBJ_STRING) return;
-  EraseObject(r);
+  DamageObject(r);
   // The text is edited, not typed anew: Esc on a text empties it, Esc on an empty one cancels.
   std::string text = r->text.substr(0, kMaxEditLength);
   EnterText(&text);
   if (LastKey != KEY_ESC && !SetObjectText(r, text)) ShowMemoryOut();
-  RenderObject(r);
+  DamageObject(r);
 }
 
 // [SECTION] MODIFY
@@ -166,6 +167,11 @@ void AlterModify() {
   }
   std::vector<WorldPoint> v = Vertices(*r);
   for (const WorldPoint& p : v) XorMark(p.X, p.Y);
+  // However the command ends, the vertex marks go with a repair of the object's region.
+  struct MarksTakenAway {
+    ObjectRecord* object;
+    ~MarksTakenAway() { DamageObject(object); }
+  } marks{r};
 
   ShowPrompt("SPECIFY WINDOW");
   Real48 x1, y1, dx, dy;
@@ -197,19 +203,21 @@ void AlterModify() {
     for (size_t k : chosen) {
       moved[k] = WorldPoint{moved[k].X + ddx, moved[k].Y + ddy};
     }
-    EraseObject(r);
+    DamageObject(r);
     // The same number of vertices: the list keeps its size and its charge.
-    if (!SetPolylineVertices(r, moved)) {
+    const bool changed = SetPolylineVertices(r, moved);
+    DamageObject(r);
+    // The marks of the chosen vertices are XOR feedback: taken off while the object is drawn
+    // again, and put back where the vertices are now.
+    for (size_t k : chosen) XorMark(v[k].X, v[k].Y);
+    RepairScreenDamage();
+    if (!changed) {
       ShowMemoryOut();
-      RenderObject(r);
+      for (size_t k : chosen) XorMark(v[k].X, v[k].Y);
       return;
     }
-    for (size_t k : chosen) {
-      XorMark(v[k].X, v[k].Y);
-      XorMark(moved[k].X, moved[k].Y);
-    }
     v = std::move(moved);
-    RenderObject(r);
+    for (size_t k : chosen) XorMark(v[k].X, v[k].Y);
   }
 }
 
@@ -259,7 +267,7 @@ void AlterDouble() {
     return;
   }
   const std::vector<WorldPoint> outline = DoubleOutline(v, Alter.double_width);
-  EraseObject(r);
+  DamageObject(r);
   if (!SetPolylineVertices(r, outline)) ShowMemoryOut();
-  RenderObject(r);
+  DamageObject(r);
 }

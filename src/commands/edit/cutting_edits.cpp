@@ -20,6 +20,7 @@
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
@@ -403,7 +404,7 @@ void EditBreak() {
   ObjectRef object = ObjectAt(index);
   if (!object) return;
   const Point2 b1{x1, y1}, b2{x2, y2};
-  EraseObject(object);
+  DamageObject(object);
   ObjectRecord kept, second;
   bool has_second = false, changed = false;
   switch (object->type) {
@@ -440,7 +441,7 @@ void EditBreak() {
         ShowMemoryOut();
         break;
       }
-      DrawObjectByIndex(index + 1);
+      DamageObjectAt(index + 1);
       break;
     }
     default:
@@ -454,7 +455,7 @@ void EditBreak() {
         ShowMemoryOut();
         changed = false;
       } else {
-        DrawObjectByIndex(ObjectStore.count);
+        DamageObjectAt(ObjectStore.count);
       }
     }
     object = ObjectAt(index);
@@ -468,7 +469,7 @@ void EditBreak() {
       object->B = kept.B;
     }
   }
-  DrawObjectByIndex(index);
+  DamageObjectAt(index);
 }
 
 // [SECTION] TRIM
@@ -494,7 +495,6 @@ void EditTrim() {
   // Each trimmed line is copied as it is picked, once however often it is trimmed.
   RecordUndo(0, UNDO_RESTORE);
   const ObjectRef cut = ObjectAt(ObjectStore.count);
-  bool trimmed_any = false;
   if (cut->type != OBJ_LINE) {
     ErrorBeep();
     return;
@@ -522,7 +522,7 @@ void EditTrim() {
         ShowMemoryOut();
         break;
       }
-      EraseObject(line);
+      DamageObject(line);
       ObjectRecord trimmed = *line;
       if (TrimLine(*cut, {Selection.last_pick.X, Selection.last_pick.Y}, &trimmed)) {
         line->Xr = trimmed.Xr;
@@ -532,14 +532,9 @@ void EditTrim() {
       } else {
         ErrorBeep();
       }
-      RenderObject(line);
-      RenderObject(cut);
-      trimmed_any = true;
+      DamageObject(line);
     }
   }
-  // In one colour the erasing of a trimmed line also takes the pixels it shares with others:
-  // the drawing is shown again whole.
-  if (trimmed_any && Config.toggles[TOGGLE_BW]) RedrawAll(1, ObjectStore.count);
 }
 
 // [SECTION] XTEND
@@ -589,9 +584,9 @@ void EditXtend() {
   for (int i = first; i <= ObjectStore.count; ++i) {
     ObjectRef line = ObjectAt(i);
     if (!line || line->type != OBJ_LINE) continue;
-    EraseObject(line);
+    DamageObject(line);
     ExtendLine(boundary, line);
-    RenderObject(line);
+    DamageObject(line);
   }
 }
 
@@ -610,8 +605,8 @@ void EditFillet() {
   const int last = ObjectStore.count;
   ObjectRef l1 = ObjectAt(last);
   ObjectRef l2 = ObjectAt(last - 1);
-  EraseObject(l1);
-  EraseObject(l2);
+  DamageObject(l1);
+  DamageObject(l2);
   FilletDialog();
   const double radius = Config.fillet_radius;
   auto redraw = [last] { RedrawFrom(last - 1); };
@@ -685,11 +680,11 @@ void AlterJoin() {
     return;
   }
   for (int i : joined) {
-    EraseObject(ObjectAt(i));
+    DamageObjectAt(i);
     OwnedObject gone = TakeObjectAt(i);
   }
   CompactStore();
-  DrawObjectByIndex(ObjectStore.count);
+  DamageObjectAt(ObjectStore.count);
 }
 
 // [SECTION] EXPLODE

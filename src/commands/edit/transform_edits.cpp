@@ -17,6 +17,7 @@
 #include "database/undo_buffer.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
 #include "interaction/point_input.h"
@@ -33,11 +34,11 @@ void ResetTransformEdits() {
 // [SECTION] Shared operations
 
 void EraseFrom(int i) {
-  for (int j = std::max(i, 1); j <= ObjectStore.count; ++j) EraseObjectAt(j);
+  DamageObjectsFrom(i);
 }
 
 void RedrawFrom(int i) {
-  for (int j = std::max(i, 1); j <= ObjectStore.count; ++j) DrawObjectAt(j);
+  DamageObjectsFrom(i);
 }
 
 void DeleteLast(int n) {
@@ -262,7 +263,9 @@ void EditCopy() {
     const int last = ObjectStore.count;
     GetDragVector(first, &fx, &fy, &cx, &cy, false);
     if (Cancelled()) break;
-    if (CopyObjects(first, last, fx, fy) < last - first + 1) {
+    const int copied = CopyObjects(first, last, fx, fy);
+    RedrawFrom(last + 1);
+    if (copied < last - first + 1) {
       stopped = true;
       break;
     }
@@ -272,8 +275,6 @@ void EditCopy() {
     fy = cy;
   }
   if (!stopped) return;
-  // The dragged image showed copies that were not all made.
-  RedrawAll(1, ObjectStore.count);
   if (ObjectStore.clone_refused) {
     ShowMemoryOut();
   } else {
@@ -290,10 +291,10 @@ void EditMove() {
   Real48 fx, fy, cx, cy;
   GetDragVector(first, &fx, &fy, &cx, &cy, true);
   if (Cancelled()) return;
-  // The dragged image is the new picture of the objects.
-  if (MoveObjects(first, fx, fy)) return;
-  RedrawAll(1, ObjectStore.count);
-  ShowOutOfRange();
+  EraseFrom(first);
+  const bool moved = MoveObjects(first, fx, fy);
+  RedrawFrom(first);
+  if (!moved) ShowOutOfRange();
 }
 
 void EditErase() {
@@ -417,11 +418,7 @@ void EditArray() {
   ShowPrompt("CREATING COPIES...PLEASE WAIT");
   bool refused = false;
   const int made = ArrayCopies(first, last, plan, &refused);
-  if (plan.circular) {
-    RedrawFrom(last + 1);
-  } else {
-    RedrawAll(1, ObjectStore.count);  // the dragged image showed the selection at TO
-  }
+  RedrawFrom(last + 1);
   if (refused) {
     ShowMemoryOut();
   } else if (made < plan.total * n) {
@@ -504,6 +501,7 @@ void EditRubber() {
   GetPlainPoint(&fx, &fy);
   if (Cancelled()) return;
   ShowPrompt("Press ENTER for TO position, ESC to cancel");
+  EraseFrom(first);  // where the objects were, before the tracking shows them in XOR
   rubber_drag = RubberDrag{first, fx, fy, 0, 0};
   ScopedValue hook(PointInput.stretch_to, &StretchTo);
   PointRequestScope request(PointRequest{RUBBER_STRETCH, nullptr, true});
@@ -515,7 +513,6 @@ void EditRubber() {
   } else {
     StretchTo(tx, ty);
   }
-  // The objects show in XOR: put them on the screen (and in the shadow) properly.
-  for (int i = first; i <= ObjectStore.count; ++i) EraseObject(ObjectAt(i));
+  // The objects show in XOR where they ended: the repair draws them there properly.
   RedrawFrom(first);
 }

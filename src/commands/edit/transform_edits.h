@@ -27,9 +27,10 @@ void ResetTransformEdits();
 
 // [SECTION] Shared operations
 
-// Draws objects i..count in the erasing mode, which takes them off the screen.
+// The screen around objects i..count is drawn again from the store once the command ends (or asks
+// for a point): EraseFrom before they change or go (where they were), RedrawFrom after (where
+// they are now).
 void EraseFrom(int i);
-// Draws objects i..count normally.
 void RedrawFrom(int i);
 // EraseFrom(count - n + 1), then frees those n objects; count - n.
 void DeleteLast(int n);

@@ -308,7 +308,9 @@ void ExportScreenWindowCommand() {
   ShowPrompt("WINDOW: Press [ENTER] to select first corner of Window");
   Real48 x1, y1, dx, dy;
   GetWindow(&x1, &y1, &dx, &dy);
-  RestoreDrawingArea();
+  // The file is cut from the drawing itself, without the window's frame or anything else the
+  // screen held beyond it.
+  RepaintDrawingWindow();
   if (LastKey == platform::KEY_ESC) return;
   const DrawingArea& a = Display.area;
   int px1 = ToScreenX(x1) + a.xmin, py1 = ToScreenY(y1) + a.ymin;

@@ -19,6 +19,7 @@
 #include "graphics/image.h"
 #include "graphics/output_target.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
@@ -322,7 +323,7 @@ void UseSymbol() {
     }
     instance->Xr = cx;
     instance->Yr = cy;
-    RenderObject(instance);
+    DamageObject(instance);  // the dragged image left where the instance is now
     px = cx;
     py = cy;
     SetPointer(ToScreenX(px), ToScreenY(py));

@@ -79,6 +79,14 @@ void ExpectPrompt(const ScriptStep& step) {
   }
 }
 
+void ExpectRedrawn(const ScriptStep& step) {
+  const auto& hook = platform::Session().redraw_difference;
+  if (!hook) Fail(step, "expect-redrawn: the drawing window is not available yet");
+  if (const std::string difference = hook(); !difference.empty()) {
+    Fail(step, "expect-redrawn: " + difference);
+  }
+}
+
 void ExpectObjects(const ScriptStep& step) {
   const auto& hook = platform::Session().object_count;
   if (!hook) Fail(step, "expect-objects: the object store is not available yet");
@@ -276,6 +284,9 @@ bool RunStep(const ScriptStep& step) {
       return false;
     case StepKind::EXPECT_TEXT:
       ExpectText(step);
+      return false;
+    case StepKind::EXPECT_REDRAWN:
+      ExpectRedrawn(step);
       return false;
     case StepKind::DUMP:
       Dump(step);

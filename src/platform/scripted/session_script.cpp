@@ -64,6 +64,7 @@ constexpr struct {
     {"expect-different-file", StepKind::EXPECT_DIFFERENT_FILE},
     {"expect-delays", StepKind::EXPECT_DELAYS},
     {"expect-text", StepKind::EXPECT_TEXT},
+    {"expect-redrawn", StepKind::EXPECT_REDRAWN},
 };
 
 bool IsBlank(char c) {
@@ -250,6 +251,8 @@ std::string ParseArguments(const std::string& rest, ScriptStep* step) {
         step->delays.push_back(ms);
       }
       return "";
+    case StepKind::EXPECT_REDRAWN:
+      return want_args(0, "nothing");
     case StepKind::EXPECT_TEXT:
       if (args.size() < 2) return "expect-text takes a row and a text";
       if (!ParseNumber(args[0], 0, 24, &step->count)) return "bad row \"" + args[0] + "\"";

@@ -58,6 +58,7 @@ enum class StepKind {
   EXPECT_DIFFERENT_FILE,
   EXPECT_DELAYS,
   EXPECT_TEXT,
+  EXPECT_REDRAWN,
 };
 
 struct ScriptStep {

@@ -251,7 +251,8 @@ void Extents::Add(double x, double y) {
 
 namespace {
 
-void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
+// *placed counts the symbol members placed for one object, against kMaxSymbolMembersPlaced.
+void ExtendBy(const ObjectRecord& r, Extents& box, int depth, int* placed) {
   const double x = r.Xr, y = r.Yr;
   if (r.type < 16) box.Add(x, y);
   switch (r.type) {
@@ -290,11 +291,12 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
     case OBJ_SYMBOL: {
       const std::vector<OwnedObject>* members = ShownSymbolMembers(r, depth);
       if (!members) break;
-      ObjectRecord placed;  // one per level, reused for the level's members
+      ObjectRecord copy;  // one per level, reused for the level's members
       for (const OwnedObject& member : *members) {
         if (!member) continue;
-        PlaceSymbolMember(r, *member, placed);
-        ExtendBy(placed, box, depth + 1);
+        if (++*placed > kMaxSymbolMembersPlaced) break;
+        PlaceSymbolMember(r, *member, copy);
+        ExtendBy(copy, box, depth + 1, placed);
       }
       break;
     }
@@ -322,7 +324,8 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
 }  // namespace
 
 void ExtendByObject(const ObjectRecord& r, Extents& box) {
-  ExtendBy(r, box, 0);
+  int placed = 0;
+  ExtendBy(r, box, 0, &placed);
 }
 
 bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& max_x,
@@ -334,7 +337,8 @@ bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& ma
     const ObjectRecord* r = ObjectAt(i);
     if (!r) continue;
     if (box.empty) box.Add(r->Xr, r->Yr);  // the box starts at the first object's base point
-    ExtendBy(*r, box, 0);
+    int placed = 0;
+    ExtendBy(*r, box, 0, &placed);
   }
   if (box.empty) return false;
   min_x = box.min_x;

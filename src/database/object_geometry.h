@@ -127,10 +127,14 @@ bool InDrawingRange(const ObjectRecord& r);
 
 // [SECTION] Symbol placement
 
-// Instances of symbols 101..200 show nothing, nor do symbols nested deeper than 8 (a symbol may
-// hold itself).
+// Instances of symbols 101..200 show nothing, nor do symbols nested deeper than 8.
 constexpr int kMaxDrawnSymbol = 100;
 constexpr int kMaxSymbolNesting = 8;
+// The members one object of the drawing may place through its symbols, all nesting levels
+// together. Nesting multiplies (a symbol of 20 instances of a symbol of 20 instances ...), so
+// depth alone does not bound the work of drawing or measuring one instance; members beyond this
+// are left out.
+constexpr int kMaxSymbolMembersPlaced = 40000;
 
 // The members a SYMBOL instance shows when it lies `depth` symbols deep, or nullptr when it shows
 // nothing (number outside 1..100 or beyond the table, or nested too deep).

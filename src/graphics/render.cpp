@@ -159,6 +159,17 @@ void DrawLeader(const ObjectRecord& r) {
   DimensionLine(bx, by, ex, ey, theta, r.B, DIM_NO_END_ARROW);
 }
 
+// A redraw looks at the keyboard inside symbols too, so that one instance holding many members
+// cannot keep Esc waiting; once Esc is found the symbols being drawn stop.
+bool StopInSymbol() {
+  if (Render.esc_poll_members <= 0) return false;
+  if (Render.esc_in_symbol) return true;
+  if (++Render.members_since_poll < Render.esc_poll_members) return false;
+  Render.members_since_poll = 0;
+  Render.esc_in_symbol = EscPressed();
+  return Render.esc_in_symbol;
+}
+
 void DrawSymbol(const ObjectRecord& instance) {
   const int depth = Render.symbol_depth;
   const std::vector<OwnedObject>* members = ShownSymbolMembers(instance, depth);
@@ -168,6 +179,7 @@ void DrawSymbol(const ObjectRecord& instance) {
   ++Render.symbol_depth;
   for (const OwnedObject& member : *members) {
     if (!member) continue;
+    if (++Render.symbol_members_placed > kMaxSymbolMembersPlaced || StopInSymbol()) break;
     ObjectRecord& copy = render_copies[depth];
     PlaceSymbolMember(instance, *member, copy);
     RenderObject(&copy);
@@ -243,7 +255,10 @@ void DrawGeometry(ObjectRecord& r) {
 
 void RenderObject(ObjectRecord* object) {
   if (!object) return;
-  if (Render.symbol_depth == 0) Render.settings = ReadRenderSettings();
+  if (Render.symbol_depth == 0) {
+    Render.settings = ReadRenderSettings();
+    Render.symbol_members_placed = 0;
+  }
   const RenderSettings& settings = Render.settings;
   View.overflow = false;
   const uint8_t layers = object->LAYER & settings.display_layers;
@@ -339,6 +354,10 @@ bool RedrawAll(int first, int last) {
     // Keyboard polls every RATE objects: a tenth of the drawing, at least 10.
     const int per_poll = std::max(ObjectStore.count / 10, 10);
     StoreRedrawRate(per_poll);
+    // Symbol members count as objects between two polls.
+    ScopedValue poll_members(Render.esc_poll_members, per_poll);
+    Render.members_since_poll = 0;
+    Render.esc_in_symbol = false;
     int since_poll = 0;
     uint64_t last_copy = platform::TicksMs();
     // The count of every 32nd object, written at most as often as the picture is copied (writing
@@ -348,6 +367,10 @@ bool RedrawAll(int first, int last) {
     for (int i = first; i <= last; ++i) {
       Primitives.drawn = false;
       RenderObject(ObjectAt(i));
+      if (Render.esc_in_symbol) {
+        stopped = true;
+        break;
+      }
       if (i % 32 == 0) {
         counted = i;
         const uint64_t now = platform::TicksMs();
@@ -373,6 +396,7 @@ bool RedrawAll(int first, int last) {
       }
     }
     if (counted != 0) ShowCount(counted);
+    Render.esc_in_symbol = false;
   }
   if (to_memory) CopyShadowToScreen();
   if (full && ShowStatusHook) ShowStatusHook();

@@ -34,8 +34,14 @@ struct RenderState {
   uint16_t colour = 1;             // DrawColour of the current object
   int64_t base_x = 0, base_y = 0;  // the current object's base point in pixels
   int symbol_depth = 0;            // symbols being drawn around the current object
-  double redraw_seconds = 0.0;     // duration of the last full redraw, for the status line
-  bool redraw_stopped = false;     // the last redraw was stopped by Esc
+  int symbol_members_placed = 0;   // by the current object, against kMaxSymbolMembersPlaced
+  // While a redraw runs: the symbol members drawn between two looks at the keyboard (0: none
+  // looked at), those drawn since the last look, and whether Esc was found there.
+  int esc_poll_members = 0;
+  int members_since_poll = 0;
+  bool esc_in_symbol = false;
+  double redraw_seconds = 0.0;  // duration of the last full redraw, for the status line
+  bool redraw_stopped = false;  // the last redraw was stopped by Esc
 };
 inline RenderState Render;
 

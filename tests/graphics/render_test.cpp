@@ -543,6 +543,46 @@ TEST_F(RenderTest, EscStopsTheRedrawAndShowsWhatWasDrawn) {
   EXPECT_EQ(Display.kind, SCREEN_VGA);
 }
 
+// Nesting multiplies: six levels of 20 instances each would place 20^5 lines for one instance.
+TEST_F(RenderTest, TheMembersOneInstancePlacesAreBounded) {
+  MarksOff();
+  constexpr int kLevels = 6;
+  for (int k = 1; k < kLevels; ++k) {
+    std::vector<ObjectRecord> members;
+    for (int i = 0; i < 20; ++i) {
+      members.push_back(Record(OBJ_SYMBOL, i, 0, 1, 1));
+      members.back().PTS = static_cast<uint8_t>(k + 1);
+    }
+    DefineSymbol(k, members);
+  }
+  DefineSymbol(kLevels, {Record(OBJ_LINE, 0, 0, 5, 0)});
+  ObjectRecord* instance = Add(OBJ_SYMBOL, 100, RowY(100), 1, 1);
+  instance->PTS = 1;
+  const size_t lines = Emitted(instance).size();
+  EXPECT_GT(lines, 0u);
+  EXPECT_LE(lines, static_cast<size_t>(kMaxSymbolMembersPlaced));
+  // Drawing it once more places as many again: the bound is per object drawn.
+  EXPECT_EQ(Emitted(instance).size(), lines);
+}
+
+TEST_F(RenderTest, EscStopsARedrawInsideOneSymbol) {
+  MarksOff();
+  std::vector<ObjectRecord> lines;
+  for (int i = 0; i < 5000; ++i) lines.push_back(Record(OBJ_LINE, 0, i % 200, 5, 0));
+  DefineSymbol(1, lines);
+  Add(OBJ_SYMBOL, 10, RowY(300), 1, 1)->PTS = 1;
+  platform::QueueKey(platform::KEY_ESC);
+  recorded.clear();
+  {
+    ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
+    EXPECT_FALSE(RedrawAll(1, 1));
+  }
+  EXPECT_TRUE(Render.redraw_stopped);
+  EXPECT_LT(recorded.size(), 100u);  // the first poll came after 10 members
+  // A later redraw is not stopped by the Esc already taken.
+  EXPECT_TRUE(RedrawAll(1, 1));
+}
+
 // The running count is written at most every 40 ms, but a redraw always ends with the last count
 // it reached on the screen, however fast or slow the clock runs.
 TEST_F(RenderTest, RedrawEndsShowingTheLastCountReached) {

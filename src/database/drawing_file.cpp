@@ -223,10 +223,14 @@ void ReadSymbolRecord(ReadContext& c, int tag, int length, size_t tag_offset, si
   const bool room = SymbolTable.count < kMaxSymbols;
   SymbolEntry* entry = nullptr;
   if (room) {
+    // Names stay unique: the table is searched by name.
+    const std::string read = name.substr(0, kMaxSymbolNameLength);
+    const std::string free = FreeSymbolName(read, c.options->source);
+    if (free != read) c.result->symbols_renamed.push_back({read, free});
     SymbolTable.count++;
     entry = &SymbolTable.entries[SymbolTable.count];
     *entry = SymbolEntry{};
-    entry->name = name.substr(0, kMaxSymbolNameLength);
+    entry->name = free;
     c.result->symbols_read++;
   } else {
     c.result->symbols_skipped++;
@@ -436,6 +440,7 @@ bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
     }
   }
   DropDanglingSymbolReferences(objects_before + 1, c.symbols_before + 1);
+  result->symbol_cycles_cut = CutSymbolCycles();
   result->bytes_used = c.in.pos;
   result->failed = ErrorFlag;
   return !result->failed;

@@ -289,6 +289,8 @@ WaitEnd WaitForChoice(std::vector<FormRow>& rows, int* selected) {
 // [SECTION] RunFormDialog
 
 void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first) {
+  const bool strict = FormDialog.strict_keys;
+  FormDialog.strict_keys = false;
   count = std::min(count, kMaxFormRows);
   if (!table || count <= 0) {
     *selected = 0;
@@ -307,7 +309,8 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   FormDialog.hot_keys.clear();
   for (FormRow& row : rows) {
     row.drawn = 1;
-    FormDialog.hot_keys += row.label.empty() ? '\0' : row.label[0];
+    const size_t hot = strict ? row.label.find_first_not_of(' ') : 0;
+    FormDialog.hot_keys += hot < row.label.size() ? row.label[hot] : '\0';
     row.label = (" " + row.label + " ").substr(0, kLabelLength);
   }
 
@@ -374,6 +377,8 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
         if (k != std::string::npos) {
           choice = static_cast<int>(k) + 1;
           ShowSelection(rows, choice);
+        } else if (strict) {
+          continue;
         }
         break;
       }

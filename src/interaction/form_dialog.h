@@ -41,6 +41,10 @@ struct FormDialogState {
   bool framed = true;       // off for the menu bar's popups: no centring, no saved background
   int16_t shift = 0;        // text columns added to every row while a framed dialog is shown
   std::string hot_keys;     // the first character of every row's label
+  // For the next call only (the engine clears it): a row's hot key is the first character of its
+  // label that is not a blank, and a key that matches no row does nothing instead of ending the
+  // dialog. For lists whose labels start with a blank and whose chosen row acts at once.
+  bool strict_keys = false;
   FormPanel panel;
   // The background saved under the last framed panel (one slot).
   bool saved = false;

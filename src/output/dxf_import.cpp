@@ -915,19 +915,29 @@ struct Placer {
         const double ox = col * item.col_spacing, oy = row * item.row_spacing;
         const double c = std::cos(item.angle), s = std::sin(item.angle);
         const double x = item.x + ox * c - oy * s, y = item.y + ox * s + oy * c;
-        if (symbol > 0) {
+        const auto instance = [&](int number) {
           ObjectRecord r = item.record;
           r.type = OBJ_SYMBOL;
-          r.PTS = static_cast<uint8_t>(symbol);
+          r.PTS = static_cast<uint8_t>(number);
           r.Xr = x;
           r.Yr = y;
           r.DX = item.sx;
           r.DY = item.sy;
           r.A = item.angle;
           out->push_back(std::move(r));
+        };
+        if (symbol > 0) {
+          instance(symbol);
           continue;
         }
-        if (depth > kMaxBlockDepth || it->second.building) {
+        if (it->second.building) {
+          // A block inside itself would be drawn without end: the reference stays as symbol 0,
+          // which shows nothing.
+          ++result->not_represented["INSERT of a block within itself (symbol 0)"];
+          instance(0);
+          continue;
+        }
+        if (depth > kMaxBlockDepth) {
           ++result->not_represented["INSERT nested too deep"];
           continue;
         }

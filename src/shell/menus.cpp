@@ -297,6 +297,9 @@ int RunMenu(int menu) {
   int16_t choice = 1;
   for (;;) {
     ShowPrompt(m.title);
+    // The SYMBOL menu comes back with the last item chosen, DELETE among them: a key that names
+    // no item must not run it again.
+    FormDialog.strict_keys = menu == MENU_SYMBOL;
     RunSubMenu(m.items, &choice, m.main_item);
     if (choice == 0) return 0;
     Menus.next_choice = -1;

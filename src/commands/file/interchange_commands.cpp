@@ -14,6 +14,7 @@
 #include "database/object_store.h"
 #include "database/symbol_table.h"
 #include "database/text_utils.h"
+#include "database/undo_buffer.h"
 #include "graphics/display.h"
 #include "graphics/fill.h"
 #include "graphics/render.h"
@@ -204,6 +205,7 @@ void ImportDxfCommand() {
     Ask(name + ":Not a DRAWING! ", "ACCEPT");
     return;
   }
+  ResetUndoBuffer();  // an edit made before is not undone in the drawing the import changed
   if (FileCommands.render_symbol_preview) {
     for (int k = symbols + 1; k <= SymbolTable.count; ++k) FileCommands.render_symbol_preview(k);
   }

@@ -194,4 +194,32 @@ TEST_F(DxfTest, CountsBeyondTheFileAreBoundedByIt) {
   }
 }
 
+// A block that inserts itself: it becomes a symbol whose inner reference is symbol 0, and the
+// import says so.
+TEST_F(DxfTest, ABlockInsideItselfBecomesASymbolHoldingSymbolZero) {
+  const std::string dxf =
+      "0\nSECTION\n2\nBLOCKS\n"
+      "0\nBLOCK\n2\nSELF\n70\n0\n10\n0\n20\n0\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+      "0\nINSERT\n8\n0\n2\nSELF\n10\n2\n20\n0\n"
+      "0\nENDBLK\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nINSERT\n8\n0\n2\nSELF\n10\n5\n20\n5\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const DxfImportResult result = ImportDxfBytes(
+      std::span(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()), DxfImportOptions{});
+  ASSERT_TRUE(result.read) << result.error;
+  ASSERT_EQ(SymbolTable.count, 1);
+  const std::vector<OwnedObject>& members = SymbolTable.entries[1].members;
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0]->type, OBJ_LINE);
+  EXPECT_EQ(members[1]->type, OBJ_SYMBOL);
+  EXPECT_EQ(members[1]->PTS, 0);
+  EXPECT_EQ(members[1]->Xr, 2.0);
+  ASSERT_EQ(ObjectStore.count, 1);
+  EXPECT_EQ(ObjectAt(1)->PTS, 1);
+  EXPECT_NE(NotRepresentedText(result).find("1 INSERT of a block within itself"), std::string::npos)
+      << NotRepresentedText(result);
+}
+
 }  // namespace

@@ -82,6 +82,7 @@ void ComplexLinesOnly() {
 // [SECTION] LAYER, STYLE, FILL and UNITS
 
 void AlterLayer() {
+  const KeepOrderUnlessRecorded keep_order;
   const int first = SelectUnmarked("ALTER/LAYER");
   if (first < 1) return;
   uint8_t mask = static_cast<uint8_t>(Config.active_layers);
@@ -95,6 +96,7 @@ void AlterLayer() {
 }
 
 void AlterStyle() {
+  const KeepOrderUnlessRecorded keep_order;
   const int first = SelectUnmarked("ALTER/STYLE");
   if (first < 1) return;
   ScopedValue style(Config.style_attribute);
@@ -114,6 +116,7 @@ void AlterStyle() {
 }
 
 void AlterFill() {
+  const KeepOrderUnlessRecorded keep_order;
   const int first = SelectUnmarked("ALTER/FILL");
   if (first < 1) return;
   uint8_t code = static_cast<uint8_t>(Config.fill_pattern);
@@ -174,6 +177,7 @@ void AlterText() {
 // [SECTION] MODIFY
 
 void AlterModify() {
+  const KeepOrderUnlessRecorded keep_order;
   if (SelectUnmarked("ALTER/MODIFY", true) < 1) return;
   ObjectRef r = ObjectAt(ObjectStore.count);
   if (!r) return;
@@ -274,6 +278,7 @@ std::vector<WorldPoint> DoubleOutline(const std::vector<WorldPoint>& v, double w
 }
 
 void AlterDouble() {
+  const KeepOrderUnlessRecorded keep_order;
   if (SelectUnmarked("ALTER/DOUBLE") < 1) return;
   ObjectRef r = ObjectAt(ObjectStore.count);
   if (!r) return;

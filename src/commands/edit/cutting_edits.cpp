@@ -508,6 +508,7 @@ void XorMark(double x, double y) {
 // [SECTION] BREAK
 
 void EditBreak() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   Selection.SingleSelect = true;
   SelectObjects("EDIT/BREAK", &n);
@@ -615,6 +616,7 @@ int PositionOf(const ObjectRecord* record) {
 }  // namespace
 
 void EditTrim() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   Selection.SingleSelect = true;
   SelectObjects("EDIT/TRIM: Select cut line", &n);
@@ -712,6 +714,7 @@ std::vector<BoundaryPiece> CollectBoundaryPieces(int first) {
 }  // namespace
 
 void EditXtend() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t nb = 0;
   SelectObjects("EDIT/XTEND: Select boundary", &nb);
   if (nb < 1) return;
@@ -740,6 +743,7 @@ void EditXtend() {
 // [SECTION] FILLET
 
 void EditFillet() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   SelectObjects("EDIT/FILLET: Select 2 Lines, ", &n);
   if (n >= 1) UnmarkSelection(n);
@@ -811,6 +815,7 @@ void EditFillet() {
 // [SECTION] JOIN
 
 void AlterJoin() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   SelectObjects("ALTER/JOIN", &n);
   if (n < 1) return;
@@ -853,6 +858,7 @@ void AlterJoin() {
 // [SECTION] EXPLODE
 
 void EditExplode() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   SelectObjects("EDIT/EXPLODE", &n);
   if (n < 1) return;

@@ -58,6 +58,30 @@ bool RecordUndo(int n, UndoMode mode) {
   return go_on;
 }
 
+KeepOrderUnlessRecorded::~KeepOrderUnlessRecorded() {
+  const std::vector<uint64_t>& order = UndoBuffer.pending_order;
+  if (order.empty()) return;                      // recorded, or no order noted
+  std::vector<std::pair<uint64_t, size_t>> rank;  // serial and place, sorted by serial
+  for (size_t k = 0; k < order.size(); ++k) rank.emplace_back(order[k], k);
+  std::sort(rank.begin(), rank.end());
+  std::vector<std::pair<size_t, OwnedObject>> entries;
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    OwnedObject object = TakeObjectAt(i);
+    size_t at = order.size();  // objects the order does not know keep their order after it
+    if (object) {
+      const auto it =
+          std::lower_bound(rank.begin(), rank.end(), std::pair{object->serial.value, size_t{0}});
+      if (it != rank.end() && it->first == object->serial.value) at = it->second;
+    }
+    entries.emplace_back(at, std::move(object));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < entries.size(); ++k) {
+    SetObjectAt(static_cast<int>(k) + 1, std::move(entries[k].second));
+  }
+}
+
 int TitledConfirm(const std::string& title, const std::string& accept) {
   FormDialog.DialogTitle = title;
   return Confirm(accept);
@@ -249,6 +273,7 @@ void GetPlainPoint(Real48* x, Real48* y) {
 // [SECTION] Commands
 
 void EditCopy() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/COPY");
   if (n < 1) return;
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
@@ -283,6 +308,7 @@ void EditCopy() {
 }
 
 void EditMove() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/MOVE");
   if (n < 1) return;
   const int first = FirstSelected(n);
@@ -302,6 +328,7 @@ void EditMove() {
 }
 
 void EditErase() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/ERASE");
   if (n < 1) return;
   int answer = 1;
@@ -313,6 +340,7 @@ void EditErase() {
 }
 
 void EditScale() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/SCALE");
   if (n < 1) return;
   FactorsDialog(&TransformEdits.scale_x, &TransformEdits.scale_y, "SCALE:");
@@ -330,6 +358,7 @@ void EditScale() {
 }
 
 void EditRotate() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/ROTATE");
   if (n < 1) return;
   Real48 degrees = TransformEdits.rotation * 180.0 / kPi;
@@ -381,6 +410,7 @@ MirrorAnswer AskMirrorCopy() {
 }  // namespace
 
 void EditMirror() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/MIRROR");
   if (n < 1) return;
   ShowPrompt("MIRROR:Indicate Position of Vertical Line ");
@@ -416,6 +446,7 @@ void EditMirror() {
 }
 
 void EditArray() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/ARRAY");
   if (n < 1) return;
   const int first = FirstSelected(n);
@@ -468,6 +499,7 @@ void EditArray() {
 }
 
 void EditFit() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/FIT");
   if (n < 1) return;
   const int first = FirstSelected(n);
@@ -515,23 +547,25 @@ void StretchTo(double x, double y) {
   for (int i = d.first; i <= ObjectStore.count; ++i) EraseObject(ObjectAt(i));
 }
 
-// The slots a RUBBER step changes, of every object first..count.
+// The slots a RUBBER step changes, of every object first..count, and the flags it sets.
 struct StretchPoints {
   Real48 Xr, Yr, DX, DY;
+  uint8_t PTS = 0;
 };
 
 std::vector<StretchPoints> TakeStretchPoints(int first) {
   std::vector<StretchPoints> points;
   for (int i = first; i <= ObjectStore.count; ++i) {
     const ObjectRecord* r = ObjectAt(i);
-    points.push_back(r ? StretchPoints{r->Xr, r->Yr, r->DX, r->DY} : StretchPoints{});
+    points.push_back(r ? StretchPoints{r->Xr, r->Yr, r->DX, r->DY, r->PTS} : StretchPoints{});
   }
   return points;
 }
 
-void PutStretchPoints(int first, const std::vector<StretchPoints>& points) {
+void PutStretchPoints(int first, const std::vector<StretchPoints>& points, bool with_flags) {
   for (size_t k = 0; k < points.size(); ++k) {
     if (ObjectRecord* r = ObjectAt(first + static_cast<int>(k))) {
+      if (with_flags) r->PTS = points[k].PTS;
       r->Xr = points[k].Xr;
       r->Yr = points[k].Yr;
       r->DX = points[k].DX;
@@ -543,6 +577,7 @@ void PutStretchPoints(int first, const std::vector<StretchPoints>& points) {
 }  // namespace
 
 void EditRubber() {
+  const KeepOrderUnlessRecorded keep_order;
   ShowPrompt("EDIT/RUBBER: Select Items with WINDOW, press ENTER");
   Real48 x1, y1, dx, dy;
   int16_t n = 0;
@@ -560,16 +595,20 @@ void EditRubber() {
   }
   if (n < 1) return;
   const int first = FirstSelected(n);
+  // The stretch changes only the points and the flags; they are kept, so that Esc puts them back
+  // exactly and the undo record can be made of the objects as they were once Enter keeps the
+  // result (the flags then stay in the records).
+  const std::vector<StretchPoints> before = TakeStretchPoints(first);
   const double xa = x1, xb = x1 + dx, ya = y1, yb = y1 + dy;
   SetStretchFlags(first, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 
   ShowPrompt("Indicate FROM Position, press ENTER");
   Real48 fx, fy;
   GetPlainPoint(&fx, &fy);
-  if (Cancelled()) return;
-  // The stretch changes only the points; they are kept, so that Esc puts them back exactly and
-  // the undo record can be made of the objects as they were once Enter keeps the result.
-  std::vector<StretchPoints> before = TakeStretchPoints(first);
+  if (Cancelled()) {
+    PutStretchPoints(first, before, true);  // Esc changes nothing, not even the flags
+    return;
+  }
   ShowPrompt("Press ENTER for TO position, ESC to cancel");
   rubber_drag = RubberDrag{first, fx, fy, 0, 0};
   ScopedValue hook(PointInput.stretch_to, &StretchTo);
@@ -582,11 +621,11 @@ void EditRubber() {
   // The objects show in XOR: take them off the screen, then draw them properly.
   for (int i = first; i <= ObjectStore.count; ++i) EraseObject(ObjectAt(i));
   if (cancelled) {
-    PutStretchPoints(first, before);
+    PutStretchPoints(first, before, true);
   } else {
     const std::vector<StretchPoints> after = TakeStretchPoints(first);
-    PutStretchPoints(first, before);
-    if (RecordUndo(n, UNDO_RESTORE)) PutStretchPoints(first, after);
+    PutStretchPoints(first, before, true);
+    if (RecordUndo(n, UNDO_RESTORE)) PutStretchPoints(first, after, true);
   }
   RedrawFrom(first);
 }

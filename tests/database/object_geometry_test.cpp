@@ -682,8 +682,9 @@ TEST(ObjectEndPointsTest, EndsOfATransformedObjectAreTheTransformedEnds) {
       t.apply(changed);
       WorldPoint new_start, new_end;
       ASSERT_TRUE(ObjectEndPoints(changed, new_start, new_end));
-      // A mirrored arc runs from the image of its old end to the image of its old start.
-      if (r.type == OBJ_ARC && t.bit == MIRROR) std::swap(start, end);
+      // A mirrored arc (one reflection) runs from the image of its old end to the image of its
+      // old start.
+      if (r.type == OBJ_ARC && (t.bit & (MIRROR | FLIP_X | FLIP_Y))) std::swap(start, end);
       const Pt s = t.map({start.X, start.Y}), e = t.map({end.X, end.Y});
       EXPECT_NEAR(new_start.X, s.x, 1e-9);
       EXPECT_NEAR(new_start.Y, s.y, 1e-9);

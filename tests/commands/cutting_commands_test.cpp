@@ -146,8 +146,8 @@ TEST_F(CuttingCommandTest, ATrimWithoutRoomForItsCopyStopsAndTheTrimsBeforeItAre
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(Slots(i), before[i - 1]) << i;
 }
 
-// A BREAK whose undo copy does not fit asks before it breaks: CANCEL breaks nothing, GO ON breaks the line,
-// and UNDO! then says it was not kept and leaves the line broken.
+// A BREAK whose undo copy does not fit asks before it breaks: CANCEL breaks nothing, GO ON breaks
+// the line, and UNDO! then says it was not kept and leaves the line broken.
 TEST_F(CuttingCommandTest, ABreakThatCannotBeRecordedAsksFirst) {
   struct Case {
     uint16_t answer;

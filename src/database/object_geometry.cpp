@@ -17,6 +17,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// The kind (high four bits of WIDTH) of a radius dimension: an arrow at its end only.
+constexpr int kDimensionRadiusKind = 1;
+
 // (u, v) := (u, v) turned anticlockwise by the angle whose cosine and sine are c and s.
 void RotatePair(Real48& u, Real48& v, double c, double s) {
   const double nu = u * c - v * s, nv = v * c + u * s;
@@ -36,6 +39,37 @@ void DirectionalScale(Real48& along_size, Real48& across_size, double angle, dou
   across_size = across_size * signed_by(std::hypot(s * sx, c * sy), ca * sy + sa * sx);
 }
 
+// A reflected text stays readable: it fills the mirror image of its text box, reading along
+// (A, -B), which keeps the X direction of its reading. (ux, uy) is the mirrored reading direction
+// and (nx, ny) the mirrored upward direction; (Xr, Yr) is already the mirrored start. The start
+// moves to the corner of the mirrored box from which the text reads along (A, -B) upright.
+void ReadableMirroredText(ObjectRecord& r, double ux, double uy, double nx, double ny) {
+  const double a = r.A, b = -r.B;  // the new reading direction; its upward side is (-b, a)
+  const double along = static_cast<double>(r.text.size()) * r.DX, height = r.DY;
+  double x = r.Xr, y = r.Yr;
+  if (a * ux + b * uy < 0) {  // it reads from the mirrored end
+    x += along * ux;
+    y += along * uy;
+  }
+  if (-b * nx + a * ny < 0) {  // its top is the mirrored baseline
+    x += height * nx;
+    y += height * ny;
+  }
+  r.Xr = x;
+  r.Yr = y;
+  r.B = b;
+}
+
+// A reflected dimension reads from its other end, as a mirrored text does, unless it is a radius
+// (its one arrow belongs at its end). DX, DY: the line as reflected.
+void ReadableDimension(ObjectRecord& r) {
+  if ((r.WIDTH >> 4) == kDimensionRadiusKind) return;
+  r.Xr = r.Xr + r.DX;
+  r.Yr = r.Yr + r.DY;
+  r.DX = -r.DX;
+  r.DY = -r.DY;
+}
+
 }  // namespace
 
 void MoveObject(ObjectRecord& r, double dx, double dy) {
@@ -44,6 +78,16 @@ void MoveObject(ObjectRecord& r, double dx, double dy) {
 }
 
 void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0) {
+  // A negative factor is a reflection followed by the positive scaling: the reflections keep
+  // texts readable, turn sizes and angles the way the mirror image needs and keep radii positive.
+  if (sx < 0) {
+    MirrorObject(r, x0);
+    sx = -sx;
+  }
+  if (sy < 0) {
+    FlipObjectY(r, y0);
+    sy = -sy;
+  }
   r.Xr = (r.Xr - x0) * sx + x0;
   r.Yr = (r.Yr - y0) * sy + y0;
   switch (r.type) {
@@ -143,9 +187,12 @@ void MirrorObject(ObjectRecord& r, double c) {
   r.Xr = c - (r.Xr - c);
   switch (r.type) {
     case OBJ_LINE:
-    case OBJ_DIM:
     case OBJ_LEADER:
       r.DX = -r.DX;
+      break;
+    case OBJ_DIM:
+      r.DX = -r.DX;
+      ReadableDimension(r);
       break;
     case OBJ_ARROW:
       // The head from the tip runs DX along A: -DX along -A points along pi - A.
@@ -155,15 +202,9 @@ void MirrorObject(ObjectRecord& r, double c) {
     case OBJ_CIRCLE:
       r.B = -r.B;  // the turn of its axes runs the other way
       break;
-    case OBJ_STRING: {
-      // The text stays readable and fills the mirror image of its box: it starts at the mirror
-      // of its old end and runs in the mirrored direction turned half round.
-      const double along = static_cast<double>(r.text.size()) * r.DX;
-      r.Xr = r.Xr - along * r.A;
-      r.Yr = r.Yr + along * r.B;
-      r.B = -r.B;
+    case OBJ_STRING:
+      ReadableMirroredText(r, -r.A, r.B, r.B, r.A);
       break;
-    }
     case OBJ_BEZIER:
       r.DX = -r.DX;
       r.A = -r.A;
@@ -184,12 +225,68 @@ void MirrorObject(ObjectRecord& r, double c) {
     case OBJ_POLY:
       r.A = kPi - r.A;
       break;
+    case OBJ_SYMBOL:
+      // The members are mirrored too: a negative X scale, the turn the other way.
+      r.DX = -r.DX;
+      r.A = -r.A;
+      break;
     case OBJ_COMPLX:
     case OBJ_SPLINE:
       for (PointStep& p : r.points) p.dX = -p.dX;
       break;
     default:
-      break;  // SYMBOL, MARK, ICON, COORD: the reference point only
+      break;  // MARK, ICON, COORD: the reference point only
+  }
+}
+
+void FlipObjectY(ObjectRecord& r, double c) {
+  r.Yr = c - (r.Yr - c);
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_LEADER:
+    case OBJ_DIM:  // still reads the same way along X
+      r.DY = -r.DY;
+      break;
+    case OBJ_ARROW:
+      r.A = -r.A;
+      r.DY = -r.DY;  // the half width: the head is the same either way
+      break;
+    case OBJ_CIRCLE:
+      r.B = -r.B;
+      break;
+    case OBJ_STRING:
+      ReadableMirroredText(r, r.A, -r.B, -r.B, -r.A);
+      break;
+    case OBJ_BEZIER:
+      r.DY = -r.DY;
+      r.B = -r.B;
+      break;
+    case OBJ_BOX:
+      // The width turns to -A; the height keeps its side of the mirrored width.
+      r.A = -r.A;
+      r.B = -r.B;
+      r.DY = -r.DY;
+      break;
+    case OBJ_ARC:
+    case OBJ_ANGLE: {
+      const double start = r.A;
+      r.A = -r.B;
+      r.B = -start;
+      break;
+    }
+    case OBJ_POLY:
+      r.A = -r.A;
+      break;
+    case OBJ_SYMBOL:
+      r.DY = -r.DY;
+      r.A = -r.A;
+      break;
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      for (PointStep& p : r.points) p.dY = -p.dY;
+      break;
+    default:
+      break;  // MARK, ICON, COORD: the reference point only
   }
 }
 

@@ -106,7 +106,9 @@ void MoveObject(ObjectRecord& r, double dx, double dy);
 // SYMBOL and a DIM's text take the factor of their direction: a size along the direction A the
 // length (cos A sx, sin A sy) has, one across it that of (sin A sx, cos A sy); so along X or Y
 // they take sx or sy, and a uniform factor scales them by itself at any angle. A DIM's text runs
-// along its line: its width B takes the factor along, its height A the factor across.
+// along its line: its width B takes the factor along, its height A the factor across. A negative
+// factor first reflects the object (MirrorObject for sx, FlipObjectY for sy) and then scales by
+// its magnitude, so that sizes and radii stay positive and texts stay readable.
 void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0);
 // Anticlockwise rotation by `angle` radians about (cx, cy). Angles are not brought back into
 // 0..2pi.
@@ -116,8 +118,14 @@ void RotateObject(ObjectRecord& r, double cx, double cy, double angle);
 // along pi - A (DX and A change sign), a CIRCLE's turn B changes sign, a BOX turns to pi - A with
 // its height on the mirrored side (DY changes sign). A STRING stays readable: it fills the
 // mirror image of its text box, starting at the mirror of its old end in the direction -angle.
-// A SYMBOL only moves (its members are not mirrored).
+// A DIM reads from its other end likewise (its points change places), except a radius dimension.
+// A SYMBOL takes a negative X scale and turns by -A, so that its members are mirrored too.
 void MirrorObject(ObjectRecord& r, double c);
+// Reflection in the horizontal line Y = c, by the same rules turned a quarter: angles change sign
+// (an ARC's start becomes -its old end), DY changes sign where it is an offset or a size across
+// the direction, a STRING stays readable in the mirror image of its text box (reading along
+// (A, -B)), a SYMBOL takes a negative Y scale. A DIM keeps its ends: it still reads along X.
+void FlipObjectY(ObjectRecord& r, double c);
 
 // The magnitude no stored slot may reach: the system's overflow substitute 1e30 lies there.
 constexpr double kDrawingRange = 1.0e30;

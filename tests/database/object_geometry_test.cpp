@@ -187,7 +187,18 @@ std::vector<Pt> DefiningPoints(const ObjectRecord& r) {
   return ::testing::AssertionSuccess();
 }
 
-enum TransformBit { MOVE = 1, SCALE = 2, STRETCH = 4, ROTATE = 8, MIRROR = 16, ALL = 31 };
+enum TransformBit {
+  MOVE = 1,
+  SCALE = 2,
+  STRETCH = 4,
+  ROTATE = 8,
+  MIRROR = 16,
+  SCALE_NEGATIVE = 32,  // a negative uniform factor
+  FLIP_X = 64,          // scale (-1, 1): a mirror
+  FLIP_Y = 128,         // scale (1, -1): a mirror in a level line
+  REFLECTIONS = MIRROR | SCALE_NEGATIVE | FLIP_X | FLIP_Y,
+  ALL = 255
+};
 
 struct Transform {
   const char* name;
@@ -219,6 +230,19 @@ const Transform kTransforms[] = {
      [](Pt p) {
        return Pt{8 - p.x, p.y};
      }},
+    {"scale -2 about (1, -1)", SCALE_NEGATIVE,
+     [](ObjectRecord& r) { ScaleObject(r, -2, -2, 1, -1); },
+     [](Pt p) {
+       return Pt{(p.x - 1) * -2 + 1, (p.y + 1) * -2 - 1};
+     }},
+    {"scale (-1, 1) about (4, 0)", FLIP_X, [](ObjectRecord& r) { ScaleObject(r, -1, 1, 4, 0); },
+     [](Pt p) {
+       return Pt{8 - p.x, p.y};
+     }},
+    {"scale (1, -1) about (0, 1.5)", FLIP_Y, [](ObjectRecord& r) { ScaleObject(r, 1, -1, 0, 1.5); },
+     [](Pt p) {
+       return Pt{p.x, 3 - p.y};
+     }},
 };
 
 TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
@@ -246,7 +270,7 @@ TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
       {"CIRCLE with aspect 2", Record(OBJ_CIRCLE, 1, 1, 3, 0, 2, 0), ALL},
       {"CIRCLE turned", Record(OBJ_CIRCLE, 1, 1, 3, 0, 1.5, 0.4), ALL & ~STRETCH},
       // A mirrored text stays readable: its box is mirrored, not its first character.
-      {"STRING level", level_text, ALL & ~MIRROR},
+      {"STRING level", level_text, ALL & ~REFLECTIONS},
       {"STRING slanted", text, MOVE | SCALE | ROTATE},
       {"BOX level", Record(OBJ_BOX, 1, 2, 6, 3, 0), ALL},
       {"BOX turned", Record(OBJ_BOX, 1, 2, 6, 3, 0.3), ALL & ~STRETCH},
@@ -255,7 +279,7 @@ TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
       {"ARC with aspect 0.5", Record(OBJ_ARC, 3, 4, 5, 0.5, 0.2, 2.0), ALL & ~ROTATE},
       {"POLY", Record(OBJ_POLY, 3, 4, 5, 1, 0.3, 6), ALL},
       {"POLY with aspect 2", Record(OBJ_POLY, 3, 4, 5, 2, 0.3, 5), ALL & ~ROTATE},
-      {"SYMBOL scaled and turned", turned_symbol, MOVE | SCALE | ROTATE},
+      {"SYMBOL scaled and turned", turned_symbol, MOVE | SCALE | ROTATE | REFLECTIONS},
       {"SYMBOL stretched", stretched_symbol, MOVE | SCALE | STRETCH},
       {"DIM", Record(OBJ_DIM, 1, 2, 30, 10, 2, 1.5), ALL},
       {"COMPLX", Polyline(OBJ_COMPLX, {{0, 0}, {10, 0}, {10, 5}, {-2, 7}}), ALL},
@@ -294,19 +318,56 @@ std::vector<Pt> TextBox(const ObjectRecord& r) {
           {r.Xr + ax + ux, r.Yr + ay + uy}};
 }
 
-TEST(ObjectTransformTest, AMirroredTextFillsTheMirrorImageOfItsBoxAndStaysReadable) {
-  for (const double degrees : {0.0, 30.0, 90.0, 200.0}) {
-    SCOPED_TRACE(degrees);
-    const double angle = degrees * kPi / 180;
-    ObjectRecord r = Record(OBJ_STRING, 2, 3, 1.5, 2, std::cos(angle), std::sin(angle));
-    r.text = "ABCD";
-    std::vector<Pt> expected = TextBox(r);
-    for (Pt& q : expected) q.x = 8 - q.x;
-    MirrorObject(r, 4);
-    EXPECT_TRUE(SamePoints(expected, TextBox(r)));
-    EXPECT_GT(r.DX, 0.0);  // drawn: a text of negative advance is not
-    EXPECT_GT(r.DY, 0.0);
-    EXPECT_NEAR(std::atan2(r.B, r.A), -std::atan2(std::sin(angle), std::cos(angle)), 1e-9);
+// A mirrored or negatively scaled text fills the image of its box and stays readable: drawn (a
+// text of negative advance or height is not), reading along -angle after one reflection and along
+// its angle after two.
+TEST(ObjectTransformTest, AReflectedTextFillsTheImageOfItsBoxAndStaysReadable) {
+  for (const Transform& t : kTransforms) {
+    if (!(t.bit & REFLECTIONS)) continue;
+    const bool turned_over = t.bit != SCALE_NEGATIVE;
+    for (const double degrees : {0.0, 30.0, 90.0, 200.0}) {
+      SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(degrees));
+      const double angle = degrees * kPi / 180;
+      ObjectRecord r = Record(OBJ_STRING, 2, 3, 1.5, 2, std::cos(angle), std::sin(angle));
+      r.text = "ABCD";
+      std::vector<Pt> expected = TextBox(r);
+      for (Pt& q : expected) q = t.map(q);
+      const double size = t.bit == SCALE_NEGATIVE ? 2 : 1;
+      t.apply(r);
+      EXPECT_TRUE(SamePoints(expected, TextBox(r)));
+      EXPECT_NEAR(r.DX, 1.5 * size, 1e-9);
+      EXPECT_NEAR(r.DY, 2 * size, 1e-9);
+      EXPECT_NEAR(r.A, std::cos(angle), 1e-9);
+      EXPECT_NEAR(r.B, (turned_over ? -1 : 1) * std::sin(angle), 1e-9);
+    }
+  }
+}
+
+// A reflected dimension reads as before along X, with its text sizes positive: its ends change
+// places where the reflection turns it round, except a radius dimension's (its arrow is at its
+// end, on the circle).
+TEST(ObjectTransformTest, AReflectedDimensionStaysReadable) {
+  for (const Transform& t : kTransforms) {
+    if (!(t.bit & REFLECTIONS)) continue;
+    for (const int kind : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(t.name) + " kind " + std::to_string(kind));
+      ObjectRecord r = Record(OBJ_DIM, 1, 2, 10, 3, 2, 1.5);
+      r.WIDTH = static_cast<uint8_t>(kind * 16 + 3);
+      const Pt start = t.map({1, 2}), end = t.map({11, 5});
+      t.apply(r);
+      EXPECT_EQ(r.WIDTH, kind * 16 + 3);
+      EXPECT_GT(r.A, 0.0);
+      EXPECT_GT(r.B, 0.0);
+      const bool swapped = kind != 1 && end.x < start.x;
+      const Pt first = swapped ? end : start, second = swapped ? start : end;
+      EXPECT_NEAR(r.Xr, first.x, 1e-9);
+      EXPECT_NEAR(r.Yr, first.y, 1e-9);
+      EXPECT_NEAR(r.Xr + r.DX, second.x, 1e-9);
+      EXPECT_NEAR(r.Yr + r.DY, second.y, 1e-9);
+      if (kind != 1) {
+        EXPECT_GT(r.DX, 0.0);
+      }
+    }
   }
 }
 
@@ -365,8 +426,9 @@ TEST(ObjectTransformTest, RulesForSizesAndAngles) {
       {"SYMBOL turned 45 scaled (2, 4)", Record(OBJ_SYMBOL, 0, 0, 1, 1, kPi / 4),
        [](ObjectRecord& r) { ScaleObject(r, 2, 4, 0, 0); }, 0, 0, std::sqrt(10), std::sqrt(10),
        kPi / 4, 0},
-      {"SYMBOL mirrored: scale and rotation stay", Record(OBJ_SYMBOL, 1, 0, 2, 3, 0.5),
-       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 2, 3, 0.5, 0},
+      {"SYMBOL mirrored: a negative X scale, turned the other way",
+       Record(OBJ_SYMBOL, 1, 0, 2, 3, 0.5), [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, -2,
+       3, -0.5, 0},
       // The text runs along the line: its height (across) takes X, its width (along) Y.
       {"vertical DIM scaled (2, 3)", Record(OBJ_DIM, 0, 0, 0, 10, 2, 1),
        [](ObjectRecord& r) { ScaleObject(r, 2, 3, 0, 0); }, 0, 0, 0, 30, 4, 3},
@@ -620,8 +682,9 @@ TEST(ObjectEndPointsTest, EndsOfATransformedObjectAreTheTransformedEnds) {
       t.apply(changed);
       WorldPoint new_start, new_end;
       ASSERT_TRUE(ObjectEndPoints(changed, new_start, new_end));
-      // A mirrored arc runs from the image of its old end to the image of its old start.
-      if (r.type == OBJ_ARC && t.bit == MIRROR) std::swap(start, end);
+      // A mirrored arc (one reflection) runs from the image of its old end to the image of its
+      // old start.
+      if (r.type == OBJ_ARC && (t.bit & (MIRROR | FLIP_X | FLIP_Y))) std::swap(start, end);
       const Pt s = t.map({start.X, start.Y}), e = t.map({end.X, end.Y});
       EXPECT_NEAR(new_start.X, s.x, 1e-9);
       EXPECT_NEAR(new_start.Y, s.y, 1e-9);

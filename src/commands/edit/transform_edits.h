@@ -27,6 +27,16 @@ void ResetTransformEdits();
 
 // [SECTION] Shared operations
 
+// A cancelled command changes nothing: at its end the store goes back to the order the menu loop
+// noted before it, unless the command started an undo record (undo then puts that order back).
+// The selection's move of the chosen objects to the end of the store is taken back so.
+struct KeepOrderUnlessRecorded {
+  KeepOrderUnlessRecorded() = default;
+  KeepOrderUnlessRecorded(const KeepOrderUnlessRecorded&) = delete;
+  KeepOrderUnlessRecorded& operator=(const KeepOrderUnlessRecorded&) = delete;
+  ~KeepOrderUnlessRecorded();
+};
+
 // Draws objects i..count in the erasing mode, which takes them off the screen.
 void EraseFrom(int i);
 // Draws objects i..count normally.

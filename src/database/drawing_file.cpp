@@ -350,6 +350,8 @@ void ReadRecord(ReadContext& c, int16_t tag, int16_t length, size_t tag_offset) 
       for (int16_t& f : w) {
         if (!in.Word(&f)) return;
       }
+      // The toggles and modes are the user's: an imported drawing's do not replace them.
+      if (!load) break;
       for (int i = 0; i < 10; ++i) s.toggles[i] = w[i] != 0;
       s.snap = w[10] != 0;
       s.grid_shown = w[11] != 0;

@@ -68,7 +68,7 @@ struct DrawingSettings {
 // [SECTION] Reading
 
 struct DrawingReadOptions {
-  // IMPORT: records 2 (but its version), 4, 5 and 8 are passed over, and `offset` is added to
+  // IMPORT: records 2 (but its version), 4, 5, 8 and 10 are passed over, and `offset` is added to
   // Xr and Yr of every object placed in the store (not to symbol members, which stay relative
   // to their symbol). LOAD: every record is taken.
   bool import = false;

@@ -488,7 +488,7 @@ TEST_F(DrawingFileTest, OlderFilesReadWithoutRecordErrors) {
   }
 }
 
-TEST_F(DrawingFileTest, LoadTakesTheSettingsImportOnlyTheFlags) {
+TEST_F(DrawingFileTest, LoadTakesTheSettingsImportKeepsThem) {
   const DrawingSettings file_settings = SampleSettings();
   const std::vector<uint8_t> bytes = EncodeDrawing(file_settings, DrawingWriteOptions{});
   DrawingSettings loaded;
@@ -496,20 +496,15 @@ TEST_F(DrawingFileTest, LoadTakesTheSettingsImportOnlyTheFlags) {
   ASSERT_TRUE(ReadDrawing(bytes, &loaded, DrawingReadOptions{}, &result));
   EXPECT_EQ(loaded, file_settings);
 
+  // IMPORT takes the file's version only: the toggles and modes of record 10 stay the user's.
   DrawingSettings live;
   DrawingReadOptions import;
   import.import = true;
   ASSERT_TRUE(ReadDrawing(bytes, &live, import, &result));
-  DrawingSettings expected;  // record 10's flags and the version only
-  expected.toggles = file_settings.toggles;
-  expected.snap = file_settings.snap;
-  expected.grid_shown = file_settings.grid_shown;
-  expected.ortho = file_settings.ortho;
-  expected.reserved = file_settings.reserved;
-  expected.plot_landscape = file_settings.plot_landscape;
-  expected.plot_fit = file_settings.plot_fit;
-  expected.pick_window = file_settings.pick_window;
+  DrawingSettings expected;
+  expected.version = file_settings.version;
   EXPECT_EQ(live, expected);
+  EXPECT_NE(file_settings.toggles, expected.toggles);
 }
 
 TEST_F(DrawingFileTest, ScaleZeroBecomesOneAndBscaleEqualToArrowSizeIsKept) {

@@ -211,6 +211,14 @@ void ImportDxfCommand() {
   }
   RedrawAll(first, ObjectStore.count);
   if (result.memory_out) ShowMemoryOut();
+  std::string cut;
+  if (result.truncated) cut += " File Ends Early!";
+  if (result.bytes_unread > 0)
+    cut += " " + std::to_string(result.bytes_unread) + " Bytes Not Read!";
+  if (!cut.empty()) {
+    SetErrorFlag();
+    Ask(cut + " ", "ACCEPT");
+  }
   if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
     Ask(" " + lost + " ", "ACCEPT");
   }

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kLabelLength = 20;
 constexpr int kShadowSize = 4;       // pixels of halftone shadow right of and below a panel
 constexpr int kBlinkPeriodMs = 600;  // the field cursor shows one third of the time
 constexpr int kBlinkShownMs = 200;
@@ -294,6 +293,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
     *selected = 0;
     *first = 0;
     FormDialog.DialogTitle.clear();
+    FormDialog.label_length = kFormLabelLength;
     return;
   }
   // No coordinate readout and no arrow-key acceleration while a dialog is up.
@@ -308,7 +308,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   for (FormRow& row : rows) {
     row.drawn = 1;
     FormDialog.hot_keys += row.label.empty() ? '\0' : row.label[0];
-    row.label = (" " + row.label + " ").substr(0, kLabelLength);
+    row.label = (" " + row.label + " ").substr(0, static_cast<size_t>(FormDialog.label_length));
   }
 
   const bool framed = FormDialog.framed;
@@ -383,6 +383,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   ShowPointer(false);
   *first = 0;
   FormDialog.DialogTitle.clear();
+  FormDialog.label_length = kFormLabelLength;
   EnableAcceleration(acceleration);
   SetPointer(pointer.x, pointer.y);
   *selected = static_cast<int16_t>(std::min(choice, 32767));

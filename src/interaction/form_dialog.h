@@ -36,11 +36,16 @@ struct FormPanel {
   int extra = 0;  // extra bottom margin in pixels
 };
 
+constexpr int kFormLabelLength = 20;
+
 struct FormDialogState {
   std::string DialogTitle;  // shown centred on the next framed panel; emptied on exit
-  bool framed = true;       // off for the menu bar's popups: no centring, no saved background
-  int16_t shift = 0;        // text columns added to every row while a framed dialog is shown
-  std::string hot_keys;     // the first character of every row's label
+  // A row's label with its blanks is cut to this many characters. A dialog whose values need
+  // more room widens it for its next call; the engine puts it back to 20 on exit.
+  int label_length = kFormLabelLength;
+  bool framed = true;    // off for the menu bar's popups: no centring, no saved background
+  int16_t shift = 0;     // text columns added to every row while a framed dialog is shown
+  std::string hot_keys;  // the first character of every row's label
   FormPanel panel;
   // The background saved under the last framed panel (one slot).
   bool saved = false;

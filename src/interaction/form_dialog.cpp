@@ -456,7 +456,7 @@ uint16_t WaitKeyBlinking(const Field& f, int column, char under) {
 
 }  // namespace
 
-void EditLine(std::string* text, int width) {
+void EditLine(std::string* text, int width, int max_length) {
   std::string& s = *text;
   const std::string original = s;
   const bool at_field =
@@ -486,7 +486,7 @@ void EditLine(std::string* text, int width) {
         s.clear();
         point = 1;
       }
-      if (static_cast<int>(s.size()) < kMaxEditLength) {
+      if (static_cast<int>(s.size()) < max_length) {
         s.insert(static_cast<size_t>(point - 1), 1, static_cast<char>(key));
         ++point;
       }

@@ -78,8 +78,9 @@ void PlaceFieldCursor(int column, uint8_t line);
 // The longest text the line editor holds.
 constexpr int kMaxEditLength = 120;
 // Edits text in place at the current text position; width > 0 is replace mode (the first typed
-// character replaces the whole text). LastKey is 13 or 27 afterwards.
-void EditLine(std::string* text, int width);
+// character replaces the whole text). Typing stops at max_length characters. LastKey is 13 or 27
+// afterwards.
+void EditLine(std::string* text, int width, int max_length = kMaxEditLength);
 // What a value edit did: the value kept (Esc, empty text, the text left as shown), a new value
 // stored, or the text refused (it did not evaluate, or is no integer in range); a refused text
 // also keeps the value.

@@ -25,10 +25,11 @@ struct PixelXY {
 
 struct InputState {
   bool mouse_present = true;
-  PixelXY CursorPosition;  // drawing-area pixels, 0..area_width and 0..area_height
-  PixelXY saved_pointer;   // SavePointer / RestorePointer
-  PixelXY KeySpeed{1, 1};  // pixels moved by the next arrow make code
-  PixelXY KeyStep{1, 1};   // what KeySpeed returns to when the arrow key is released
+  PixelXY CursorPosition;      // drawing-area pixels, 0..area_width and 0..area_height
+  uint32_t pointer_moves = 0;  // counts every change of CursorPosition: "has it moved since?"
+  PixelXY saved_pointer;       // SavePointer / RestorePointer
+  PixelXY KeySpeed{1, 1};      // pixels moved by the next arrow make code
+  PixelXY KeyStep{1, 1};       // what KeySpeed returns to when the arrow key is released
   bool acceleration_enabled = true;
   // The last ReadKey read the window's close button (and returned Esc for it).
   bool window_closed = false;

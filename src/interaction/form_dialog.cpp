@@ -164,9 +164,8 @@ void ShowSelection(std::vector<FormRow>& rows, int selected) {
   }
 }
 
-// A row under the pointer becomes the selection at once.
-int TrackPointer(std::vector<FormRow>& rows, int selected) {
-  const PixelXY p = ReadPointer();
+// A row under the pointer (at p) becomes the selection at once.
+int SelectRowAt(std::vector<FormRow>& rows, int selected, PixelXY p) {
   const int x = Display.area.xmin + p.x, y = Display.area.ymin + p.y;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (PointerOverRow(rows[i], x, y)) {
@@ -176,6 +175,10 @@ int TrackPointer(std::vector<FormRow>& rows, int selected) {
   }
   ShowSelection(rows, selected);
   return selected;
+}
+
+int TrackPointer(std::vector<FormRow>& rows, int selected) {
+  return SelectRowAt(rows, selected, ReadPointer());
 }
 
 // The panel around the rows (labels already padded), centred when framed; sets the shift.
@@ -278,7 +281,11 @@ WaitEnd WaitForChoice(std::vector<FormRow>& rows, int* selected) {
     if (KeyOrMacroWaiting()) return WaitEnd::KEY;
     *selected = TrackPointer(rows, *selected);
     if (OtherButtons()) return WaitEnd::OTHER_BUTTON;
-    if (LeftButton()) return WaitEnd::LEFT_BUTTON;
+    if (LeftButton()) {
+      // The row where the click went down, though the pointer was last read elsewhere.
+      *selected = SelectRowAt(rows, *selected, Input.CursorPosition);
+      return WaitEnd::LEFT_BUTTON;
+    }
     if (NoInputSource()) return WaitEnd::KEY;
   }
 }

@@ -135,6 +135,10 @@ int HeldButtons(int take) {
 
 bool LeftButton() {
   if (!(HeldButtons(platform::BUTTON_LEFT) & platform::BUTTON_LEFT)) return false;
+  // A click acts where the pointer was when the button went down: a move that came in with the
+  // click (after the caller last read the pointer) must not leave it at the old place.
+  int x = 0, y = 0;
+  if (Input.mouse_present && platform::TakenPressPosition(&x, &y)) MoveCursorPosition(x, y);
   LastKey = platform::KEY_ENTER;
   return true;
 }

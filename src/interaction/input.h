@@ -78,7 +78,7 @@ PixelXY ReadPointer();
 // Moves the pointer (and CursorPosition) to (x, y), clamped to the area.
 void SetPointer(int x, int y);
 // True while the left button is held, and once for a click over before this look; sets LastKey
-// to Enter.
+// to Enter. A click taken here puts CursorPosition where the pointer was when it went down.
 bool LeftButton();
 // True while the right or middle button is held, and once for a click of one; sets LastKey to Esc,
 // or to F4 when the left and middle buttons are held together (pick mode is not toggled). A click

@@ -258,6 +258,7 @@ void TrackPoint(Real48* px, Real48* py) {
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
@@ -336,6 +337,7 @@ void TrackCorner(Real48* px, Real48* py) {
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
@@ -552,6 +554,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       // Relative and bearing coordinates are taken from the current point.
       AcceptTypedCoordinate(&x, &y);

@@ -119,7 +119,7 @@ void DrawDimension(const ObjectRecord& r) {
   NumberFormatState format = CurrentNumberFormat();
   format.unit = r.STYLE;
   format.fix = r.WIDTH & 0x0F;
-  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY), format);
+  const std::string text = FormatDimension(std::sqrt(r.DX * r.DX + r.DY * r.DY), format);
   const double angle = VectorAngle(r.DX, r.DY);
   const int kind = r.WIDTH >> 4;
   // The arrow size is the dimension's own text height, so the record draws alike everywhere.

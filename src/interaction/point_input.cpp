@@ -68,6 +68,25 @@ void PointerToWorld(PixelXY p, const PointInputSettings& s, Real48* x, Real48* y
   *cross = ToScreen(*x, *y);
 }
 
+// A typed coordinate was accepted and the pointer put on its pixel: remember both.
+void KeepTypedPoint(double x, double y) {
+  PointInput.typed_point_kept = true;
+  PointInput.typed_point = WorldPoint{x, y};
+  PointInput.typed_pixel = Input.CursorPosition;
+  PointInput.typed_moves = Input.pointer_moves;
+}
+
+// While the pointer has not moved from the pixel a typed coordinate left it on, the point there
+// is that coordinate (the pixel's own point is off by up to half a pixel).
+void TypedPointUnderPointer(PixelXY p, Real48* x, Real48* y) {
+  const PointInputState& s = PointInput;
+  if (!s.typed_point_kept || s.typed_moves != Input.pointer_moves) return;
+  if (p.x != s.typed_pixel.x || p.y != s.typed_pixel.y) return;
+  if (ToScreen(s.typed_point.X, s.typed_point.Y) != ScreenPoint{p.x, p.y}) return;  // view changed
+  *x = s.typed_point.X;
+  *y = s.typed_point.Y;
+}
+
 // Ortho: the smaller offset from the reference point is dropped; a tie keeps the vertical move.
 // A typed coordinate ends the request: accepted at the point it names (relative forms from
 // (*x, *y)), or cancelled when it does not evaluate.
@@ -235,17 +254,20 @@ void TrackPoint(Real48* px, Real48* py) {
   }
 
   ScreenPoint shown;
-  bool first = true, drew = false;
+  bool first = true, drew = false, typed = false;
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
+      typed = LastKey == KEY_ENTER;
     } else {
       ScreenPoint cross;
       PointerToWorld(p, settings, &x, &y, &cross);
+      TypedPointUnderPointer(p, &x, &y);
       if (crosshair) MoveCursor(cross.x, cross.y);
       if (PointInput.ReferenceActive && Config.ortho_on && mode != RUBBER_BOX &&
           mode != RUBBER_LEADER) {
@@ -287,6 +309,7 @@ void TrackPoint(Real48* px, Real48* py) {
   }
   SetColour(colour);
   SetPointer(shown.x, shown.y);
+  if (typed) KeepTypedPoint(x, y);
   WaitButtonsReleased();
   ResetClipWindow();
   *px = x;
@@ -310,17 +333,20 @@ void TrackCorner(Real48* px, Real48* py) {
   }
 
   ScreenPoint shown;
-  bool first = true, drew = false;
+  bool first = true, drew = false, typed = false;
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
+      typed = LastKey == KEY_ENTER;
     } else {
       x = ToWorldX(p.x);
       y = ToWorldY(p.y);
+      TypedPointUnderPointer(p, &x, &y);
       if (!framed) MoveCursor(p.x, p.y);
     }
     const ScreenPoint at = ToScreen(x, y);
@@ -335,6 +361,7 @@ void TrackCorner(Real48* px, Real48* py) {
 
   if (drew) XorFeedback(mode, anchor, shown, settings);
   SetPointer(shown.x, shown.y);
+  if (typed) KeepTypedPoint(x, y);
   WaitButtonsReleased();
   ResetClipWindow();
   *px = x;
@@ -527,6 +554,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       // Relative and bearing coordinates are taken from the current point.
       AcceptTypedCoordinate(&x, &y);

@@ -269,6 +269,18 @@ TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {
   EXPECT_EQ(Emitted(dim).size(), 9u);
 }
 
+// A dimension in FT.IN shows feet and inches, as the coordinate readout and MEASURE LENGTH do.
+TEST_F(RenderTest, DimensionInFeetAndInches) {
+  MarksOff();
+  const double length = (1000 + 3.0 / 12) / UnitFactor(UNIT_FTIN).value;  // 1000' 3"
+  ObjectRecord* dim = Add(OBJ_DIM, 0, 0, length, 0, 20, 15);
+  dim->STYLE = UNIT_FTIN;
+  dim->WIDTH = 0x03;
+  RenderObject(dim);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "1000' 3\"");
+}
+
 // Each head of an angle dimension sits on the arc and opens along it, toward the inside.
 TEST_F(RenderTest, AngleDimensionHeadsFollowTheArc) {
   MarksOff();

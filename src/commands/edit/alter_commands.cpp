@@ -168,9 +168,11 @@ void AlterText() {
   if (!r || r->type != OBJ_STRING) return;
   EraseObject(r);
   // The text is edited, not typed anew: Esc on a text empties it, Esc on an empty one cancels.
-  std::string text = r->text.substr(0, kMaxEditLength);
-  EnterText(&text);
-  if (LastKey != KEY_ESC && !SetObjectText(r, text)) ShowMemoryOut();
+  // The editor holds what the record can (a read drawing may have texts longer than the 120
+  // characters typing gives), and an unchanged text stays as it is.
+  std::string text = r->text;
+  EnterText(&text, kMaxTextLength);
+  if (LastKey != KEY_ESC && text != r->text && !SetObjectText(r, text)) ShowMemoryOut();
   RenderObject(r);
 }
 

@@ -1,7 +1,9 @@
 // Writes the drawings the editing sessions of tests/e2e/ start from: make_edit_fixtures DIR
 // writes DIR/edit_view.vlx (no objects), DIR/edit_complx.vlx (the complex line (0,0) (10,0)
 // (10,10)), DIR/edit_segment.vlx (the complex line (0,0) (10,0)), DIR/edit_text.vlx (the text
-// "ABC" at (0,0)) and DIR/edit_dim.vlx (a LINE and a RADIUS dimension in FEET with 3 decimals).
+// "ABC" at (0,0)), DIR/edit_dim.vlx (a LINE and a RADIUS dimension in FEET with 3 decimals) and
+// DIR/self_symbol.vlx (symbol 1 "A": a LINE and 20 instances of A itself, as no version of the
+// program should write; 12 instances of A in the drawing).
 // Each is in METER with 3 decimals, seen at 20 pixels a metre from (-10, -10). The drawings are
 // committed in tests/fixtures/; run this only to change them.
 #include <cstdio>
@@ -53,6 +55,35 @@ void AddText() {
   SetObjectText(text, "ABC");
 }
 
+// A damaged library: drawn as it stands, symbol A would never end.
+void AddSelfSymbol() {
+  std::vector<OwnedObject> members;
+  OwnedObject line = CloneOutsideStore(ObjectRecord{});
+  line->type = OBJ_LINE;
+  line->LAYER = 1;
+  line->DX = 1;
+  members.push_back(std::move(line));
+  for (int i = 0; i < 20; ++i) {
+    OwnedObject self = CloneOutsideStore(ObjectRecord{});
+    self->type = OBJ_SYMBOL;
+    self->LAYER = 1;
+    self->PTS = 1;
+    self->Xr = i * 0.5;
+    self->DX = 0.5;
+    self->DY = 0.5;
+    members.push_back(std::move(self));
+  }
+  DefineSymbol(1, "A", std::move(members));
+  for (int i = 0; i < 12; ++i) {
+    ObjectRef instance = NewObject(OBJ_SYMBOL);
+    instance->LAYER = 1;
+    instance->PTS = 1;
+    instance->Xr = i * 2;
+    instance->DX = 1;
+    instance->DY = 1;
+  }
+}
+
 struct Fixture {
   const char* name;
   std::function<void()> build;
@@ -77,6 +108,7 @@ int main(int argc, char** argv) {
       {"edit_dim.vlx", AddDimension},
       {"edit_view.vlx", [] {}},
       {"edit_text.vlx", AddText},
+      {"self_symbol.vlx", AddSelfSymbol},
   };
   for (const Fixture& f : fixtures) {
     ResetMemoryBudget();

@@ -72,6 +72,7 @@ bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* ou
   }
   out->settings = CaptureDrawingSettings();
   DrawingReadOptions options;
+  options.source = std::filesystem::path(path).filename().string();
   options.record_error = [&](int tag, int remaining, size_t offset) {
     std::fprintf(stderr,
                  "quenzel-cli: %s: warning: '%s': the record with tag %d at byte %zu %s %d "
@@ -92,6 +93,16 @@ bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* ou
   if (out->result.objects_dropped > 0) {
     std::fprintf(stderr, "quenzel-cli: %s: warning: '%s': objects not placed: %d\n", command,
                  path.c_str(), out->result.objects_dropped);
+  }
+  if (out->result.symbol_cycles_cut > 0) {
+    std::fprintf(stderr,
+                 "quenzel-cli: %s: warning: '%s': symbols that held themselves: %d references "
+                 "set to symbol 0\n",
+                 command, path.c_str(), out->result.symbol_cycles_cut);
+  }
+  for (const SymbolRenamed& renamed : out->result.symbols_renamed) {
+    std::fprintf(stderr, "quenzel-cli: %s: warning: '%s': symbol name %s taken: renamed %s\n",
+                 command, path.c_str(), renamed.from.c_str(), renamed.to.c_str());
   }
   return true;
 }

@@ -53,8 +53,8 @@ const char kImportHelp[] =
     "  -o, --output FILE  the drawing file to write (required)\n"
     "  -h, --help         show this help and exit\n"
     "\n"
-    "Exit status: 0 ok, 1 a file that cannot be read or written, or a drawing too large for the\n"
-    "object table (what fitted is written), 2 bad usage.\n";
+    "Exit status: 0 ok, 1 a file that cannot be read or written, a file cut short or a drawing\n"
+    "too large for the object table (what was read and fitted is written), 2 bad usage.\n";
 
 // The unit of a drawing made from a DXF of the $INSUNITS code; 0 for none that matches.
 UnitCode UnitOfDxf(int insunits) {
@@ -216,12 +216,23 @@ int ImportCommand(const std::vector<std::string>& args) {
   if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
     std::fprintf(stderr, "quenzel-cli: import: warning: %s\n", lost.c_str());
   }
+  if (result.truncated) {
+    std::fprintf(stderr,
+                 "quenzel-cli: import: '%s' ends early (no end-of-file group): the drawing holds "
+                 "what was read\n",
+                 input.c_str());
+  }
   if (result.memory_out) {
     std::fprintf(stderr,
                  "quenzel-cli: import: ERROR: Memory OUT: the drawing holds the first %d "
                  "objects\n",
                  result.objects);
-    return kExitFailure;
+    if (result.bytes_unread > 0) {
+      std::fprintf(stderr,
+                   "quenzel-cli: import: reading stopped there: the last %zu of %zu bytes of "
+                   "the file were not read\n",
+                   result.bytes_unread, bytes.size());
+    }
   }
-  return kExitOk;
+  return result.memory_out || result.truncated ? kExitFailure : kExitOk;
 }

@@ -1,6 +1,8 @@
 // quenzel-cli plot and print.
 #include "plot_tools.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,9 +10,11 @@
 #include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/error_flag.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "drawing_tools.h"
 #include "graphics/display.h"
+#include "graphics/view.h"
 #include "options.h"
 #include "output/hpgl.h"
 #include "output/plot_port.h"
@@ -63,8 +67,9 @@ const char kPrintHelp[] =
     "                         hercules, att, ega or vga (default vga)\n"
     "  -h, --help             show this help and exit\n"
     "\n"
-    "Exit status: 0 ok, 1 a drawing that cannot be read, a file that cannot be written or too\n"
-    "little memory for the band buffers, 2 bad usage.\n";
+    "Exit status: 0 ok, 1 a drawing that cannot be read, a file that cannot be written, too\n"
+    "little memory for the band buffers or a page that cannot be printed (narrower or shorter\n"
+    "than a dot, or longer than 32767 dots), 2 bad usage.\n";
 
 // What both subcommands share: the input, the output, the mode and the fit.
 struct OutputOptions {
@@ -107,6 +112,27 @@ bool WritePreview(const std::string& path, const PrintedPage& page, std::string*
   return platform::WritePngRgb(path, rgb.data(), width, height, error);
 }
 
+// The view whose plot (PlotHpgl: the screen's scale stretched to the plotter's width, square
+// plotter units, the origin kept) shows the whole drawing: the extents fill the plotter's
+// 10000 x 7200 units but for a margin of four screen pixels. The screen's fit would not do: its
+// pixels need not be square, and its window is not shaped as the plotter's.
+void FitPlotterView() {
+  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  if (!ObjectExtents(1, ObjectStore.count, min_x, min_y, max_x, max_y)) return;
+  const double units_per_pixel = static_cast<double>(kPlotterWidth) / Display.area.xmax;
+  const double margin = 4 * units_per_pixel;
+  const double w = max_x - min_x, h = max_y - min_y;
+  const double by_width = w > 0 ? (kPlotterWidth - 2 * margin) / w : HUGE_VAL;
+  const double by_height = h > 0 ? (kPlotterHeight - 2 * margin) / h : HUGE_VAL;
+  const double fitted = std::min(by_width, by_height);
+  // A single point keeps the scale.
+  const double plot_scale = std::isfinite(fitted) ? fitted : View.ScaleX * units_per_pixel;
+  View.ScaleX = plot_scale / units_per_pixel;
+  View.ScaleY = View.ScaleX / View.Aspect;
+  View.OriginX = min_x - margin / plot_scale;
+  View.OriginY = min_y - margin / plot_scale;
+}
+
 }  // namespace
 
 int PlotCommand(const std::vector<std::string>& args) {
@@ -142,7 +168,7 @@ int PlotCommand(const std::vector<std::string>& args) {
 
   bool damaged = false;
   if (!LoadDrawing("plot", o, kind, &damaged)) return kExitFailure;
-  if (o.fit) FitView();
+  if (o.fit) FitPlotterView();
   std::vector<uint8_t> bytes;
   OpenCapture(&bytes);
   PlotHpgl();
@@ -234,6 +260,10 @@ int PrintCommand(const std::vector<std::string>& args) {
   PrinterJob job = PrinterJobFor(Config);
   if (aspect_value > 0) job.aspect = aspect_value;
 
+  if (const std::string problem = UnprintablePage(job); !problem.empty()) {
+    std::fprintf(stderr, "quenzel-cli: print: %s (--aspect, --width)\n", problem.c_str());
+    return kExitFailure;
+  }
   std::vector<uint8_t> bytes;
   OpenCapture(&bytes);
   const PrintResult result = PrintRaster(job);

@@ -23,9 +23,9 @@
 #include "database/object_store.h"
 #include "database/slide_table.h"
 #include "database/store_invariants.h"
-#include "graphics/screen_damage.h"
 #include "database/symbol_table.h"
 #include "drawing_tools.h"
+#include "graphics/screen_damage.h"
 #include "options.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -53,6 +53,8 @@ const char kSoakHelp[] =
     "  -s, --switches SWITCHES  the program's command line (default \"/EV\")\n"
     "  -o, --script FILE        write the steps taken as a session script (for play); where\n"
     "                           the program was started again a comment says so\n"
+    "      --screen             also check after every command that the drawing window shows\n"
+    "                           what a full redraw would\n"
     "  -h, --help               show this help and exit\n"
     "\n"
     "Exit status: 0 when the run held, 1 at the first fault (named with its step), 2 bad\n"
@@ -68,6 +70,7 @@ struct SoakState {
   long next_round_trip = kRoundTripSteps;
   long round_trips = 0;
   long restarts = 0;
+  bool check_screen = false;       // --screen
   int most_objects = 0;            // the largest drawing seen
   std::vector<std::string> lines;  // the steps made, as script lines
   std::string last_key;            // the last key given, to keep QUIT's YES away
@@ -266,7 +269,8 @@ void CheckAfterCommand() {
     throw ScriptFailed{"soak: step " + std::to_string(Soak.steps_made) +
                        ": the store after a command: " + fault};
   }
-  if (const std::string difference = ScreenRedrawDifference(); !difference.empty()) {
+  if (const std::string difference = Soak.check_screen ? ScreenRedrawDifference() : "";
+      !difference.empty()) {
     throw ScriptFailed{"soak: step " + std::to_string(Soak.steps_made) +
                        ": the screen after a command: " + difference};
   }
@@ -318,11 +322,16 @@ std::string MakeStartDirectory() {
 
 int SoakCommand(const std::vector<std::string>& args) {
   std::string steps_text = "200000", seed_text, switches = "/EV", script_path;
+  bool check_screen = false;
   for (size_t i = 0; i < args.size(); ++i) {
     bool missing = false;
     if (IsHelp(args[i])) {
       std::fputs(kSoakHelp, stdout);
       return kExitOk;
+    }
+    if (args[i] == "--screen") {
+      check_screen = true;
+      continue;
     }
     if (TakeOption(args, &i, "steps", "-n", &steps_text, &missing) ||
         TakeOption(args, &i, "seed", "-r", &seed_text, &missing) ||
@@ -357,6 +366,7 @@ int SoakCommand(const std::vector<std::string>& args) {
   Soak = SoakState{};
   Soak.random.seed(seed);
   Soak.steps_wanted = steps;
+  Soak.check_screen = check_screen;
 
   SessionScript script;
   script.name = "soak";

@@ -4,6 +4,7 @@
 #include "database/object_store.h"
 #include "database/slide_table.h"
 #include "database/symbol_table.h"
+#include "database/undo_buffer.h"
 
 void ClearDrawing() {
   ClearStoreEntries();
@@ -11,6 +12,7 @@ void ClearDrawing() {
 }
 
 void FreeDrawing() {
+  ResetUndoBuffer();  // its copies belong to the drawing that goes
   FreeStoreObjects();
   FreeAllSlides();
 }

@@ -4,5 +4,6 @@
 
 // Sets entries 1..limit to nil, empties every symbol's member list and sets count to 0.
 void ClearDrawing();
-// Frees objects 1..count and every slide image; count becomes 0.
+// Frees objects 1..count and every slide image; count becomes 0. The undo buffer is emptied:
+// its copies belong to the drawing that goes.
 void FreeDrawing();

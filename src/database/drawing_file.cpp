@@ -223,10 +223,14 @@ void ReadSymbolRecord(ReadContext& c, int tag, int length, size_t tag_offset, si
   const bool room = SymbolTable.count < kMaxSymbols;
   SymbolEntry* entry = nullptr;
   if (room) {
+    // Names stay unique: the table is searched by name.
+    const std::string read = name.substr(0, kMaxSymbolNameLength);
+    const std::string free = FreeSymbolName(read, c.options->source);
+    if (free != read) c.result->symbols_renamed.push_back({read, free});
     SymbolTable.count++;
     entry = &SymbolTable.entries[SymbolTable.count];
     *entry = SymbolEntry{};
-    entry->name = name.substr(0, kMaxSymbolNameLength);
+    entry->name = free;
     c.result->symbols_read++;
   } else {
     c.result->symbols_skipped++;
@@ -346,6 +350,8 @@ void ReadRecord(ReadContext& c, int16_t tag, int16_t length, size_t tag_offset) 
       for (int16_t& f : w) {
         if (!in.Word(&f)) return;
       }
+      // The toggles and modes are the user's: an imported drawing's do not replace them.
+      if (!load) break;
       for (int i = 0; i < 10; ++i) s.toggles[i] = w[i] != 0;
       s.snap = w[10] != 0;
       s.grid_shown = w[11] != 0;
@@ -436,6 +442,7 @@ bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
     }
   }
   DropDanglingSymbolReferences(objects_before + 1, c.symbols_before + 1);
+  result->symbol_cycles_cut = CutSymbolCycles();
   result->bytes_used = c.in.pos;
   result->failed = ErrorFlag;
   return !result->failed;

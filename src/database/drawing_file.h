@@ -68,7 +68,7 @@ struct DrawingSettings {
 // [SECTION] Reading
 
 struct DrawingReadOptions {
-  // IMPORT: records 2 (but its version), 4, 5 and 8 are passed over, and `offset` is added to
+  // IMPORT: records 2 (but its version), 4, 5, 8 and 10 are passed over, and `offset` is added to
   // Xr and Yr of every object placed in the store (not to symbol members, which stay relative
   // to their symbol). LOAD: every record is taken.
   bool import = false;
@@ -78,6 +78,13 @@ struct DrawingReadOptions {
   // A record whose body did not use exactly its length: its tag, what was left (negative when
   // more was used), and the offset of its tag in the file.
   std::function<void(int tag, int remaining, size_t offset)> record_error;
+  // The file's name: a symbol whose name the table holds already is renamed after it.
+  std::string source;
+};
+
+// A symbol of the file renamed because the table held its name.
+struct SymbolRenamed {
+  std::string from, to;
 };
 
 struct DrawingReadResult {
@@ -93,7 +100,9 @@ struct DrawingReadResult {
   int symbols_skipped = 0;  // definitions passed over because the table was full
   int slides_read = 0;      // slots added to the slide table
   int slides_skipped = 0;   // slide records passed over because the table was full
-  size_t bytes_used = 0;    // where reading stopped
+  std::vector<SymbolRenamed> symbols_renamed;
+  int symbol_cycles_cut = 0;  // member references that made a symbol hold itself, set to 0
+  size_t bytes_used = 0;      // where reading stopped
 
   // Something the file holds found no room: objects, symbol members, symbols or slides.
   bool Incomplete() const {
@@ -114,7 +123,9 @@ bool IsDrawingFile(std::span<const uint8_t> bytes);
 // Reading goes on record after record until the buffer ends or the error flag is set; a record
 // that uses more or less than its length counts as a record error and the next record is read
 // from where the body ended. A symbol definition beyond the 200 entries is read and passed over
-// (its instances get symbol number 0, which draws nothing); an object that finds no room in the
+// (its instances get symbol number 0, which draws nothing); a symbol named like one the table
+// holds gets a free name (FreeSymbolName); a member reference that makes a symbol hold itself,
+// directly or through others, gets number 0. An object that finds no room in the
 // store or memory, or whose body is cut off, is not placed. Running out of bytes inside a
 // record or memory for a slide sets the error flag. Returns !result.failed.
 bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,

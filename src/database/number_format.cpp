@@ -29,16 +29,27 @@ NumberFormatState CurrentNumberFormat() {
 
 namespace {
 
-// Feet, inches and 32nds of an inch. The added 1/64 inch keeps whole inches that arrive as
-// x.99999 from showing one inch less with a fraction of 32/32.
+// Feet, inches and 32nds of an inch. The magnitude is written and the sign put in front once.
+// The added 1/64 inch keeps whole inches that arrive as x.99999 from showing one inch less; a
+// fraction that rounds to 32/32 is carried into the inches, and 12 inches into the feet.
 std::string FeetInchesText(double v, int w) {
-  v += Real48(0.001302);
-  const double feet = std::trunc(v);
-  const std::string feet_text = RemoveBlanks(FixedText(feet, w, 0));
-  const double inches = (v - feet) * 12.0;
-  if (inches == 0.0) return feet_text + "' ";
-  const double whole = std::trunc(inches);
+  const bool negative = v < 0.0;
+  const double magnitude = std::fabs(v) + Real48(0.001302);
+  double feet = std::trunc(magnitude);
+  const double inches = (magnitude - feet) * 12.0;
+  if (inches == 0.0) return (negative ? "-" : "") + RemoveBlanks(FixedText(feet, w, 0)) + "' ";
+  double whole = std::trunc(inches);
   int n = RoundToInt16((inches - whole) * 32.0);
+  if (n == 32) {
+    n = 0;
+    whole += 1.0;
+  }
+  if (whole == 12.0) {
+    whole = 0.0;
+    feet += 1.0;
+  }
+  // A value that shows as zero has no sign.
+  const std::string sign = negative && (feet != 0.0 || whole != 0.0 || n != 0) ? "-" : "";
   std::string tail = "\"";
   if (n != 0) {
     int d = 32;
@@ -48,7 +59,8 @@ std::string FeetInchesText(double v, int w) {
     }
     tail = "-" + RemoveBlanks(FixedText(n, w, 0)) + "/" + RemoveBlanks(FixedText(d, w, 0)) + "\"";
   }
-  return feet_text + "' " + RemoveBlanks(FixedText(whole, w, 0)) + tail;
+  return sign + RemoveBlanks(FixedText(feet, w, 0)) + "' " + RemoveBlanks(FixedText(whole, w, 0)) +
+         tail;
 }
 
 }  // namespace
@@ -62,6 +74,11 @@ std::string FormatCoordinate(double x, const NumberFormatState& format) {
 
 std::string FormatCoordinate(double x) {
   return FormatCoordinate(x, CurrentNumberFormat());
+}
+
+std::string FormatDimension(double x, const NumberFormatState& format) {
+  if (format.unit == UNIT_FTIN) return FeetInchesText(x * UnitFactor(UNIT_FTIN), format.width);
+  return FormatLength(x, format);
 }
 
 std::string FormatLength(double x, const NumberFormatState& format) {

@@ -49,6 +49,9 @@ std::string FormatCoordinate(double x);  // in the current format
 // fixed form needs more than 10 characters; blanks removed.
 std::string FormatLength(double x, const NumberFormatState& format);
 std::string FormatLength(double x);  // in the current format
+// A dimension's value in the format's unit: FT.IN as feet, inches and a fraction in 32nds, as
+// FormatCoordinate writes them; every other unit as FormatLength.
+std::string FormatDimension(double x, const NumberFormatState& format);
 // A plain value (factor, angle, aspect) with `fix` decimals (FIX when not given), no unit
 // conversion; blanks removed.
 std::string FormatFactor(double x, int fix);

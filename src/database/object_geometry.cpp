@@ -1,7 +1,7 @@
 // Per-type object geometry.
 //
-// Index: [SECTION] Transforms, [SECTION] Symbol placement, [SECTION] Extents,
-// [SECTION] End and attach points.
+// Index: [SECTION] Transforms, [SECTION] Symbol placement, [SECTION] Texts objects show,
+// [SECTION] Extents, [SECTION] End and attach points.
 #include "database/object_geometry.h"
 
 #include <algorithm>
@@ -18,6 +18,9 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+
+// The kind (high four bits of WIDTH) of a radius dimension: an arrow at its end only.
+constexpr int kDimensionRadiusKind = 1;
 
 // (u, v) := (u, v) turned anticlockwise by the angle whose cosine and sine are c and s.
 void RotatePair(Real48& u, Real48& v, double c, double s) {
@@ -38,6 +41,37 @@ void DirectionalScale(Real48& along_size, Real48& across_size, double angle, dou
   across_size = across_size * signed_by(std::hypot(s * sx, c * sy), ca * sy + sa * sx);
 }
 
+// A reflected text stays readable: it fills the mirror image of its text box, reading along
+// (A, -B), which keeps the X direction of its reading. (ux, uy) is the mirrored reading direction
+// and (nx, ny) the mirrored upward direction; (Xr, Yr) is already the mirrored start. The start
+// moves to the corner of the mirrored box from which the text reads along (A, -B) upright.
+void ReadableMirroredText(ObjectRecord& r, double ux, double uy, double nx, double ny) {
+  const double a = r.A, b = -r.B;  // the new reading direction; its upward side is (-b, a)
+  const double along = static_cast<double>(r.text.size()) * r.DX, height = r.DY;
+  double x = r.Xr, y = r.Yr;
+  if (a * ux + b * uy < 0) {  // it reads from the mirrored end
+    x += along * ux;
+    y += along * uy;
+  }
+  if (-b * nx + a * ny < 0) {  // its top is the mirrored baseline
+    x += height * nx;
+    y += height * ny;
+  }
+  r.Xr = x;
+  r.Yr = y;
+  r.B = b;
+}
+
+// A reflected dimension reads from its other end, as a mirrored text does, unless it is a radius
+// (its one arrow belongs at its end). DX, DY: the line as reflected.
+void ReadableDimension(ObjectRecord& r) {
+  if ((r.WIDTH >> 4) == kDimensionRadiusKind) return;
+  r.Xr = r.Xr + r.DX;
+  r.Yr = r.Yr + r.DY;
+  r.DX = -r.DX;
+  r.DY = -r.DY;
+}
+
 }  // namespace
 
 void MoveObject(ObjectRecord& r, double dx, double dy) {
@@ -46,6 +80,16 @@ void MoveObject(ObjectRecord& r, double dx, double dy) {
 }
 
 void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0) {
+  // A negative factor is a reflection followed by the positive scaling: the reflections keep
+  // texts readable, turn sizes and angles the way the mirror image needs and keep radii positive.
+  if (sx < 0) {
+    MirrorObject(r, x0);
+    sx = -sx;
+  }
+  if (sy < 0) {
+    FlipObjectY(r, y0);
+    sy = -sy;
+  }
   r.Xr = (r.Xr - x0) * sx + x0;
   r.Yr = (r.Yr - y0) * sy + y0;
   switch (r.type) {
@@ -145,9 +189,12 @@ void MirrorObject(ObjectRecord& r, double c) {
   r.Xr = c - (r.Xr - c);
   switch (r.type) {
     case OBJ_LINE:
-    case OBJ_DIM:
     case OBJ_LEADER:
       r.DX = -r.DX;
+      break;
+    case OBJ_DIM:
+      r.DX = -r.DX;
+      ReadableDimension(r);
       break;
     case OBJ_ARROW:
       // The head from the tip runs DX along A: -DX along -A points along pi - A.
@@ -157,15 +204,9 @@ void MirrorObject(ObjectRecord& r, double c) {
     case OBJ_CIRCLE:
       r.B = -r.B;  // the turn of its axes runs the other way
       break;
-    case OBJ_STRING: {
-      // The text stays readable and fills the mirror image of its box: it starts at the mirror
-      // of its old end and runs in the mirrored direction turned half round.
-      const double along = static_cast<double>(r.text.size()) * r.DX;
-      r.Xr = r.Xr - along * r.A;
-      r.Yr = r.Yr + along * r.B;
-      r.B = -r.B;
+    case OBJ_STRING:
+      ReadableMirroredText(r, -r.A, r.B, r.B, r.A);
       break;
-    }
     case OBJ_BEZIER:
       r.DX = -r.DX;
       r.A = -r.A;
@@ -186,12 +227,68 @@ void MirrorObject(ObjectRecord& r, double c) {
     case OBJ_POLY:
       r.A = kPi - r.A;
       break;
+    case OBJ_SYMBOL:
+      // The members are mirrored too: a negative X scale, the turn the other way.
+      r.DX = -r.DX;
+      r.A = -r.A;
+      break;
     case OBJ_COMPLX:
     case OBJ_SPLINE:
       for (PointStep& p : r.points) p.dX = -p.dX;
       break;
     default:
-      break;  // SYMBOL, MARK, ICON, COORD: the reference point only
+      break;  // MARK, ICON, COORD: the reference point only
+  }
+}
+
+void FlipObjectY(ObjectRecord& r, double c) {
+  r.Yr = c - (r.Yr - c);
+  switch (r.type) {
+    case OBJ_LINE:
+    case OBJ_LEADER:
+    case OBJ_DIM:  // still reads the same way along X
+      r.DY = -r.DY;
+      break;
+    case OBJ_ARROW:
+      r.A = -r.A;
+      r.DY = -r.DY;  // the half width: the head is the same either way
+      break;
+    case OBJ_CIRCLE:
+      r.B = -r.B;
+      break;
+    case OBJ_STRING:
+      ReadableMirroredText(r, r.A, -r.B, -r.B, -r.A);
+      break;
+    case OBJ_BEZIER:
+      r.DY = -r.DY;
+      r.B = -r.B;
+      break;
+    case OBJ_BOX:
+      // The width turns to -A; the height keeps its side of the mirrored width.
+      r.A = -r.A;
+      r.B = -r.B;
+      r.DY = -r.DY;
+      break;
+    case OBJ_ARC:
+    case OBJ_ANGLE: {
+      const double start = r.A;
+      r.A = -r.B;
+      r.B = -start;
+      break;
+    }
+    case OBJ_POLY:
+      r.A = -r.A;
+      break;
+    case OBJ_SYMBOL:
+      r.DY = -r.DY;
+      r.A = -r.A;
+      break;
+    case OBJ_COMPLX:
+    case OBJ_SPLINE:
+      for (PointStep& p : r.points) p.dY = -p.dY;
+      break;
+    default:
+      break;  // MARK, ICON, COORD: the reference point only
   }
 }
 
@@ -236,6 +333,23 @@ void PlaceSymbolMember(const ObjectRecord& instance, const ObjectRecord& member,
   MoveObject(placed, instance.Xr, instance.Yr);
 }
 
+// [SECTION] Texts objects show
+
+std::string DimensionText(const ObjectRecord& r) {
+  NumberFormatState format = CurrentNumberFormat();
+  format.unit = r.STYLE;
+  format.fix = r.WIDTH & 0x0F;
+  return FormatDimension(std::sqrt(r.DX * r.DX + r.DY * r.DY), format);
+}
+
+std::string CoordinateLabel(const ObjectRecord& r) {
+  return "(" + FormatCoordinate(r.Xr) + "," + FormatCoordinate(r.Yr) + ")";
+}
+
+std::string AngleText(const ObjectRecord& r) {
+  return FormatFactor((r.B - r.A) * 180.0 / std::numbers::pi);
+}
+
 // [SECTION] Extents
 
 void Extents::Add(double x, double y) {
@@ -273,7 +387,8 @@ void AddReach(Extents& box, double x, double y, double reach) {
   box.Add(x + reach, y + reach);
 }
 
-void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
+// *placed counts the symbol members placed for one object, against kMaxSymbolMembersPlaced.
+void ExtendBy(const ObjectRecord& r, Extents& box, int depth, int* placed) {
   const double x = r.Xr, y = r.Yr;
   if (r.type < 16) box.Add(x, y);
   switch (r.type) {
@@ -284,10 +399,7 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
       // The line with an arrowhead of the text's height at each end, and the text centred on it.
       AddReach(box, x, y, r.A);
       AddReach(box, x + r.DX, y + r.DY, r.A);
-      NumberFormatState format = CurrentNumberFormat();
-      format.unit = r.STYLE;
-      format.fix = r.WIDTH & 0x0F;
-      const size_t count = FormatLength(std::hypot(r.DX, r.DY), format).size();
+      const size_t count = DimensionText(r).size();
       const double angle = VectorAngle(r.DX, r.DY), c = std::cos(angle), s = std::sin(angle);
       const double length = static_cast<double>(count) * r.B;
       AddTextBox(box, x + (r.DX - length * c) / 2, y + (r.DY - length * s) / 2, count, r.B, r.A, c,
@@ -306,7 +418,7 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
       AddTextBox(box, x, y, r.text.size(), r.DX, r.DY, r.A, r.B);
       break;
     case OBJ_COORD: {
-      const size_t count = FormatCoordinate(x).size() + FormatCoordinate(y).size() + 3;  // "(,)"
+      const size_t count = CoordinateLabel(r).size();
       AddTextBox(box, x, y, count, r.DX, r.DY, r.A, r.B);
       break;
     }
@@ -317,9 +429,9 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
       box.Add(x - std::abs(r.DX) - height / 2, y - ry - height / 2);
       box.Add(x + std::abs(r.DX) + height / 2, y + ry + height / 2);
       const double middle = (r.A + r.B) / 2;
-      const size_t count = FormatFactor((r.B - r.A) * 180.0 / std::numbers::pi).size();
-      AddTextBox(box, x + 1.05 * r.DX * std::cos(middle), y - 1.05 * r.DX * std::sin(middle), count,
-                 width, height, 1.0, 0.0);
+      // Its characters advance by the text height and stand as high as the text width.
+      AddTextBox(box, x + 1.05 * r.DX * std::cos(middle), y - 1.05 * r.DX * std::sin(middle),
+                 AngleText(r).size(), height, width, 1.0, 0.0);
       break;
     }
     case OBJ_BEZIER:
@@ -339,11 +451,12 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
     case OBJ_SYMBOL: {
       const std::vector<OwnedObject>* members = ShownSymbolMembers(r, depth);
       if (!members) break;
-      ObjectRecord placed;  // one per level, reused for the level's members
+      ObjectRecord copy;  // one per level, reused for the level's members
       for (const OwnedObject& member : *members) {
         if (!member) continue;
-        PlaceSymbolMember(r, *member, placed);
-        ExtendBy(placed, box, depth + 1);
+        if (++*placed > kMaxSymbolMembersPlaced) break;
+        PlaceSymbolMember(r, *member, copy);
+        ExtendBy(copy, box, depth + 1, placed);
       }
       break;
     }
@@ -379,7 +492,8 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth) {
 }  // namespace
 
 void ExtendByObject(const ObjectRecord& r, Extents& box) {
-  ExtendBy(r, box, 0);
+  int placed = 0;
+  ExtendBy(r, box, 0, &placed);
 }
 
 bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& max_x,
@@ -391,7 +505,8 @@ bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& ma
     const ObjectRecord* r = ObjectAt(i);
     if (!r) continue;
     if (box.empty) box.Add(r->Xr, r->Yr);  // the box starts at the first object's base point
-    ExtendBy(*r, box, 0);
+    int placed = 0;
+    ExtendBy(*r, box, 0, &placed);
   }
   if (box.empty) return false;
   min_x = box.min_x;

@@ -4,12 +4,14 @@
 // Pure: reads and changes records (and reads the symbol table); draws nothing, owns nothing.
 //
 // Index: [SECTION] Type facts, [SECTION] Transforms, [SECTION] Symbol placement,
+// [SECTION] Texts objects show,
 // [SECTION] Extents, [SECTION] End and attach points.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "database/object_store.h"
@@ -106,7 +108,9 @@ void MoveObject(ObjectRecord& r, double dx, double dy);
 // SYMBOL and a DIM's text take the factor of their direction: a size along the direction A the
 // length (cos A sx, sin A sy) has, one across it that of (sin A sx, cos A sy); so along X or Y
 // they take sx or sy, and a uniform factor scales them by itself at any angle. A DIM's text runs
-// along its line: its width B takes the factor along, its height A the factor across.
+// along its line: its width B takes the factor along, its height A the factor across. A negative
+// factor first reflects the object (MirrorObject for sx, FlipObjectY for sy) and then scales by
+// its magnitude, so that sizes and radii stay positive and texts stay readable.
 void ScaleObject(ObjectRecord& r, double sx, double sy, double x0, double y0);
 // Anticlockwise rotation by `angle` radians about (cx, cy). Angles are not brought back into
 // 0..2pi.
@@ -116,8 +120,14 @@ void RotateObject(ObjectRecord& r, double cx, double cy, double angle);
 // along pi - A (DX and A change sign), a CIRCLE's turn B changes sign, a BOX turns to pi - A with
 // its height on the mirrored side (DY changes sign). A STRING stays readable: it fills the
 // mirror image of its text box, starting at the mirror of its old end in the direction -angle.
-// A SYMBOL only moves (its members are not mirrored).
+// A DIM reads from its other end likewise (its points change places), except a radius dimension.
+// A SYMBOL takes a negative X scale and turns by -A, so that its members are mirrored too.
 void MirrorObject(ObjectRecord& r, double c);
+// Reflection in the horizontal line Y = c, by the same rules turned a quarter: angles change sign
+// (an ARC's start becomes -its old end), DY changes sign where it is an offset or a size across
+// the direction, a STRING stays readable in the mirror image of its text box (reading along
+// (A, -B)), a SYMBOL takes a negative Y scale. A DIM keeps its ends: it still reads along X.
+void FlipObjectY(ObjectRecord& r, double c);
 
 // The magnitude no stored slot may reach: the system's overflow substitute 1e30 lies there.
 constexpr double kDrawingRange = 1.0e30;
@@ -127,10 +137,14 @@ bool InDrawingRange(const ObjectRecord& r);
 
 // [SECTION] Symbol placement
 
-// Instances of symbols 101..200 show nothing, nor do symbols nested deeper than 8 (a symbol may
-// hold itself).
+// Instances of symbols 101..200 show nothing, nor do symbols nested deeper than 8.
 constexpr int kMaxDrawnSymbol = 100;
 constexpr int kMaxSymbolNesting = 8;
+// The members one object of the drawing may place through its symbols, all nesting levels
+// together. Nesting multiplies (a symbol of 20 instances of a symbol of 20 instances ...), so
+// depth alone does not bound the work of drawing or measuring one instance; members beyond this
+// are left out.
+constexpr int kMaxSymbolMembersPlaced = 40000;
 
 // The members a SYMBOL instance shows when it lies `depth` symbols deep, or nullptr when it shows
 // nothing (number outside 1..100 or beyond the table, or nested too deep).
@@ -140,6 +154,15 @@ const std::vector<OwnedObject>* ShownSymbolMembers(const ObjectRecord& instance,
 // reuses its text and list capacity from call to call.
 void PlaceSymbolMember(const ObjectRecord& instance, const ObjectRecord& member,
                        ObjectRecord& placed);
+
+// [SECTION] Texts objects show
+
+// A DIM's length in its own unit (STYLE) and decimals (low four bits of WIDTH).
+std::string DimensionText(const ObjectRecord& r);
+// A COORD's label: "(X,Y)" in the current coordinate format.
+std::string CoordinateLabel(const ObjectRecord& r);
+// An ANGLE's opening in degrees.
+std::string AngleText(const ObjectRecord& r);
 
 // [SECTION] Extents
 

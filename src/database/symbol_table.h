@@ -41,9 +41,22 @@ bool DefineSymbol(int k, const std::string& name, std::vector<OwnedObject> membe
 // Gives entry k the preview image, freeing the one it had (the image is charged already).
 void SetSymbolPreview(int k, std::vector<uint8_t> image);
 
+// Does a SYMBOL object of `number` show symbol `target`: is it that symbol, or does a member of
+// the symbol show it, at any depth? Numbers outside the table show nothing.
+bool SymbolShows(int number, int target);
+// Sets to 0 (shows nothing) every member reference that makes a symbol hold itself, so that no
+// symbol does; returns how many were set.
+int CutSymbolCycles();
+
+// `name` when no entry has it; otherwise a name no entry has that tells where the symbol came
+// from: the name's start, "@" and the start of `source` (a file name; its extension and blanks
+// left out), at most 8 characters, with a number at its end when that is taken too.
+std::string FreeSymbolName(const std::string& name, const std::string& source);
+
 // Deletes symbol a (nothing when a is outside 1..count): every SYMBOL object of the store that
 // shows it is erased (EraseObjectHook), replaced by the last object of the store and freed;
 // SYMBOL objects of later symbols, in the store and among the members of other symbols, are
-// renumbered one down, and members that showed symbol a get number 0 (they draw nothing). Then
+// renumbered one down, and members that showed symbol a get number 0 (they draw nothing); so are
+// the copies the undo buffer holds, which go back into the store on undo. Then
 // the entry's members and preview are freed and the later entries move down by one.
 void DeleteSymbol(int a);

@@ -115,11 +115,7 @@ void DrawSpline(const ObjectRecord& r) {
 void DrawDimension(const ObjectRecord& r) {
   Primitives.style = STYLE_SOLID;
   Primitives.width = WIDTH_SLIM;
-  // The record's own unit (STYLE) and decimals (low four bits of WIDTH).
-  NumberFormatState format = CurrentNumberFormat();
-  format.unit = r.STYLE;
-  format.fix = r.WIDTH & 0x0F;
-  const std::string text = FormatLength(std::sqrt(r.DX * r.DX + r.DY * r.DY), format);
+  const std::string text = DimensionText(r);
   const double angle = VectorAngle(r.DX, r.DY);
   const int kind = r.WIDTH >> 4;
   // The arrow size is the dimension's own text height, so the record draws alike everywhere.
@@ -142,7 +138,7 @@ void DrawAngle(const ObjectRecord& r) {
   Arrowhead(bx + NearestPixel(radius_x * std::cos(r.B)),
             by + NearestPixel(radius_y * std::sin(r.B)), h / 2, h / 8, kPi / 2 - r.B);
   const double middle = (r.A + r.B) / 2;
-  DrawText(FormatFactor((r.B - r.A) * 180.0 / kPi), r.Xr + 1.05 * r.DX * std::cos(middle),
+  DrawText(AngleText(r), r.Xr + 1.05 * r.DX * std::cos(middle),
            r.Yr - 1.05 * r.DX * std::sin(middle), h, Render.settings.text_width, 1.0, 0.0);
 }
 
@@ -159,6 +155,17 @@ void DrawLeader(const ObjectRecord& r) {
   DimensionLine(bx, by, ex, ey, theta, r.B, DIM_NO_END_ARROW);
 }
 
+// A redraw looks at the keyboard inside symbols too, so that one instance holding many members
+// cannot keep Esc waiting; once Esc is found the symbols being drawn stop.
+bool StopInSymbol() {
+  if (Render.esc_poll_members <= 0) return false;
+  if (Render.esc_in_symbol) return true;
+  if (++Render.members_since_poll < Render.esc_poll_members) return false;
+  Render.members_since_poll = 0;
+  Render.esc_in_symbol = EscPressed();
+  return Render.esc_in_symbol;
+}
+
 void DrawSymbol(const ObjectRecord& instance) {
   const int depth = Render.symbol_depth;
   const std::vector<OwnedObject>* members = ShownSymbolMembers(instance, depth);
@@ -168,6 +175,7 @@ void DrawSymbol(const ObjectRecord& instance) {
   ++Render.symbol_depth;
   for (const OwnedObject& member : *members) {
     if (!member) continue;
+    if (++Render.symbol_members_placed > kMaxSymbolMembersPlaced || StopInSymbol()) break;
     ObjectRecord& copy = render_copies[depth];
     PlaceSymbolMember(instance, *member, copy);
     RenderObject(&copy);
@@ -217,15 +225,9 @@ void DrawGeometry(ObjectRecord& r) {
     case OBJ_SPLINE:
       DrawSpline(r);
       break;
-    case OBJ_COORD: {
-      std::string text = "(";
-      text += FormatCoordinate(r.Xr);
-      text += ',';
-      text += FormatCoordinate(r.Yr);
-      text += ')';
-      DrawTextObject(r, text);
+    case OBJ_COORD:
+      DrawTextObject(r, CoordinateLabel(r));
       break;
-    }
     case OBJ_ANGLE:
       DrawAngle(r);
       break;
@@ -243,7 +245,11 @@ void DrawGeometry(ObjectRecord& r) {
 
 void RenderObject(ObjectRecord* object) {
   if (!object) return;
-  if (Render.symbol_depth == 0) Render.settings = ReadRenderSettings();
+  if (Render.symbol_depth == 0) {
+    Render.settings = Render.repainting && Render.screen_settings ? *Render.screen_settings
+                                                                  : ReadRenderSettings();
+    Render.symbol_members_placed = 0;
+  }
   const RenderSettings& settings = Render.settings;
   View.overflow = false;
   const uint8_t layers = object->LAYER & settings.display_layers;
@@ -337,6 +343,7 @@ PixelBox ObjectPixelBox(ObjectRecord* object) {
   {
     ScopedValue<SegmentSink> sink(CurrentSegmentSink, MeasureSegment);
     ScopedValue measuring(Render.measuring, true);
+    ScopedValue repainting(Render.repainting, true);
     RenderObject(object);
   }
   PixelBox box = measured_box;
@@ -368,12 +375,18 @@ void ClearWindowForRedraw(const RenderSettings& settings, bool to_memory, bool s
 }  // namespace
 
 void RepaintDrawingWindow() {
-  const RenderSettings settings = ReadRenderSettings();
+  const RenderSettings settings = Render.screen_settings.value_or(ReadRenderSettings());
   const bool to_memory = settings.bw;
   {
     OutputTargetGuard guard;
     SetScreenKind(to_memory ? SCREEN_MEMORY : Display.kind);
     ScopedValue<void (*)()> status(ShowStatusHook, nullptr);
+    // Drawn as a redraw draws, whatever look the command in progress set for its feedback.
+    ScopedValue repainting(Render.repainting, true);
+    ScopedValue colour(Display.colour, static_cast<uint16_t>(Display.colour & ~COLOUR_XOR));
+    ScopedValue ink(Display.memory_ink, static_cast<uint16_t>(Display.memory_ink & ~COLOUR_XOR));
+    ScopedValue pattern(Display.pattern, uint8_t{0xFF});
+    ScopedValue solid(Display.solid, true);
     ClearWindowForRedraw(settings, to_memory, true);
     for (int i = 1; i <= ObjectStore.count; ++i) RenderObject(ObjectAt(i));
   }
@@ -400,6 +413,9 @@ bool RedrawAll(int first, int last) {
   const bool screen = OutputIsScreen();
   const RenderSettings settings = ReadRenderSettings();
   if (first <= last && screen) ShowPromptLine("Updating....     ", 1);
+  // The crosshair is XOR: it goes before the window is cleared and comes back on the new picture.
+  const bool cursor = screen && full && Display.cursor.visible;
+  if (cursor) HideCursor();
 
   const bool to_memory = settings.bw && screen;
   bool stopped = false;
@@ -407,7 +423,10 @@ bool RedrawAll(int first, int last) {
     OutputTargetGuard guard;
     SetScreenKind(to_memory ? SCREEN_MEMORY : Display.kind);
     if (full) {
-      if (screen) Render.damage = PixelBox{};  // the whole window is drawn again
+      if (screen) {  // the whole window is drawn again
+        Render.damage = PixelBox{};
+        Render.point_marks.clear();
+      }
       ClearWindowForRedraw(settings, to_memory, screen);
     } else if (to_memory) {
       CopyScreenToShadow();  // a partial redraw builds on what the window shows
@@ -416,6 +435,10 @@ bool RedrawAll(int first, int last) {
     // Keyboard polls every RATE objects: a tenth of the drawing, at least 10.
     const int per_poll = std::max(ObjectStore.count / 10, 10);
     StoreRedrawRate(per_poll);
+    // Symbol members count as objects between two polls.
+    ScopedValue poll_members(Render.esc_poll_members, per_poll);
+    Render.members_since_poll = 0;
+    Render.esc_in_symbol = false;
     int since_poll = 0;
     uint64_t last_copy = platform::TicksMs();
     // The count of every 32nd object, written at most as often as the picture is copied (writing
@@ -425,6 +448,10 @@ bool RedrawAll(int first, int last) {
     for (int i = first; i <= last; ++i) {
       Primitives.drawn = false;
       RenderObject(ObjectAt(i));
+      if (Render.esc_in_symbol) {
+        stopped = true;
+        break;
+      }
       if (i % 32 == 0) {
         counted = i;
         const uint64_t now = platform::TicksMs();
@@ -450,9 +477,11 @@ bool RedrawAll(int first, int last) {
       }
     }
     if (counted != 0) ShowCount(counted);
+    Render.esc_in_symbol = false;
   }
   if (to_memory) CopyShadowToScreen();
   if (full && ShowStatusHook) ShowStatusHook();
+  if (cursor) ShowCursor(Display.cursor.x, Display.cursor.y);
   Render.redraw_stopped = stopped;
   if (full) {
     double elapsed = Real48(platform::SecondsOfDay()) - started;

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "database/object_store.h"
 #include "graphics/render_settings.h"
@@ -45,12 +47,27 @@ struct RenderState {
   uint16_t colour = 1;             // DrawColour of the current object
   int64_t base_x = 0, base_y = 0;  // the current object's base point in pixels
   int symbol_depth = 0;            // symbols being drawn around the current object
-  double redraw_seconds = 0.0;     // duration of the last full redraw, for the status line
-  bool redraw_stopped = false;     // the last redraw was stopped by Esc
-  bool measuring = false;          // ObjectPixelBox at work: fills leave only their outline
-  PixelBox damage;                 // what the window must show again (screen_damage.h)
+  int symbol_members_placed = 0;   // by the current object, against kMaxSymbolMembersPlaced
+  // While a redraw runs: the symbol members drawn between two looks at the keyboard (0: none
+  // looked at), those drawn since the last look, and whether Esc was found there.
+  int esc_poll_members = 0;
+  int members_since_poll = 0;
+  bool esc_in_symbol = false;
+  double redraw_seconds = 0.0;  // duration of the last full redraw, for the status line
+  bool redraw_stopped = false;  // the last redraw was stopped by Esc
+  bool measuring = false;       // ObjectPixelBox at work: fills leave only their outline
+  PixelBox damage;              // what the window must show again (screen_damage.h)
+  PixelBox damage_at_end;       // the same, once the command ends (marked selections)
+  // While a command runs: the settings the user has, which the screen's repairs and the boxes
+  // of damage use whatever a command sets for its feedback (screen_damage.h).
+  std::optional<RenderSettings> screen_settings;
+  bool repainting = false;  // objects are drawn with screen_settings
+  // The point marks MARK left at entered points since the last full redraw: feedback the window
+  // may show beyond a redraw (at most kMaxPointMarks are remembered).
+  std::vector<PixelBox> point_marks;
 };
 inline RenderState Render;
+constexpr size_t kMaxPointMarks = 4096;
 
 // Clears the state and the hooks above, and makes the styled line drawer the segment sink.
 void ResetRender();

@@ -26,6 +26,15 @@ void DamagePixels(const PixelBox& box) {
   Render.damage.Add(box);
 }
 
+void DamageWholeWindow() {
+  Render.damage.Add(PixelBox{0, 0, Display.area.width, Display.area.height});
+}
+
+void DamageObjectAtCommandEnd(ObjectRecord* object) {
+  if (!object || !OutputIsScreen()) return;
+  Render.damage_at_end.Add(ObjectPixelBox(object));
+}
+
 namespace {
 
 // The screen's pixels and the shadow bitmap, to be put back around a repaint.
@@ -87,12 +96,25 @@ std::string ScreenRedrawDifference() {
   const uint8_t* frame = platform::Framebuffer();
   const int width = platform::FrameWidth();
   const DrawingArea& a = Display.area;
+  // The point marks MARK left may show beyond the redraw.
+  const int columns = a.width + 1;
+  std::vector<uint8_t> feedback(static_cast<size_t>(columns) * (a.height + 1), 0);
+  for (const PixelBox& mark : Render.point_marks) {
+    for (int64_t y = std::max<int64_t>(mark.y0, 0); y <= std::min<int64_t>(mark.y1, a.height);
+         ++y) {
+      for (int64_t x = std::max<int64_t>(mark.x0, 0); x <= std::min<int64_t>(mark.x1, a.width);
+           ++x) {
+        feedback[static_cast<size_t>(y * columns + x)] = 1;
+      }
+    }
+  }
   long differing = 0;
   PixelBox where;
   for (int y = a.ymin; y <= a.ymax; ++y) {
     for (int x = a.xmin; x <= a.xmax; ++x) {
       const size_t at = static_cast<size_t>(y) * width + x;
       if ((frame[at] & 0x0F) == (shown.frame[at] & 0x0F)) continue;
+      if (feedback[static_cast<size_t>((y - a.ymin) * columns + (x - a.xmin))]) continue;
       ++differing;
       where.Add(x - a.xmin, y - a.ymin);
     }
@@ -104,4 +126,10 @@ std::string ScreenRedrawDifference() {
   return std::to_string(differing) + " pixels differ from a redraw, within (" +
          std::to_string(where.x0) + "," + std::to_string(where.y0) + ")-(" +
          std::to_string(where.x1) + "," + std::to_string(where.y1) + ")";
+}
+
+void RepairScreenAfterCommand() {
+  Render.damage.Add(Render.damage_at_end);
+  Render.damage_at_end = PixelBox{};
+  RepairScreenDamage();
 }

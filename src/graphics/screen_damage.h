@@ -28,11 +28,18 @@ void DamageObjectAt(int index);
 // Objects first..count of the store.
 void DamageObjectsFrom(int first);
 void DamagePixels(const PixelBox& box);
+void DamageWholeWindow();
+// The object's pixels, drawn again only when the command ends: where a selection marks it, so
+// that the marking stays while the command runs.
+void DamageObjectAtCommandEnd(ObjectRecord* object);
 
 // Draws the damaged region again from the store, clipped to it, and forgets it. Only on the
 // screen; the crosshair is kept.
 void RepairScreenDamage();
+// The same when a command has ended, with the region kept for then.
+void RepairScreenAfterCommand();
 
-// "" when the drawing window shows what a full redraw would draw, else how it differs (the count
-// of differing pixels and their box). The screen is left as it was.
+// "" when the drawing window shows what a full redraw would draw, the point marks MARK left aside,
+// else how it differs (the count of differing pixels and their box). The screen is left as it
+// was.
 std::string ScreenRedrawDifference();

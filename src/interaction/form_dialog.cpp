@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kLabelLength = 20;
 constexpr int kShadowSize = 4;       // pixels of halftone shadow right of and below a panel
 constexpr int kBlinkPeriodMs = 600;  // the field cursor shows one third of the time
 constexpr int kBlinkShownMs = 200;
@@ -165,9 +164,8 @@ void ShowSelection(std::vector<FormRow>& rows, int selected) {
   }
 }
 
-// A row under the pointer becomes the selection at once.
-int TrackPointer(std::vector<FormRow>& rows, int selected) {
-  const PixelXY p = ReadPointer();
+// A row under the pointer (at p) becomes the selection at once.
+int SelectRowAt(std::vector<FormRow>& rows, int selected, PixelXY p) {
   const int x = Display.area.xmin + p.x, y = Display.area.ymin + p.y;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (PointerOverRow(rows[i], x, y)) {
@@ -177,6 +175,10 @@ int TrackPointer(std::vector<FormRow>& rows, int selected) {
   }
   ShowSelection(rows, selected);
   return selected;
+}
+
+int TrackPointer(std::vector<FormRow>& rows, int selected) {
+  return SelectRowAt(rows, selected, ReadPointer());
 }
 
 // The panel around the rows (labels already padded), centred when framed; sets the shift.
@@ -279,7 +281,11 @@ WaitEnd WaitForChoice(std::vector<FormRow>& rows, int* selected) {
     if (KeyOrMacroWaiting()) return WaitEnd::KEY;
     *selected = TrackPointer(rows, *selected);
     if (OtherButtons()) return WaitEnd::OTHER_BUTTON;
-    if (LeftButton()) return WaitEnd::LEFT_BUTTON;
+    if (LeftButton()) {
+      // The row where the click went down, though the pointer was last read elsewhere.
+      *selected = SelectRowAt(rows, *selected, Input.CursorPosition);
+      return WaitEnd::LEFT_BUTTON;
+    }
     if (NoInputSource()) return WaitEnd::KEY;
   }
 }
@@ -289,11 +295,14 @@ WaitEnd WaitForChoice(std::vector<FormRow>& rows, int* selected) {
 // [SECTION] RunFormDialog
 
 void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first) {
+  const bool strict = FormDialog.strict_keys;
+  FormDialog.strict_keys = false;
   count = std::min(count, kMaxFormRows);
   if (!table || count <= 0) {
     *selected = 0;
     *first = 0;
     FormDialog.DialogTitle.clear();
+    FormDialog.label_length = kFormLabelLength;
     return;
   }
   // No coordinate readout and no arrow-key acceleration while a dialog is up.
@@ -307,8 +316,9 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   FormDialog.hot_keys.clear();
   for (FormRow& row : rows) {
     row.drawn = 1;
-    FormDialog.hot_keys += row.label.empty() ? '\0' : row.label[0];
-    row.label = (" " + row.label + " ").substr(0, kLabelLength);
+    const size_t hot = strict ? row.label.find_first_not_of(' ') : 0;
+    FormDialog.hot_keys += hot < row.label.size() ? row.label[hot] : '\0';
+    row.label = (" " + row.label + " ").substr(0, static_cast<size_t>(FormDialog.label_length));
   }
 
   const bool framed = FormDialog.framed;
@@ -374,6 +384,8 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
         if (k != std::string::npos) {
           choice = static_cast<int>(k) + 1;
           ShowSelection(rows, choice);
+        } else if (strict) {
+          continue;
         }
         break;
       }
@@ -383,6 +395,7 @@ void RunFormDialog(FormRow* table, int count, int16_t* selected, uint8_t* first)
   ShowPointer(false);
   *first = 0;
   FormDialog.DialogTitle.clear();
+  FormDialog.label_length = kFormLabelLength;
   EnableAcceleration(acceleration);
   SetPointer(pointer.x, pointer.y);
   *selected = static_cast<int16_t>(std::min(choice, 32767));
@@ -455,7 +468,7 @@ uint16_t WaitKeyBlinking(const Field& f, int column, char under) {
 
 }  // namespace
 
-void EditLine(std::string* text, int width) {
+void EditLine(std::string* text, int width, int max_length) {
   std::string& s = *text;
   const std::string original = s;
   const bool at_field =
@@ -485,7 +498,7 @@ void EditLine(std::string* text, int width) {
         s.clear();
         point = 1;
       }
-      if (static_cast<int>(s.size()) < kMaxEditLength) {
+      if (static_cast<int>(s.size()) < max_length) {
         s.insert(static_cast<size_t>(point - 1), 1, static_cast<char>(key));
         ++point;
       }

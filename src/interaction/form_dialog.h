@@ -36,11 +36,20 @@ struct FormPanel {
   int extra = 0;  // extra bottom margin in pixels
 };
 
+constexpr int kFormLabelLength = 20;
+
 struct FormDialogState {
   std::string DialogTitle;  // shown centred on the next framed panel; emptied on exit
-  bool framed = true;       // off for the menu bar's popups: no centring, no saved background
-  int16_t shift = 0;        // text columns added to every row while a framed dialog is shown
-  std::string hot_keys;     // the first character of every row's label
+  // A row's label with its blanks is cut to this many characters. A dialog whose values need
+  // more room widens it for its next call; the engine puts it back to 20 on exit.
+  int label_length = kFormLabelLength;
+  bool framed = true;    // off for the menu bar's popups: no centring, no saved background
+  int16_t shift = 0;     // text columns added to every row while a framed dialog is shown
+  std::string hot_keys;  // the first character of every row's label
+  // For the next call only (the engine clears it): a row's hot key is the first character of its
+  // label that is not a blank, and a key that matches no row does nothing instead of ending the
+  // dialog. For lists whose labels start with a blank and whose chosen row acts at once.
+  bool strict_keys = false;
   FormPanel panel;
   // The background saved under the last framed panel (one slot).
   bool saved = false;
@@ -73,8 +82,9 @@ void PlaceFieldCursor(int column, uint8_t line);
 // The longest text the line editor holds.
 constexpr int kMaxEditLength = 120;
 // Edits text in place at the current text position; width > 0 is replace mode (the first typed
-// character replaces the whole text). LastKey is 13 or 27 afterwards.
-void EditLine(std::string* text, int width);
+// character replaces the whole text). Typing stops at max_length characters. LastKey is 13 or 27
+// afterwards.
+void EditLine(std::string* text, int width, int max_length = kMaxEditLength);
 // What a value edit did: the value kept (Esc, empty text, the text left as shown), a new value
 // stored, or the text refused (it did not evaluate, or is no integer in range); a refused text
 // also keeps the value.

@@ -97,11 +97,20 @@ void SetPointerArea(int width, int height) {
   Input.CursorPosition.y = ClampTo(Input.CursorPosition.y, Input.area_height);
 }
 
+namespace {
+
+void MoveCursorPosition(int x, int y) {
+  const PixelXY to{ClampTo(x, Input.area_width), ClampTo(y, Input.area_height)};
+  if (to.x != Input.CursorPosition.x || to.y != Input.CursorPosition.y) ++Input.pointer_moves;
+  Input.CursorPosition = to;
+}
+
+}  // namespace
+
 PixelXY ReadPointer() {
   if (Input.mouse_present) {
     const platform::MouseState mouse = platform::ReadMouse();
-    Input.CursorPosition.x = ClampTo(mouse.x, Input.area_width);
-    Input.CursorPosition.y = ClampTo(mouse.y, Input.area_height);
+    MoveCursorPosition(mouse.x, mouse.y);
   }
   return Input.CursorPosition;
 }
@@ -109,8 +118,7 @@ PixelXY ReadPointer() {
 void SetPointer(int x, int y) {
   // CursorPosition follows at once in both cases, so that a reader that does not ask the mouse
   // again still sees where the pointer went.
-  Input.CursorPosition.x = ClampTo(x, Input.area_width);
-  Input.CursorPosition.y = ClampTo(y, Input.area_height);
+  MoveCursorPosition(x, y);
   if (Input.mouse_present) {
     platform::SetMousePosition(Input.CursorPosition.x, Input.CursorPosition.y);
   }
@@ -127,6 +135,10 @@ int HeldButtons(int take) {
 
 bool LeftButton() {
   if (!(HeldButtons(platform::BUTTON_LEFT) & platform::BUTTON_LEFT)) return false;
+  // A click acts where the pointer was when the button went down: a move that came in with the
+  // click (after the caller last read the pointer) must not leave it at the old place.
+  int x = 0, y = 0;
+  if (Input.mouse_present && platform::TakenPressPosition(&x, &y)) MoveCursorPosition(x, y);
   LastKey = platform::KEY_ENTER;
   return true;
 }

@@ -25,10 +25,11 @@ struct PixelXY {
 
 struct InputState {
   bool mouse_present = true;
-  PixelXY CursorPosition;  // drawing-area pixels, 0..area_width and 0..area_height
-  PixelXY saved_pointer;   // SavePointer / RestorePointer
-  PixelXY KeySpeed{1, 1};  // pixels moved by the next arrow make code
-  PixelXY KeyStep{1, 1};   // what KeySpeed returns to when the arrow key is released
+  PixelXY CursorPosition;      // drawing-area pixels, 0..area_width and 0..area_height
+  uint32_t pointer_moves = 0;  // counts every change of CursorPosition: "has it moved since?"
+  PixelXY saved_pointer;       // SavePointer / RestorePointer
+  PixelXY KeySpeed{1, 1};      // pixels moved by the next arrow make code
+  PixelXY KeyStep{1, 1};       // what KeySpeed returns to when the arrow key is released
   bool acceleration_enabled = true;
   // The last ReadKey read the window's close button (and returned Esc for it).
   bool window_closed = false;
@@ -77,7 +78,7 @@ PixelXY ReadPointer();
 // Moves the pointer (and CursorPosition) to (x, y), clamped to the area.
 void SetPointer(int x, int y);
 // True while the left button is held, and once for a click over before this look; sets LastKey
-// to Enter.
+// to Enter. A click taken here puts CursorPosition where the pointer was when it went down.
 bool LeftButton();
 // True while the right or middle button is held, and once for a click of one; sets LastKey to Esc,
 // or to F4 when the left and middle buttons are held together (pick mode is not toggled). A click

@@ -69,6 +69,25 @@ void PointerToWorld(PixelXY p, const PointInputSettings& s, Real48* x, Real48* y
   *cross = ToScreen(*x, *y);
 }
 
+// A typed coordinate was accepted and the pointer put on its pixel: remember both.
+void KeepTypedPoint(double x, double y) {
+  PointInput.typed_point_kept = true;
+  PointInput.typed_point = WorldPoint{x, y};
+  PointInput.typed_pixel = Input.CursorPosition;
+  PointInput.typed_moves = Input.pointer_moves;
+}
+
+// While the pointer has not moved from the pixel a typed coordinate left it on, the point there
+// is that coordinate (the pixel's own point is off by up to half a pixel).
+void TypedPointUnderPointer(PixelXY p, Real48* x, Real48* y) {
+  const PointInputState& s = PointInput;
+  if (!s.typed_point_kept || s.typed_moves != Input.pointer_moves) return;
+  if (p.x != s.typed_pixel.x || p.y != s.typed_pixel.y) return;
+  if (ToScreen(s.typed_point.X, s.typed_point.Y) != ScreenPoint{p.x, p.y}) return;  // view changed
+  *x = s.typed_point.X;
+  *y = s.typed_point.Y;
+}
+
 // Ortho: the smaller offset from the reference point is dropped; a tie keeps the vertical move.
 // A typed coordinate ends the request: accepted at the point it names (relative forms from
 // (*x, *y)), or cancelled when it does not evaluate.
@@ -237,17 +256,20 @@ void TrackPoint(Real48* px, Real48* py) {
   }
 
   ScreenPoint shown;
-  bool first = true, drew = false;
+  bool first = true, drew = false, typed = false;
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
+      typed = LastKey == KEY_ENTER;
     } else {
       ScreenPoint cross;
       PointerToWorld(p, settings, &x, &y, &cross);
+      TypedPointUnderPointer(p, &x, &y);
       if (crosshair) MoveCursor(cross.x, cross.y);
       if (PointInput.ReferenceActive && Config.ortho_on && mode != RUBBER_BOX &&
           mode != RUBBER_LEADER) {
@@ -289,6 +311,7 @@ void TrackPoint(Real48* px, Real48* py) {
   }
   SetColour(colour);
   SetPointer(shown.x, shown.y);
+  if (typed) KeepTypedPoint(x, y);
   WaitButtonsReleased();
   ResetClipWindow();
   *px = x;
@@ -313,17 +336,20 @@ void TrackCorner(Real48* px, Real48* py) {
   }
 
   ScreenPoint shown;
-  bool first = true, drew = false;
+  bool first = true, drew = false, typed = false;
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       x = x0;
       y = y0;
       AcceptTypedCoordinate(&x, &y);
+      typed = LastKey == KEY_ENTER;
     } else {
       x = ToWorldX(p.x);
       y = ToWorldY(p.y);
+      TypedPointUnderPointer(p, &x, &y);
       if (!framed) MoveCursor(p.x, p.y);
     }
     const ScreenPoint at = ToScreen(x, y);
@@ -338,6 +364,7 @@ void TrackCorner(Real48* px, Real48* py) {
 
   if (drew) XorFeedback(mode, anchor, shown, settings);
   SetPointer(shown.x, shown.y);
+  if (typed) KeepTypedPoint(x, y);
   WaitButtonsReleased();
   ResetClipWindow();
   *px = x;
@@ -394,7 +421,11 @@ PointRequestScope::~PointRequestScope() {
 
 void MarkPoint(double x, double y) {
   ScopedValue colour(Primitives.colour, static_cast<uint16_t>(Display.colour & ~COLOUR_XOR));
-  MarkX(ToScreenX(x), ToScreenY(y));
+  const int64_t px = ToScreenX(x), py = ToScreenY(y);
+  MarkX(px, py);
+  if (OutputIsScreen() && Render.point_marks.size() < kMaxPointMarks) {
+    Render.point_marks.push_back(PixelBox{px - 3, py - 3, px + 3, py + 3});
+  }
 }
 
 void UnmarkPoint(double x, double y) {
@@ -540,6 +571,7 @@ void GetDragVector(int first, Real48* fx, Real48* fy, Real48* cx, Real48* cy, bo
   while (!Finished()) {
     p = ReadPointer();
     PollPointKeys();
+    if (LastKey == KEY_ENTER) p = Input.CursorPosition;  // a click acts where it went down
     if (LastKey == KEY_TYPED_COORDINATE) {
       // Relative and bearing coordinates are taken from the current point.
       AcceptTypedCoordinate(&x, &y);

@@ -16,6 +16,7 @@
 #include "database/config_block.h"
 #include "database/object_store.h"
 #include "database/real48.h"
+#include "interaction/input.h"
 
 // [SECTION] Rubber-band modes
 
@@ -54,6 +55,12 @@ struct PointInputState {
   bool drag_from_asked = true;        // GetDragVector asks for FROM; else FROM is FX, FY
   // A printable key opens the typed-coordinate box; off while the main loop hands keys over.
   bool typed_coordinates_allowed = true;
+  // The last point a typed coordinate gave, and the pointer pixel and move count it left: while
+  // the pointer stays there, the point under it is that coordinate, not the pixel's.
+  bool typed_point_kept = false;
+  WorldPoint typed_point;
+  PixelXY typed_pixel;
+  uint32_t typed_moves = 0;
 
   // Hooks; nullptr does nothing.
   // RUBBER_STRETCH: called with every new tracked point, DRAG on or off (the command's objects

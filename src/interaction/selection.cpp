@@ -15,6 +15,7 @@
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/render_settings.h"
+#include "graphics/screen_damage.h"
 #include "graphics/segment_sink.h"
 #include "graphics/view.h"
 #include "interaction/input.h"
@@ -132,6 +133,7 @@ void MarkObject(ObjectRecord* object) {
     RenderObject(object);
   }
   SetColour(colour);
+  DamageObjectAtCommandEnd(object);  // no marking outlives the command
 }
 
 void UnmarkSelection(int count) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/memory_budget.h"
 #include "database/object_geometry.h"
 #include "database/scoped_value.h"
 #include "database/symbol_table.h"
@@ -71,6 +72,16 @@ double ClockwiseAngle(double dx, double dy, double rx, double ry) {
 class Reader : public DL_CreationAdapter {
  public:
   Reader(double k, DxfImportResult* result) : k_(k), result_(result) {}
+
+  // Reading from `stream` (of `size` bytes) stops, its unread bytes noted, as soon as the model
+  // space holds more objects than the store has entries or memory for: each of them would be
+  // placed, in order, so nothing after them could be kept.
+  void StopWhenFull(std::istream* stream, size_t size) {
+    stream_ = stream;
+    stream_size_ = size;
+    room_objects_ = std::max(ObjectStore.limit - ObjectStore.count, 0);
+    room_bytes_ = std::max<int64_t>(FreeMemory(), 0);
+  }
 
   std::vector<DxfItem> model;
   std::map<std::string, DxfBlock> blocks;
@@ -429,9 +440,25 @@ class Reader : public DL_CreationAdapter {
       NotRepresented(std::string("paper space ") + ObjectTypeName(r.type));
       return;
     }
+    if (block_.empty() && !in_hatch_loop_) CountModelObject(r);
     DxfItem item;
     item.record = std::move(r);
     Items().push_back(std::move(item));
+  }
+
+  // One more object the model space will place for certain (a hatch's loop may merge into the
+  // object it fills, an INSERT may place nothing: those are not counted), at its smallest size.
+  void CountModelObject(const ObjectRecord& r) {
+    ++model_objects_;
+    model_bytes_ += RecordBytes(r.type);
+    if (model_objects_ <= room_objects_ && model_bytes_ <= room_bytes_) return;
+    if (!stream_ || !stream_->good()) return;
+    const std::streamoff at = stream_->tellg();
+    if (at >= 0 && static_cast<size_t>(at) < stream_size_) {
+      result_->bytes_unread = stream_size_ - static_cast<size_t>(at);
+    }
+    // The DXF reader ends at the end of its stream.
+    stream_->setstate(std::ios::eofbit);
   }
 
   void AddText(const std::string& text, double x, double y, double width, double height, double c,
@@ -660,7 +687,10 @@ class Reader : public DL_CreationAdapter {
     }
     std::vector<DxfItem>& items = Items();
     const size_t first = items.size();
-    AddPolyline(loop, static_cast<uint8_t>(hatch_fill_));
+    {
+      ScopedValue<bool> in_loop(in_hatch_loop_, true);
+      AddPolyline(loop, static_cast<uint8_t>(hatch_fill_));
+    }
     for (size_t i = first; i < items.size(); ++i) items[i].from_hatch = true;
   }
 
@@ -755,6 +785,11 @@ class Reader : public DL_CreationAdapter {
 
   double k_;
   DxfImportResult* result_;
+  std::istream* stream_ = nullptr;
+  size_t stream_size_ = 0;
+  int64_t room_objects_ = INT64_MAX, room_bytes_ = INT64_MAX;
+  int64_t model_objects_ = 0, model_bytes_ = 0;
+  bool in_hatch_loop_ = false;
   bool flushing_ = false;
   DL_Attributes pending_attributes_;
   std::string block_;
@@ -915,19 +950,29 @@ struct Placer {
         const double ox = col * item.col_spacing, oy = row * item.row_spacing;
         const double c = std::cos(item.angle), s = std::sin(item.angle);
         const double x = item.x + ox * c - oy * s, y = item.y + ox * s + oy * c;
-        if (symbol > 0) {
+        const auto instance = [&](int number) {
           ObjectRecord r = item.record;
           r.type = OBJ_SYMBOL;
-          r.PTS = static_cast<uint8_t>(symbol);
+          r.PTS = static_cast<uint8_t>(number);
           r.Xr = x;
           r.Yr = y;
           r.DX = item.sx;
           r.DY = item.sy;
           r.A = item.angle;
           out->push_back(std::move(r));
+        };
+        if (symbol > 0) {
+          instance(symbol);
           continue;
         }
-        if (depth > kMaxBlockDepth || it->second.building) {
+        if (it->second.building) {
+          // A block inside itself would be drawn without end: the reference stays as symbol 0,
+          // which shows nothing.
+          ++result->not_represented["INSERT of a block within itself (symbol 0)"];
+          instance(0);
+          continue;
+        }
+        if (depth > kMaxBlockDepth) {
           ++result->not_represented["INSERT nested too deep"];
           continue;
         }
@@ -989,6 +1034,41 @@ std::string_view ReaderLine(std::string_view line) {
 int ReaderInt(std::string_view line) {
   const std::string text(ReaderLine(line));
   return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// Does every line fit the DXF reader's line buffer? The reader takes a line of DL_DXF_MAXLINE
+// characters or more (its CR counted) as a failed read and then reads nothing, forever: such a
+// file (CR-only line ends, binary data) is no DXF it can read.
+bool LinesFitReader(std::string_view text) {
+  constexpr size_t kLongest = DL_DXF_MAXLINE - 1;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - start > kLongest) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// Does the file hold its end-of-file group (0, EOF)? One cut short does not. Groups are read as
+// the DXF reader pairs its lines.
+bool HasEndOfFile(std::string_view text) {
+  bool code_line = true, end_code = false;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = ReaderLine(text.substr(start, end - start));
+    if (code_line) {
+      end_code = ReaderInt(line) == 0;
+    } else if (end_code) {
+      const size_t a = line.find_first_not_of(" \t");
+      const size_t b = line.find_last_not_of(" \t");
+      if (a != std::string_view::npos && line.substr(a, b - a + 1) == "EOF") return true;
+    }
+    code_line = !code_line;
+    start = end + 1;
+  }
+  return false;
 }
 
 // The DXF reader sizes its vertex, knot and point arrays from the counts an entity states (an
@@ -1074,6 +1154,10 @@ DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOp
     result.error = "binary DXF is not read";
     return result;
   }
+  if (!LinesFitReader(text)) {
+    result.error = "not a DXF file";
+    return result;
+  }
   // The unit is needed before the first coordinate: found by a first look at the header.
   int insunits = -1;
   const size_t at = text.find("$INSUNITS");
@@ -1095,7 +1179,9 @@ DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOp
 
   Reader reader(k, &result);
   DL_Dxf dxf;
-  std::istringstream in(BoundedItemCounts(text));
+  const std::string bounded = BoundedItemCounts(text);
+  std::istringstream in(bounded);
+  reader.StopWhenFull(&in, bounded.size());
   if (!dxf.in(in, &reader)) {
     result.error = "not a DXF file";
     return result;
@@ -1103,10 +1189,13 @@ DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOp
   reader.Finish();
   if (reader.model.empty() && reader.blocks.empty() && text.find("SECTION") == std::string::npos) {
     result.error = "not a DXF file";
+    result.bytes_unread = 0;
     return result;
   }
   result.read = true;
-  CountUnreadEntities(text, &result);
+  result.truncated = !HasEndOfFile(text);
+  // Only what was read is counted.
+  CountUnreadEntities(bounded.substr(0, bounded.size() - result.bytes_unread), &result);
   Placer placer{&result, &reader.blocks, options.place};
   placer.PlaceAll(reader.model);
   return result;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -38,6 +39,10 @@ struct DxfImportResult {
   int symbols = 0;          // symbols made from blocks
   int exploded = 0;         // INSERTs exploded because the symbol table was full
   bool memory_out = false;  // the store refused an object: the import stopped there
+  bool truncated = false;   // the file has no end-of-file group: it was cut short
+  // Bytes of the file left unread because the store could keep nothing more of it (with
+  // memory_out); 0 when the whole file was read.
+  size_t bytes_unread = 0;
   std::map<std::string, int> not_represented;  // entity kinds that have no object, by count
   int insunits = -1;                           // $INSUNITS of the file, -1 when absent
   double metres_per_unit = 1.0;                // the conversion used
@@ -50,7 +55,10 @@ struct DxfImportResult {
 // Metres per unit of a $INSUNITS code, or 0 for an unknown or unitless code.
 double MetresPerDxfUnit(int insunits);
 
-// Reads DXF text and appends its objects; new symbols are added to the symbol table.
+// Reads DXF text and appends its objects; new symbols are added to the symbol table. A file with
+// a line longer than the DXF reader's line buffer (CR-only line ends, binary data) is refused as
+// "not a DXF file". Reading stops once the model space holds more objects than the store has
+// room or memory for.
 DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOptions& options);
 
 // "3 not represented: 2 DIMENSION, 1 3DSOLID" style summary; empty when all was represented.

@@ -93,6 +93,14 @@ void ReportOutputFailure() {
 void PlotGoCommand() {
   ShowPrompt(" PRINTER READY ? ");
   if (Confirm("PRINT ") != 1) return;
+  // A page that cannot be printed is said before the output is opened (a FILE port keeps its
+  // file).
+  if (Config.plot_device != DEVICE_HP7470) {
+    if (const std::string problem = UnprintablePage(PrinterJobFor(Config)); !problem.empty()) {
+      ShowNote(problem);
+      return;
+    }
+  }
   if (!OpenOutput()) {
     ReportOutputFailure();
     return;
@@ -136,6 +144,18 @@ Real48* CurrentAspect() {
   return &Config.printer_aspect[PrinterJobFor(Config).table - 1];
 }
 
+// Edits WIDTH or an aspect (above 0); a printer's value whose page, as GO would print it now,
+// cannot be printed is refused with the reason and the old value stays.
+void EditPrintableValue(Real48* setting) {
+  const Real48 old = *setting;
+  EditNumber(setting, Positive);
+  if (Config.plot_device == DEVICE_HP7470 || *setting == old) return;
+  if (const std::string problem = UnprintablePage(PrinterJobFor(Config)); !problem.empty()) {
+    *setting = old;
+    ShowNote(problem);
+  }
+}
+
 }  // namespace
 
 void PlotImageDialog() {
@@ -168,10 +188,10 @@ void PlotImageDialog() {
       Config.plot_density = selected;
     } else if (selected == kWidthRow) {
       PlaceValueField(rows[kWidthRow - 1], kValueOffset);
-      EditNumber(&Config.plot_width, Positive);
+      EditPrintableValue(&Config.plot_width);
     } else if (selected == kAspectRow) {
       PlaceValueField(rows[kAspectRow - 1], kValueOffset);
-      EditNumber(CurrentAspect(), Positive);
+      EditPrintableValue(CurrentAspect());
     } else if (selected == kPortraitRow || selected == kPortraitRow + 1) {
       Config.plot_landscape = selected == kPortraitRow + 1;
     } else if (selected == kFitRow) {

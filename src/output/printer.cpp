@@ -211,19 +211,22 @@ bool SendBand24Pin(const PrinterJob& job, int lines, int* line_done, int total) 
 
 namespace {
 
-// Renders every object into the band; false when Esc stopped it.
+// Renders every object into the band; false when Esc stopped it. Esc is looked at every
+// per_poll objects and at the end of every band, however few objects there are.
 bool RenderBand() {
   ShowPromptLine(" CREATING: *** Please WAIT ***", 1);
   std::fill(Printer.a.begin(), Printer.a.end(), 0);
   std::fill(Printer.b.begin(), Printer.b.end(), 0);
-  const int per_poll = std::max(ObjectStore.count / 10, 10);
-  for (int i = 1; i <= ObjectStore.count; ++i) {
+  const int count = ObjectStore.count;
+  const int per_poll = std::max(count / 10, 10);
+  for (int i = 1; i <= count; ++i) {
     RenderObject(ObjectAt(i));
-    if (i % per_poll == 0) {
+    if (i % per_poll == 0 || i == count) {
       ShowCount(i);
       if (EscPressed()) return false;
     }
   }
+  if (count == 0 && EscPressed()) return false;
   ShowPromptLine(" DONE:", 1);
   return true;
 }
@@ -243,26 +246,81 @@ int LinesFor(double extent, double scale, int line_height) {
   return static_cast<int>(std::ceil(extent * scale / line_height - 1e-9));
 }
 
+// The margin on each side of a FIT drawing across the page: four screen pixels, widened to
+// kFitMarginDots dots where those come to fewer dots (a zoomed-in screen, a low density), since
+// the view moves two dots left and the last columns would fall off the page.
+double FitMarginAcross(double extent, double screen_margin, int dots) {
+  const double scale = dots / (extent + 2 * screen_margin);
+  if (screen_margin * scale >= kFitMarginDots || !(extent > 0) || dots <= 2 * kFitMarginDots) {
+    return screen_margin;
+  }
+  return kFitMarginDots * extent / (dots - 2 * kFitMarginDots);
+}
+
 }  // namespace
 
+PrintArea PrintAreaFor(const PrinterJob& job) {
+  PrintArea area;
+  area.left = View.OriginX;
+  area.bottom = View.OriginY;
+  area.width = Display.area.width / View.ScaleX;
+  area.height = Display.area.height / View.ScaleY;
+  const int w = job.width_dots;
+  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  if (job.fit && ObjectExtents(1, ObjectStore.count, min_x, min_y, max_x, max_y)) {
+    // Across the page runs X in portrait, Y in landscape; down the page the other one.
+    const double ex = max_x - min_x, ey = max_y - min_y;
+    double mx = 4 / View.ScaleX, my = 4 / View.ScaleY;
+    if (!job.landscape) {
+      mx = FitMarginAcross(ex, mx, w);
+      my = std::max(my, kFitMarginDots * job.aspect * (ex + 2 * mx) / w);
+    } else {
+      my = FitMarginAcross(ey, my, w);
+      mx = std::max(mx, kFitMarginDots * job.aspect * (ey + 2 * my) / w);
+    }
+    area.left = min_x - mx;
+    area.bottom = min_y - my;
+    area.width = ex + 2 * mx;
+    area.height = ey + 2 * my;
+  }
+  if (!job.landscape) {
+    area.scale_x = w / area.width;
+    area.scale_y = area.scale_x / job.aspect;
+    area.aspect = job.aspect;
+    area.rows = area.height * area.scale_y;
+  } else {
+    // The drawing's Y runs across the page and its X down it: the printer's aspect (dots
+    // across per row down) lies on the other axis of the view.
+    area.scale_y = w / area.height;
+    area.scale_x = area.scale_y / job.aspect;
+    area.aspect = 1 / job.aspect;
+    area.rows = area.width * area.scale_x;
+  }
+  return area;
+}
+
+std::string UnprintablePage(const PrinterJob& job) {
+  if (job.width_dots < 1) return "WIDTH too small: the page is less than one dot wide";
+  const PrintArea area = PrintAreaFor(job);
+  if (!(area.rows <= kMaxPageRows) || !std::isfinite(area.scale_x) ||
+      !std::isfinite(area.scale_y)) {
+    return "Page too long to print (over " + std::to_string(kMaxPageRows) +
+           " dots): change V-ASPECT or WIDTH";
+  }
+  if (!(area.rows >= 1) || !(area.scale_x > 0) || !(area.scale_y > 0)) {
+    return "Page too short to print (under one dot): change V-ASPECT";
+  }
+  return "";
+}
+
 PrintResult PrintRaster(const PrinterJob& job) {
+  if (!UnprintablePage(job).empty()) return PRINT_BAD_PAGE;
   const int k = BandRowsFor(FreeMemory());
   const int64_t buffer_bytes = static_cast<int64_t>(k) * kBandColumns;
   if (k == 0 || !ChargeMemory(2 * buffer_bytes)) return PRINT_NO_MEMORY;
   if (job.device == DEVICE_LASERJET) SendString(job.codes[PRINTER_HIGH + job.density - 1]);
 
-  // The part of the drawing to print, in drawing units.
-  double left = View.OriginX, bottom = View.OriginY;
-  double width = Display.area.width / View.ScaleX, height = Display.area.height / View.ScaleY;
-  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-  if (job.fit && ObjectExtents(1, ObjectStore.count, min_x, min_y, max_x, max_y)) {
-    const double mx = 4 / View.ScaleX, my = 4 / View.ScaleY;
-    left = min_x - mx;
-    bottom = min_y - my;
-    width = max_x - min_x + 2 * mx;
-    height = max_y - min_y + 2 * my;
-  }
-
+  const PrintArea area = PrintAreaFor(job);
   ShowPromptLine(std::to_string(buffer_bytes) + " x " + std::to_string(kMaxPageDots), 1);
   bool stopped = false;
   {
@@ -277,8 +335,22 @@ PrintResult PrintRaster(const PrinterJob& job) {
     const int band_rows = 16 * k;
     const int w = job.width_dots;
     const int lines_per_band = band_rows / job.line_height;
-    View.Aspect = job.aspect;
+    View.Aspect = area.aspect;
+    View.ScaleX = area.scale_x;
+    View.ScaleY = area.scale_y;
     int line_done = 0, band = 0;
+    // The page goes out band by band, each placed from the page's start by the lines before it,
+    // so that every band advances by its lines whatever the drawing's coordinates.
+    const int total = LinesFor(area.rows, 1.0, job.line_height);
+    const auto print_bands = [&](double scale, const auto& place_band) {
+      for (int first = 0; first < total && !stopped; first += lines_per_band) {
+        place_band(static_cast<double>(first) * job.line_height / scale);
+        const int lines = std::min(lines_per_band, total - first);
+        stopped = !RenderBand();
+        if (!stopped && Printer.band_rendered) Printer.band_rendered(band++, lines);
+        stopped = stopped || !SendBand(job, lines, &line_done, total);
+      }
+    };
     if (!job.landscape) {
       Display.clip = {0,
                       static_cast<int16_t>(w - 1),
@@ -286,20 +358,10 @@ PrintResult PrintRaster(const PrinterJob& job) {
                       static_cast<int16_t>(band_rows),
                       static_cast<int16_t>(w - 1),
                       static_cast<int16_t>(band_rows)};
-      View.ScaleX = w / width;
-      View.ScaleY = View.ScaleX / View.Aspect;
-      View.OriginX = left - 2 / View.ScaleX;
-      const int total = LinesFor(height, View.ScaleY, job.line_height);
-      double top = bottom + height;
-      while (top > bottom && !stopped) {
-        View.OriginY = top - band_rows / View.ScaleY;
-        const int lines =
-            std::min(lines_per_band, LinesFor(top - bottom, View.ScaleY, job.line_height));
-        stopped = !RenderBand();
-        if (!stopped && Printer.band_rendered) Printer.band_rendered(band++, lines);
-        stopped = stopped || !SendBand(job, lines, &line_done, total);
-        top = View.OriginY;
-      }
+      View.OriginX = area.left - 2 / View.ScaleX;
+      const double top = area.bottom + area.height;
+      print_bands(View.ScaleY,
+                  [&](double down) { View.OriginY = top - down - band_rows / View.ScaleY; });
     } else {
       // The drawing's X runs down the paper, its Y across it.
       Display.clip = {0,
@@ -308,21 +370,8 @@ PrintResult PrintRaster(const PrinterJob& job) {
                       static_cast<int16_t>(w - 1),
                       static_cast<int16_t>(band_rows),
                       static_cast<int16_t>(w - 1)};
-      View.ScaleY = w / height;
-      View.ScaleX = View.ScaleY / View.Aspect;
-      View.OriginY = bottom - 2 / View.ScaleY;
-      const int total = LinesFor(width, View.ScaleX, job.line_height);
-      const double right = left + width;
-      double start = left;
-      while (start < right && !stopped) {
-        View.OriginX = start;
-        const int lines =
-            std::min(lines_per_band, LinesFor(right - start, View.ScaleX, job.line_height));
-        stopped = !RenderBand();
-        if (!stopped && Printer.band_rendered) Printer.band_rendered(band++, lines);
-        stopped = stopped || !SendBand(job, lines, &line_done, total);
-        start += band_rows / View.ScaleX;
-      }
+      View.OriginY = area.bottom - 2 / View.ScaleY;
+      print_bands(View.ScaleX, [&](double down) { View.OriginX = area.left + down; });
     }
   }
   SendString(job.codes[PRINTER_RES]);

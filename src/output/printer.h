@@ -73,7 +73,26 @@ bool SendBand24Pin(const PrinterJob& job, int lines, int* line_done, int total);
 // " STATUS:", a bar of p div 2 blocks and p "%" in inverse video on text line 1.
 void ShowStatus(int line, int total);
 
-enum PrintResult { PRINT_DONE, PRINT_STOPPED, PRINT_NO_MEMORY };
+// The longest page, in dots down the paper: as far as a 16-bit row count reaches.
+constexpr int kMaxPageRows = 32767;
+// The margin around a FIT drawing: four screen pixels, and never less than this many dots.
+constexpr int kFitMarginDots = 4;
+
+// What a job prints: the part of the drawing (drawing units) and the view that puts it on the
+// page, dots across and rows down.
+struct PrintArea {
+  double left = 0, bottom = 0, width = 0, height = 0;
+  double scale_x = 0, scale_y = 0;  // the view's ScaleX and ScaleY while printing
+  double aspect = 1;                // the view's Aspect: ScaleX / ScaleY
+  double rows = 0;                  // the page's length in dots
+};
+// The area of the current view, or with FIT of the whole drawing, as the job prints it.
+PrintArea PrintAreaFor(const PrinterJob& job);
+// Why the job's page cannot be printed (a WIDTH or aspect that makes it narrower than a dot,
+// shorter than a dot or longer than kMaxPageRows); empty when it can.
+std::string UnprintablePage(const PrinterJob& job);
+
+enum PrintResult { PRINT_DONE, PRINT_STOPPED, PRINT_NO_MEMORY, PRINT_BAD_PAGE };
 // The whole print job through the open output job, the reset string last in every case but
-// PRINT_NO_MEMORY (then nothing is sent).
+// PRINT_NO_MEMORY and PRINT_BAD_PAGE (then nothing is sent).
 PrintResult PrintRaster(const PrinterJob& job);

@@ -47,6 +47,9 @@ struct PlatformState {
   MouseState mouse = {320, 240, 0};
   int pressed = 0;      // presses no button test has taken yet
   int pressed_old = 0;  // of those, the ones pending already at the previous wait for input
+  int press_x = 0, press_y = 0;  // the pointer when the first of the untaken presses went down
+  bool press_taken = false;      // the last TakeButtons took a press, from (taken_x, taken_y)
+  int taken_x = 0, taken_y = 0;
   int limit_xmin = 0, limit_ymin = 0, limit_xmax = 639, limit_ymax = 479;
   int origin_x = 0, origin_y = 0;
   bool pointer_shown = false;
@@ -293,6 +296,7 @@ bool ResetMouse() {
   PlatformState& s = State();
   s.mouse.buttons = 0;
   s.pressed = s.pressed_old = 0;
+  s.press_taken = false;
   s.pointer_shown = false;
   return s.mouse_present;
 }
@@ -310,9 +314,22 @@ int TakeButtons(int take) {
   Pump(1, PumpReason::BUTTONS);
   PlatformState& s = State();
   const int buttons = s.mouse.buttons | s.pressed;
+  s.press_taken = (s.pressed & take) != 0;
+  if (s.press_taken) {
+    s.taken_x = s.press_x;
+    s.taken_y = s.press_y;
+  }
   s.pressed &= ~take;
   s.pressed_old &= ~take;
   return buttons;
+}
+
+bool TakenPressPosition(int* x, int* y) {
+  const PlatformState& s = State();
+  if (!s.press_taken) return false;
+  *x = s.taken_x;
+  *y = s.taken_y;
+  return true;
 }
 
 MouseState PeekMouse() {
@@ -374,9 +391,15 @@ void SetMouseFromBackend(int x, int y, int buttons) {
 void SetMouseButtons(int buttons, bool latch) {
   PlatformState& s = State();
   if (latch) {
-    s.pressed |= buttons & ~s.mouse.buttons;
+    const int presses = buttons & ~s.mouse.buttons;
+    if (presses && !s.pressed) {
+      s.press_x = s.mouse.x;
+      s.press_y = s.mouse.y;
+    }
+    s.pressed |= presses;
   } else {
     s.pressed = s.pressed_old = 0;
+    s.press_taken = false;
   }
   s.mouse.buttons = buttons;
 }
@@ -448,6 +471,7 @@ void ResetPlatformState() {
   s.arrow_handler = nullptr;
   s.mouse = MouseState{0, 0, 0};
   s.pressed = s.pressed_old = 0;
+  s.press_taken = false;
   s.pointer_shown = false;
   s.pump_reason = PumpReason::INPUT;
   s.origin_x = 0;

@@ -149,6 +149,9 @@ MouseState ReadMouse();
 // A press no test takes is forgotten once the program has waited for input twice since it came
 // (a click where nothing looks at the buttons does not act later somewhere else).
 int TakeButtons(int take);
+// Where the pointer was when the first of the presses the last TakeButtons took went down; false
+// when that call took no press. A click acts there, even when the pointer has moved since.
+bool TakenPressPosition(int* x, int* y);
 // The state as it stands, without looking for events and without taking a click (backends
 // drawing the pointer).
 MouseState PeekMouse();

@@ -2,11 +2,13 @@
 #include "platform/ports.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -122,6 +124,8 @@ PortConnection OpenPort(Port port, uint8_t serial_byte) {
     return connection;
   }
   connection.fd = fd;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) connection.file_start = st.st_size;
   if (IsSerial(port) && isatty(fd)) {
     if (!SetUpSerialLine(fd, DecodeSerialByte(serial_byte))) {
       Fail(&connection, "cannot set up the line");
@@ -145,7 +149,14 @@ bool WritePort(PortConnection* connection, std::span<const uint8_t> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
-      return Fail(connection, "cannot write");
+      Fail(connection, "cannot write");
+      if (connection->file_start >= 0) {
+        const bool back = ftruncate(connection->fd, connection->file_start) == 0;
+        connection->error +=
+            back ? "; the file is back to its " + std::to_string(connection->file_start) + " bytes"
+                 : "; the file keeps a part of the job";
+      }
+      return false;
     }
     done += static_cast<size_t>(n);
   }

@@ -37,6 +37,8 @@ struct PortConnection {
   std::string path;   // where the bytes go
   int fd = -1;        // the open port; -1 when closed or not opened
   std::string error;  // after a failure: the port, its path and the reason, for the user
+  // A plain file standing in for the device: its length when it was opened; -1 for a device.
+  int64_t file_start = -1;
 };
 
 // Opens the port for writing. A COM port that is a terminal is set to the line `serial_byte`
@@ -44,6 +46,8 @@ struct PortConnection {
 // why, naming the port and the path.
 PortConnection OpenPort(Port port, uint8_t serial_byte);
 // Writes all the bytes; false, with the error set, when the port is not open or a write fails.
+// A plain file is then cut back to the length it had when it was opened, so that it keeps no
+// part of the job (a full disk), and the error says whether that worked.
 bool WritePort(PortConnection* connection, std::span<const uint8_t> bytes);
 // Closes the port (nothing when it is not open); false, with the error set, when closing reports
 // a failure (a file whose last bytes could not be written).

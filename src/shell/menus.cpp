@@ -24,6 +24,7 @@
 #include "database/object_store.h"
 #include "database/scoped_value.h"
 #include "database/undo_buffer.h"
+#include "graphics/render.h"
 #include "graphics/screen_damage.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
@@ -104,10 +105,12 @@ void RunItem(int menu, int choice) {
   const int16_t objects = ObjectStore.count;
   if (choice >= 1 && choice <= kMenuCommandSlots && Menus.commands[menu][choice - 1]) {
     UndoNoteOrder();  // an edit's undo puts back the order its selection changes
+    // The screen is repaired with the user's settings, whatever the command sets meanwhile.
+    ScopedValue screen(Render.screen_settings, std::optional(ReadRenderSettings()));
     Menus.commands[menu][choice - 1]();
   }
-  UndoSeal();            // an edit has ended: undo takes back what it left, and nothing drawn later
-  RepairScreenDamage();  // the window shows what the command left in the store
+  UndoSeal();  // an edit has ended: undo takes back what it left, and nothing drawn later
+  RepairScreenAfterCommand();  // the window shows what the command left in the store
   if (m.keep_file_name) StatusLines.file_name = file_name;
   if (m.refresh_status) {
     WaitButtonsReleased();
@@ -299,6 +302,9 @@ int RunMenu(int menu) {
   int16_t choice = 1;
   for (;;) {
     ShowPrompt(m.title);
+    // The SYMBOL menu comes back with the last item chosen, DELETE among them: a key that names
+    // no item must not run it again.
+    FormDialog.strict_keys = menu == MENU_SYMBOL;
     RunSubMenu(m.items, &choice, m.main_item);
     if (choice == 0) return 0;
     Menus.next_choice = -1;

@@ -131,10 +131,19 @@ int Start(const std::vector<std::string>& parameters) {
     InitMode();
     Input.KeyStep = PixelXY{1, 1};
 
-    if (ReadConfiguration(Shell.StartDirectory)) ApplyConfiguration();
+    uint16_t colour = screen.colour;
+    if (ReadConfiguration(Shell.StartDirectory)) {
+      ApplyConfiguration();
+      // The saved COLOR draws, unless a /SET= switch names one for this run.
+      if (switches.screen.colour < 0 && Config.color >= 1 && Config.color <= COLOUR_MASK) {
+        colour = static_cast<uint16_t>(Config.color);
+      }
+    }
+    Config.color = static_cast<int16_t>(colour);
     // A /FNT= switch names the font for this run even when the configuration holds another.
     Config.font_file = SwitchFontFileName(Shell.CommandLine, Config.font_file);
-    SetColour(screen.colour);
+    SetColour(colour);
+    if (colour != screen.colour) InitMode();  // CGA's palette takes the drawing colour
 
     const bool picture = ShowStartupPicture();
     ReadStartupFont(Shell.StartDirectory, Config.font_file);

@@ -8,6 +8,7 @@
 
 #include "commands/draw/text_commands.h"
 #include "commands/measure/measure_commands.h"
+#include "graphics/screen_damage.h"
 #include "interaction/point_fixture.h"
 
 namespace annotation_test {
@@ -78,6 +79,7 @@ TEST_F(AnnotationTest, EscAndRefusalsLeaveTheDrawingWindowAsItWas) {
       Keys({KEY_ESC});
     }
     c.run();
+    RepairScreenAfterCommand();  // as the menu does when a command returns
     EXPECT_EQ(ObjectStore.count, 0);
     EXPECT_EQ(Differences(before, Frame()), 0);
     EXPECT_EQ(script.tones.size(), c.beeps == 0 ? 0u : kErrorBeep.size());

@@ -7,6 +7,7 @@
 
 #include "commands/draw/curves.h"
 #include "commands/draw/function_generator.h"
+#include "graphics/screen_damage.h"
 #include "interaction/point_fixture.h"
 
 namespace curves_test {
@@ -99,6 +100,7 @@ TEST_F(CurvesTest, EscWithoutTheBandLeavesTheDrawingWindowAsItWas) {
     MoveTo(300, 100);
     Keys({KEY_ESC});
     DrawBezier();
+    RepairScreenAfterCommand();  // as the menu does when a command returns
     EXPECT_EQ(ObjectStore.count, 0);
     EXPECT_EQ(Differences(before, Frame()), 0);
     EXPECT_EQ(PointInput.CurrentObject, nullptr);
@@ -113,6 +115,7 @@ TEST_F(CurvesTest, EscAtTheFirstComplexPointLeavesTheDrawingWindowAsItWas) {
     MoveTo(300, 100);
     Keys({KEY_ESC});
     DrawComplex(kind);
+    RepairScreenAfterCommand();
     EXPECT_EQ(ObjectStore.count, 0);
     EXPECT_EQ(Differences(before, Frame()), 0);
     EXPECT_FALSE(PointInput.FirstPointGiven);

@@ -146,8 +146,8 @@ TEST_F(CuttingCommandTest, ATrimWithoutRoomForItsCopyStopsAndTheTrimsBeforeItAre
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(Slots(i), before[i - 1]) << i;
 }
 
-// A BREAK whose undo copy does not fit asks first: CANCEL breaks nothing, GO ON breaks the line,
-// and UNDO! then says it was not kept and leaves the line broken.
+// A BREAK whose undo copy does not fit asks before it breaks: CANCEL breaks nothing, GO ON breaks
+// the line, and UNDO! then says it was not kept and leaves the line broken.
 TEST_F(CuttingCommandTest, ABreakThatCannotBeRecordedAsksFirst) {
   struct Case {
     uint16_t answer;
@@ -166,11 +166,9 @@ TEST_F(CuttingCommandTest, ABreakThatCannotBeRecordedAsksFirst) {
     LeaveAboveReserve(0);  // no room for the copy
     Keys({platform::KEY_F4});
     Point("150,100");
+    Point("130,100");
+    Point("300,100");  // beyond the line: one piece
     Keys({c.answer});  // "UNDO: No memory for the copies, this edit cannot be undone"
-    if (c.answer == 'G') {
-      Point("130,100");
-      Point("300,100");  // beyond the line: one piece
-    }
     EditBreak();
     UndoSeal();
     EXPECT_TRUE(script.steps.empty());

@@ -179,7 +179,7 @@ TEST(ExtendEdits, TheNearerEndMovesOntoTheBoundary) {
 
 TEST(FilletEdits, TangentArcBetweenTheCutLines) {
   ObjectRecord l1 = Line(0, 10, 0, 0), l2 = Line(0, 0, 10, 0), arc;
-  ASSERT_TRUE(FilletLines(2, &l1, &l2, &arc));
+  ASSERT_EQ(FilletLines(2, &l1, &l2, &arc), FILLET_MADE);
   ExpectLine(l1, 0, 2, 0, 10);
   ExpectLine(l2, 2, 0, 10, 0);
   EXPECT_EQ(arc.type, OBJ_ARC);
@@ -192,12 +192,12 @@ TEST(FilletEdits, TangentArcBetweenTheCutLines) {
 
   // Radius 0: both lines end at the corner.
   ObjectRecord m1 = Line(0, 10, 0, 1), m2 = Line(1, 0, 10, 0);
-  ASSERT_TRUE(FilletLines(0, &m1, &m2, &arc));
+  ASSERT_EQ(FilletLines(0, &m1, &m2, &arc), FILLET_MADE);
   ExpectLine(m1, 0, 0, 0, 10);
   ExpectLine(m2, 0, 0, 10, 0);
 
   ObjectRecord p1 = Line(0, 0, 10, 0), p2 = Line(0, 5, 10, 5);
-  EXPECT_FALSE(FilletLines(2, &p1, &p2, &arc));
+  EXPECT_EQ(FilletLines(2, &p1, &p2, &arc), FILLET_NO_CORNER);
   ExpectLine(p1, 0, 0, 10, 0);
 }
 

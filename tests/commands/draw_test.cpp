@@ -10,6 +10,7 @@
 #include "commands/draw/curves.h"
 #include "commands/draw/function_generator.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "interaction/point_fixture.h"
 
 namespace draw_test {
@@ -254,6 +255,7 @@ TEST_F(DrawTest, EscLeavesTheDrawingWindowAsItWas) {
       MoveTo(300, 100);  // where the last rubber band is drawn
       Keys({KEY_ESC});
       c.run();
+      RepairScreenAfterCommand();  // as the menu does when a command returns
       EXPECT_EQ(ObjectStore.count, 0);
       EXPECT_EQ(Differences(before, Frame()), 0);
       EXPECT_TRUE(PointInput.BezierEndFollows);

@@ -263,18 +263,17 @@ const Case kCases[] = {
     {"MirrorCopy", OneLine,
      [] {
        SelectTheLines();
-       GoOnWithoutUndo();
        Point("200,100");
-       Keys({'A'});  // COPY AND MIRROR
+       Keys({'A'});  // COPY AND MIRROR: undo removes the copies, it needs no copies of its own
      },
      EditMirror},
     {"BreakLine", [](const std::string&) { Make(OBJ_LINE, 100, 100, 100, 0); },
      [] {
        Keys({platform::KEY_F4});  // PICK mode
        Point("150,100");
-       GoOnWithoutUndo();
        Point("130,100");
        Point("160,100");
+       GoOnWithoutUndo();
      },
      EditBreak},
     {"BreakComplex",
@@ -285,9 +284,9 @@ const Case kCases[] = {
      [] {
        Keys({platform::KEY_F4});
        Point("150,120");
-       GoOnWithoutUndo();
        Point("150,100");
        Point("150,101");
+       GoOnWithoutUndo();
      },
      EditBreak},
     {"Fillet",
@@ -297,8 +296,8 @@ const Case kCases[] = {
      },
      [] {
        Window("90,90", "110,110");
-       GoOnWithoutUndo();
        Keys({'A'});  // the radius as it is
+       GoOnWithoutUndo();
      },
      EditFillet},
     {"Explode", OneCircle,

@@ -488,7 +488,7 @@ TEST_F(DrawingFileTest, OlderFilesReadWithoutRecordErrors) {
   }
 }
 
-TEST_F(DrawingFileTest, LoadTakesTheSettingsImportOnlyTheFlags) {
+TEST_F(DrawingFileTest, LoadTakesTheSettingsImportKeepsThem) {
   const DrawingSettings file_settings = SampleSettings();
   const std::vector<uint8_t> bytes = EncodeDrawing(file_settings, DrawingWriteOptions{});
   DrawingSettings loaded;
@@ -496,20 +496,15 @@ TEST_F(DrawingFileTest, LoadTakesTheSettingsImportOnlyTheFlags) {
   ASSERT_TRUE(ReadDrawing(bytes, &loaded, DrawingReadOptions{}, &result));
   EXPECT_EQ(loaded, file_settings);
 
+  // IMPORT takes the file's version only: the toggles and modes of record 10 stay the user's.
   DrawingSettings live;
   DrawingReadOptions import;
   import.import = true;
   ASSERT_TRUE(ReadDrawing(bytes, &live, import, &result));
-  DrawingSettings expected;  // record 10's flags and the version only
-  expected.toggles = file_settings.toggles;
-  expected.snap = file_settings.snap;
-  expected.grid_shown = file_settings.grid_shown;
-  expected.ortho = file_settings.ortho;
-  expected.reserved = file_settings.reserved;
-  expected.plot_landscape = file_settings.plot_landscape;
-  expected.plot_fit = file_settings.plot_fit;
-  expected.pick_window = file_settings.pick_window;
+  DrawingSettings expected;
+  expected.version = file_settings.version;
   EXPECT_EQ(live, expected);
+  EXPECT_NE(file_settings.toggles, expected.toggles);
 }
 
 TEST_F(DrawingFileTest, ScaleZeroBecomesOneAndBscaleEqualToArrowSizeIsKept) {
@@ -596,6 +591,54 @@ TEST_F(DrawingFileTest, SymbolsOfAFileAreNumberedAfterTheKeptOnes) {
   EXPECT_EQ(SymbolTable.entries[5].members[0]->PTS, 3);  // a member refers to the file's A
   EXPECT_EQ(ObjectAt(1)->PTS, 4);
   EXPECT_EQ(ObjectAt(2)->PTS, 5);
+}
+
+TEST_F(DrawingFileTest, SymbolsReadGetFreeNamesAndNeverHoldThemselves) {
+  // The file: A holds a line and, as no writer should, itself; B holds A; C holds D holds C.
+  ObjectRecord nested = Member(OBJ_SYMBOL, 0, 0, 1, 1);
+  nested.PTS = 1;
+  DefineSymbol("A", {Member(OBJ_LINE, 0, 0, 1, 0), nested});
+  DefineSymbol("B", {nested});
+  nested.PTS = 4;
+  DefineSymbol("C", {nested});
+  nested.PTS = 3;
+  DefineSymbol("D", {nested});
+  Add(OBJ_SYMBOL, {0, 0, 1, 1})->PTS = 1;
+  const std::vector<uint8_t> bytes = EncodeDrawing(DrawingSettings{}, DrawingWriteOptions{});
+
+  // LOAD keeping a library that has an A and a B already.
+  ClearDrawing();
+  DefineSymbol("A", {});
+  DefineSymbol("B", {});
+  DrawingSettings settings;
+  DrawingReadOptions options;
+  options.source = "PLAN.VLX";
+  DrawingReadResult result;
+  ASSERT_TRUE(ReadDrawing(bytes, &settings, options, &result));
+  ASSERT_EQ(SymbolTable.count, 6);
+  const std::vector<std::string> names = {"A", "B", "A@PLAN", "B@PLAN", "C", "D"};
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(SymbolTable.entries[k].name, names[k - 1]) << k;
+  ASSERT_EQ(result.symbols_renamed.size(), 2u);
+  EXPECT_EQ(result.symbols_renamed[0].from, "A");
+  EXPECT_EQ(result.symbols_renamed[0].to, "A@PLAN");
+  EXPECT_EQ(result.symbols_renamed[1].to, "B@PLAN");
+  std::string typed = "a@plan";
+  EXPECT_EQ(FindSymbol(&typed), 3);
+
+  // The file's A no longer holds itself; B still holds A; D, reached from C, lets go of C.
+  EXPECT_EQ(result.symbol_cycles_cut, 2);
+  EXPECT_EQ(SymbolTable.entries[3].members[1]->PTS, 0);
+  EXPECT_EQ(SymbolTable.entries[4].members[0]->PTS, 3);
+  EXPECT_EQ(SymbolTable.entries[5].members[0]->PTS, 6);
+  EXPECT_EQ(SymbolTable.entries[6].members[0]->PTS, 0);
+  EXPECT_EQ(ObjectAt(1)->PTS, 3);
+  for (int k = 1; k <= SymbolTable.count; ++k) {
+    for (const OwnedObject& m : SymbolTable.entries[k].members) {
+      if (m->type == OBJ_SYMBOL) {
+        EXPECT_FALSE(SymbolShows(m->PTS, k)) << k;
+      }
+    }
+  }
 }
 
 // [SECTION] Limits

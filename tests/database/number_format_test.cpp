@@ -78,13 +78,20 @@ TEST_F(NumberFormatTest, FormatCoordinate) {
       {UNIT_FTIN, 3, 6, 1.0, "3' 3-3/8\""},
       {UNIT_FTIN, 3, 6, 0.3048, "1' 0\""},
       {UNIT_FTIN, 3, 6, FeetInches(3, 3), "3' 3\""},
-      {UNIT_FTIN, 3, 6, FeetInches(3, 2.975), "3' 2-1/1\""},  // 32/32 reduces to 1/1
       {UNIT_FTIN, 3, 6, FeetInches(0, 6.5), "0' 6-1/2\""},
       {UNIT_FTIN, 3, 6, FeetInches(12, 11.0 + 3.0 / 32), "12' 11-3/32\""},
-      // Each negative part carries its own sign, the numerator after the "-" separator.
-      {UNIT_FTIN, 3, 6, -1.0, "-3' -3--11/32\""},
-      {UNIT_FTIN, 3, 6, FeetInches(-2, -3.5), "-2' -3--1/2\""},
-      {UNIT_FTIN, 3, 6, FeetInches(0, -2.2), "0' -2--3/16\""},  // feet -0 shows as 0
+      // A fraction that rounds to 32/32 is carried into the inches, 12 inches into the feet.
+      {UNIT_FTIN, 3, 6, FeetInches(3, 2.975), "3' 3\""},
+      {UNIT_FTIN, 3, 6, FeetInches(3, 11.99), "4' 0\""},
+      {UNIT_FTIN, 3, 6, FeetInches(1000, 3), "1000' 3\""},
+      // Below zero the magnitude is written and the sign put in front once.
+      {UNIT_FTIN, 3, 6, -1.0, "-3' 3-3/8\""},
+      {UNIT_FTIN, 3, 6, FeetInches(-750, 0), "-750' 0\""},
+      {UNIT_FTIN, 3, 6, FeetInches(0, -0.5), "-0' 0-1/2\""},
+      {UNIT_FTIN, 3, 6, FeetInches(-2, -3.5), "-2' 3-1/2\""},
+      {UNIT_FTIN, 3, 6, FeetInches(0, -2.2), "-0' 2-7/32\""},  // as 2.2 in shows
+      {UNIT_FTIN, 3, 6, FeetInches(-3, -2.975), "-3' 3\""},
+      {UNIT_FTIN, 3, 6, -1.0e-9, "0' 0\""},  // what shows as zero has no sign
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -110,6 +117,33 @@ TEST_F(NumberFormatTest, FeetInchesWholeFeet) {
   }
   ASSERT_TRUE(found);
   EXPECT_EQ(FormatCoordinate(x), "2' ");
+}
+
+TEST_F(NumberFormatTest, FormatDimension) {
+  // A dimension's own unit and decimals; FT.IN in feet and inches like the coordinate readout,
+  // every other unit like a dialog length.
+  struct Case {
+    UnitCode unit;
+    int fix;
+    double x;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {UNIT_FTIN, 3, FeetInches(1000, 3), "1000' 3\""},
+      {UNIT_FTIN, 0, 1.0, "3' 3-3/8\""},
+      {UNIT_FTIN, 3, FeetInches(3, 2.975), "3' 3\""},
+      {UNIT_FEET, 3, FeetInches(1000, 3), "1000.250"},
+      {UNIT_METER, 2, 2.5, "2.50"},
+      {UNIT_MM, 3, 12.0e6, "1.200E+10"},
+  };
+  Config.unit_code = UNIT_METER;  // the record's unit counts, not the current one
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    NumberFormatState format = CurrentNumberFormat();
+    format.unit = c.unit;
+    format.fix = c.fix;
+    EXPECT_EQ(FormatDimension(c.x, format), c.expected);
+  }
 }
 
 TEST_F(NumberFormatTest, FormatLength) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/number_format.h"
 #include "database/record_fixture.h"
 
 namespace {
@@ -187,7 +188,18 @@ std::vector<Pt> DefiningPoints(const ObjectRecord& r) {
   return ::testing::AssertionSuccess();
 }
 
-enum TransformBit { MOVE = 1, SCALE = 2, STRETCH = 4, ROTATE = 8, MIRROR = 16, ALL = 31 };
+enum TransformBit {
+  MOVE = 1,
+  SCALE = 2,
+  STRETCH = 4,
+  ROTATE = 8,
+  MIRROR = 16,
+  SCALE_NEGATIVE = 32,  // a negative uniform factor
+  FLIP_X = 64,          // scale (-1, 1): a mirror
+  FLIP_Y = 128,         // scale (1, -1): a mirror in a level line
+  REFLECTIONS = MIRROR | SCALE_NEGATIVE | FLIP_X | FLIP_Y,
+  ALL = 255
+};
 
 struct Transform {
   const char* name;
@@ -219,6 +231,19 @@ const Transform kTransforms[] = {
      [](Pt p) {
        return Pt{8 - p.x, p.y};
      }},
+    {"scale -2 about (1, -1)", SCALE_NEGATIVE,
+     [](ObjectRecord& r) { ScaleObject(r, -2, -2, 1, -1); },
+     [](Pt p) {
+       return Pt{(p.x - 1) * -2 + 1, (p.y + 1) * -2 - 1};
+     }},
+    {"scale (-1, 1) about (4, 0)", FLIP_X, [](ObjectRecord& r) { ScaleObject(r, -1, 1, 4, 0); },
+     [](Pt p) {
+       return Pt{8 - p.x, p.y};
+     }},
+    {"scale (1, -1) about (0, 1.5)", FLIP_Y, [](ObjectRecord& r) { ScaleObject(r, 1, -1, 0, 1.5); },
+     [](Pt p) {
+       return Pt{p.x, 3 - p.y};
+     }},
 };
 
 TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
@@ -246,7 +271,7 @@ TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
       {"CIRCLE with aspect 2", Record(OBJ_CIRCLE, 1, 1, 3, 0, 2, 0), ALL},
       {"CIRCLE turned", Record(OBJ_CIRCLE, 1, 1, 3, 0, 1.5, 0.4), ALL & ~STRETCH},
       // A mirrored text stays readable: its box is mirrored, not its first character.
-      {"STRING level", level_text, ALL & ~MIRROR},
+      {"STRING level", level_text, ALL & ~REFLECTIONS},
       {"STRING slanted", text, MOVE | SCALE | ROTATE},
       {"BOX level", Record(OBJ_BOX, 1, 2, 6, 3, 0), ALL},
       {"BOX turned", Record(OBJ_BOX, 1, 2, 6, 3, 0.3), ALL & ~STRETCH},
@@ -255,7 +280,7 @@ TEST_F(ObjectGeometryTest, EveryTypeMovesItsDefiningPointsLikePlainPoints) {
       {"ARC with aspect 0.5", Record(OBJ_ARC, 3, 4, 5, 0.5, 0.2, 2.0), ALL & ~ROTATE},
       {"POLY", Record(OBJ_POLY, 3, 4, 5, 1, 0.3, 6), ALL},
       {"POLY with aspect 2", Record(OBJ_POLY, 3, 4, 5, 2, 0.3, 5), ALL & ~ROTATE},
-      {"SYMBOL scaled and turned", turned_symbol, MOVE | SCALE | ROTATE},
+      {"SYMBOL scaled and turned", turned_symbol, MOVE | SCALE | ROTATE | REFLECTIONS},
       {"SYMBOL stretched", stretched_symbol, MOVE | SCALE | STRETCH},
       {"DIM", Record(OBJ_DIM, 1, 2, 30, 10, 2, 1.5), ALL},
       {"COMPLX", Polyline(OBJ_COMPLX, {{0, 0}, {10, 0}, {10, 5}, {-2, 7}}), ALL},
@@ -294,19 +319,56 @@ std::vector<Pt> TextBox(const ObjectRecord& r) {
           {r.Xr + ax + ux, r.Yr + ay + uy}};
 }
 
-TEST(ObjectTransformTest, AMirroredTextFillsTheMirrorImageOfItsBoxAndStaysReadable) {
-  for (const double degrees : {0.0, 30.0, 90.0, 200.0}) {
-    SCOPED_TRACE(degrees);
-    const double angle = degrees * kPi / 180;
-    ObjectRecord r = Record(OBJ_STRING, 2, 3, 1.5, 2, std::cos(angle), std::sin(angle));
-    r.text = "ABCD";
-    std::vector<Pt> expected = TextBox(r);
-    for (Pt& q : expected) q.x = 8 - q.x;
-    MirrorObject(r, 4);
-    EXPECT_TRUE(SamePoints(expected, TextBox(r)));
-    EXPECT_GT(r.DX, 0.0);  // drawn: a text of negative advance is not
-    EXPECT_GT(r.DY, 0.0);
-    EXPECT_NEAR(std::atan2(r.B, r.A), -std::atan2(std::sin(angle), std::cos(angle)), 1e-9);
+// A mirrored or negatively scaled text fills the image of its box and stays readable: drawn (a
+// text of negative advance or height is not), reading along -angle after one reflection and along
+// its angle after two.
+TEST(ObjectTransformTest, AReflectedTextFillsTheImageOfItsBoxAndStaysReadable) {
+  for (const Transform& t : kTransforms) {
+    if (!(t.bit & REFLECTIONS)) continue;
+    const bool turned_over = t.bit != SCALE_NEGATIVE;
+    for (const double degrees : {0.0, 30.0, 90.0, 200.0}) {
+      SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(degrees));
+      const double angle = degrees * kPi / 180;
+      ObjectRecord r = Record(OBJ_STRING, 2, 3, 1.5, 2, std::cos(angle), std::sin(angle));
+      r.text = "ABCD";
+      std::vector<Pt> expected = TextBox(r);
+      for (Pt& q : expected) q = t.map(q);
+      const double size = t.bit == SCALE_NEGATIVE ? 2 : 1;
+      t.apply(r);
+      EXPECT_TRUE(SamePoints(expected, TextBox(r)));
+      EXPECT_NEAR(r.DX, 1.5 * size, 1e-9);
+      EXPECT_NEAR(r.DY, 2 * size, 1e-9);
+      EXPECT_NEAR(r.A, std::cos(angle), 1e-9);
+      EXPECT_NEAR(r.B, (turned_over ? -1 : 1) * std::sin(angle), 1e-9);
+    }
+  }
+}
+
+// A reflected dimension reads as before along X, with its text sizes positive: its ends change
+// places where the reflection turns it round, except a radius dimension's (its arrow is at its
+// end, on the circle).
+TEST(ObjectTransformTest, AReflectedDimensionStaysReadable) {
+  for (const Transform& t : kTransforms) {
+    if (!(t.bit & REFLECTIONS)) continue;
+    for (const int kind : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(t.name) + " kind " + std::to_string(kind));
+      ObjectRecord r = Record(OBJ_DIM, 1, 2, 10, 3, 2, 1.5);
+      r.WIDTH = static_cast<uint8_t>(kind * 16 + 3);
+      const Pt start = t.map({1, 2}), end = t.map({11, 5});
+      t.apply(r);
+      EXPECT_EQ(r.WIDTH, kind * 16 + 3);
+      EXPECT_GT(r.A, 0.0);
+      EXPECT_GT(r.B, 0.0);
+      const bool swapped = kind != 1 && end.x < start.x;
+      const Pt first = swapped ? end : start, second = swapped ? start : end;
+      EXPECT_NEAR(r.Xr, first.x, 1e-9);
+      EXPECT_NEAR(r.Yr, first.y, 1e-9);
+      EXPECT_NEAR(r.Xr + r.DX, second.x, 1e-9);
+      EXPECT_NEAR(r.Yr + r.DY, second.y, 1e-9);
+      if (kind != 1) {
+        EXPECT_GT(r.DX, 0.0);
+      }
+    }
   }
 }
 
@@ -365,8 +427,9 @@ TEST(ObjectTransformTest, RulesForSizesAndAngles) {
       {"SYMBOL turned 45 scaled (2, 4)", Record(OBJ_SYMBOL, 0, 0, 1, 1, kPi / 4),
        [](ObjectRecord& r) { ScaleObject(r, 2, 4, 0, 0); }, 0, 0, std::sqrt(10), std::sqrt(10),
        kPi / 4, 0},
-      {"SYMBOL mirrored: scale and rotation stay", Record(OBJ_SYMBOL, 1, 0, 2, 3, 0.5),
-       [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, 2, 3, 0.5, 0},
+      {"SYMBOL mirrored: a negative X scale, turned the other way",
+       Record(OBJ_SYMBOL, 1, 0, 2, 3, 0.5), [](ObjectRecord& r) { MirrorObject(r, 0); }, -1, 0, -2,
+       3, -0.5, 0},
       // The text runs along the line: its height (across) takes X, its width (along) Y.
       {"vertical DIM scaled (2, 3)", Record(OBJ_DIM, 0, 0, 0, 10, 2, 1),
        [](ObjectRecord& r) { ScaleObject(r, 2, 3, 0, 0); }, 0, 0, 0, 30, 4, 3},
@@ -508,14 +571,17 @@ TEST_F(ObjectGeometryTest, ObjectExtentsCoverEveryType) {
   };
   const Case cases[] = {
       {"LINE", OBJ_LINE, 1, 2, 3, -4, 0, 0, 1, -2, 4, 2},
-      {"ARROW both ways", OBJ_ARROW, 10, 10, 3, 2, 0, 0, 7, 8, 13, 12},
+      // The head DX long and DY wide may be turned any way about its tip.
+      {"ARROW any way", OBJ_ARROW, 10, 10, 3, 2, 0, 0, 7, 7, 13, 13},
       {"CIRCLE with aspect 2", OBJ_CIRCLE, 0, 0, 4, 0, 2, 0, -4, -2, 4, 2},
       {"ARC with aspect 0.5", OBJ_ARC, 0, 0, 4, 0.5, 0, 1, -4, -8, 4, 8},
       // DY is the aspect: the vertices lie on the ellipse of the circumradius.
       {"POLY with aspect 2", OBJ_POLY, 1, 1, 4, 2, 0, 6, -3, -1, 5, 3},
       {"BEZIER end and control", OBJ_BEZIER, 0, 0, 10, 0, 5, 7, 0, 0, 10, 7},
       {"STRING text box", OBJ_STRING, 0, 0, 2, 3, 0, 1, -3, 0, 0, 4},  // 2 characters upward
-      {"LEADER", OBJ_LEADER, 5, 5, -2, 3, 1, 1, 3, 5, 5, 8},
+      // The head of size B at the base; the leg at pi - A (DX and DY differ in sign) up to DY,
+      // then the shoulder DX long.
+      {"LEADER", OBJ_LEADER, 5, 5, -2, 3, 1, 1, 5 - 3 / std::tan(1.0) - 2, 4, 6, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,6 +597,29 @@ TEST_F(ObjectGeometryTest, ObjectExtentsCoverEveryType) {
     EXPECT_DOUBLE_EQ(x1, c.max_x);
     EXPECT_DOUBLE_EQ(y1, c.max_y);
   }
+}
+
+// Labels and dimensions: the box holds the text as it is drawn, and a dimension's arrowheads.
+TEST_F(ObjectGeometryTest, ObjectExtentsHoldTheTextsOfLabelsAndDimensions) {
+  ObjectRecord coord = Record(OBJ_COORD, 10, 20, 2, 3, 1, 0);  // 2 wide, 3 high, level
+  Extents box;
+  ExtendByObject(coord, box);
+  EXPECT_DOUBLE_EQ(box.min_x, 10);
+  EXPECT_DOUBLE_EQ(box.max_x, 10 + 2.0 * static_cast<double>(CoordinateLabel(coord).size()));
+  EXPECT_DOUBLE_EQ(box.max_y, 23);
+
+  // A short level dimension whose text is wider than its line; arrowheads as high as the text.
+  ObjectRecord dim = Record(OBJ_DIM, 0, 0, 1, 0, 0.5, 1);
+  dim.STYLE = UNIT_METER;
+  dim.WIDTH = 3;  // three decimals
+  Extents dim_box;
+  ExtendByObject(dim, dim_box);
+  const double text = static_cast<double>(DimensionText(dim).size());
+  ASSERT_GT(text, 1);
+  EXPECT_DOUBLE_EQ(dim_box.min_x, (1 - text) / 2);
+  EXPECT_DOUBLE_EQ(dim_box.max_x, (1 + text) / 2);
+  EXPECT_DOUBLE_EQ(dim_box.min_y, -0.5);
+  EXPECT_DOUBLE_EQ(dim_box.max_y, 0.5);
 }
 
 TEST_F(ObjectGeometryTest, ObjectExtentsOfRangesPolylinesAndSymbols) {
@@ -620,8 +709,9 @@ TEST(ObjectEndPointsTest, EndsOfATransformedObjectAreTheTransformedEnds) {
       t.apply(changed);
       WorldPoint new_start, new_end;
       ASSERT_TRUE(ObjectEndPoints(changed, new_start, new_end));
-      // A mirrored arc runs from the image of its old end to the image of its old start.
-      if (r.type == OBJ_ARC && t.bit == MIRROR) std::swap(start, end);
+      // A mirrored arc (one reflection) runs from the image of its old end to the image of its
+      // old start.
+      if (r.type == OBJ_ARC && (t.bit & (MIRROR | FLIP_X | FLIP_Y))) std::swap(start, end);
       const Pt s = t.map({start.X, start.Y}), e = t.map({end.X, end.Y});
       EXPECT_NEAR(new_start.X, s.x, 1e-9);
       EXPECT_NEAR(new_start.Y, s.y, 1e-9);

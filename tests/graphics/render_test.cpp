@@ -269,6 +269,18 @@ TEST_F(RenderTest, DimensionUsesItsOwnUnitAndCentresItsText) {
   EXPECT_EQ(Emitted(dim).size(), 9u);
 }
 
+// A dimension in FT.IN shows feet and inches, as the coordinate readout and MEASURE LENGTH do.
+TEST_F(RenderTest, DimensionInFeetAndInches) {
+  MarksOff();
+  const double length = (1000 + 3.0 / 12) / UnitFactor(UNIT_FTIN).value;  // 1000' 3"
+  ObjectRecord* dim = Add(OBJ_DIM, 0, 0, length, 0, 20, 15);
+  dim->STYLE = UNIT_FTIN;
+  dim->WIDTH = 0x03;
+  RenderObject(dim);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "1000' 3\"");
+}
+
 // Each head of an angle dimension sits on the arc and opens along it, toward the inside.
 TEST_F(RenderTest, AngleDimensionHeadsFollowTheArc) {
   MarksOff();
@@ -541,6 +553,46 @@ TEST_F(RenderTest, EscStopsTheRedrawAndShowsWhatWasDrawn) {
   EXPECT_NE(FramePixel(per_poll - 1, per_poll - 1), 0);
   EXPECT_EQ(FramePixel(0, per_poll), 0);
   EXPECT_EQ(Display.kind, SCREEN_VGA);
+}
+
+// Nesting multiplies: six levels of 20 instances each would place 20^5 lines for one instance.
+TEST_F(RenderTest, TheMembersOneInstancePlacesAreBounded) {
+  MarksOff();
+  constexpr int kLevels = 6;
+  for (int k = 1; k < kLevels; ++k) {
+    std::vector<ObjectRecord> members;
+    for (int i = 0; i < 20; ++i) {
+      members.push_back(Record(OBJ_SYMBOL, i, 0, 1, 1));
+      members.back().PTS = static_cast<uint8_t>(k + 1);
+    }
+    DefineSymbol(k, members);
+  }
+  DefineSymbol(kLevels, {Record(OBJ_LINE, 0, 0, 5, 0)});
+  ObjectRecord* instance = Add(OBJ_SYMBOL, 100, RowY(100), 1, 1);
+  instance->PTS = 1;
+  const size_t lines = Emitted(instance).size();
+  EXPECT_GT(lines, 0u);
+  EXPECT_LE(lines, static_cast<size_t>(kMaxSymbolMembersPlaced));
+  // Drawing it once more places as many again: the bound is per object drawn.
+  EXPECT_EQ(Emitted(instance).size(), lines);
+}
+
+TEST_F(RenderTest, EscStopsARedrawInsideOneSymbol) {
+  MarksOff();
+  std::vector<ObjectRecord> lines;
+  for (int i = 0; i < 5000; ++i) lines.push_back(Record(OBJ_LINE, 0, i % 200, 5, 0));
+  DefineSymbol(1, lines);
+  Add(OBJ_SYMBOL, 10, RowY(300), 1, 1)->PTS = 1;
+  platform::QueueKey(platform::KEY_ESC);
+  recorded.clear();
+  {
+    ScopedValue<SegmentSink> guard(CurrentSegmentSink, RecordSink);
+    EXPECT_FALSE(RedrawAll(1, 1));
+  }
+  EXPECT_TRUE(Render.redraw_stopped);
+  EXPECT_LT(recorded.size(), 100u);  // the first poll came after 10 members
+  // A later redraw is not stopped by the Esc already taken.
+  EXPECT_TRUE(RedrawAll(1, 1));
 }
 
 // The running count is written at most every 40 ms, but a redraw always ends with the last count

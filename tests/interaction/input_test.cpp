@@ -366,5 +366,29 @@ TEST_F(InputTest, MouseAsArrowKeys) {
   }
 }
 
+// The pointer moves and clicks between the program's read of the pointer and its button test
+// (the window delivers a move and a click together): the click acts where the button went down,
+// not where the pointer was read before, nor where it went after.
+TEST_F(InputTest, ClickActsWhereTheButtonWentDown) {
+  platform::SetMouseFromBackend(10, 20, 0);
+  EXPECT_EQ(ReadPointer().x, 10);
+  recorder.on_pump = [] {
+    if (recorder.pumps != 1) return;
+    platform::SetMouseFromBackend(50, 60, 0);
+    platform::SetMouseFromBackend(50, 60, BUTTON_LEFT);
+    platform::SetMouseFromBackend(70, 80, 0);
+  };
+  recorder.pumps = 0;
+  EXPECT_TRUE(LeftButton());
+  EXPECT_EQ(LastKey, platform::KEY_ENTER);
+  EXPECT_EQ(Input.CursorPosition.x, 50);
+  EXPECT_EQ(Input.CursorPosition.y, 60);
+  // No click taken: the button test leaves the pointer where it was read.
+  recorder.on_pump = nullptr;
+  EXPECT_EQ(ReadPointer().x, 70);
+  EXPECT_FALSE(LeftButton());
+  EXPECT_EQ(Input.CursorPosition.x, 70);
+}
+
 }  // namespace
 }  // namespace input_test

@@ -106,6 +106,47 @@ TEST_F(PointTest, TypedCoordinatesDuringAPointRequest) {
   }
 }
 
+// A request ended (Enter or Esc) with the pointer still where a typed coordinate left it gives
+// that coordinate, not the point of its pixel; once the pointer has moved, the pixel's point.
+TEST_F(PointTest, PointerLeftOnATypedPointIsThatPoint) {
+  View.ScaleX = 3.0;  // a pixel is a third of a unit: the pixel's point is not the typed one
+  View.ScaleY = 3.0 / View.Aspect;
+  struct Case {
+    const char* what;
+    uint16_t key;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"Enter", KEY_ENTER, false},
+      {"Esc", KEY_ESC, false},
+      {"Esc after a move there and back", KEY_ESC, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Type("10.05,20.03");
+    Keys({KEY_ENTER});
+    Real48 x = 0, y = 0;
+    GetPoint(&x, &y);
+    ASSERT_EQ(LastKey, KEY_ENTER);
+    const PixelXY left = Input.CursorPosition;
+    if (c.moved) {
+      MoveTo(left.x + 5, left.y);
+      MoveTo(left.x, left.y);
+    }
+    Keys({c.key});
+    Real48 ex = 0, ey = 0;
+    GetPoint(&ex, &ey);
+    EXPECT_EQ(LastKey, c.key);
+    if (c.moved) {
+      EXPECT_EQ(ex, ToWorldX(left.x));
+      EXPECT_EQ(ey, ToWorldY(left.y));
+    } else {
+      EXPECT_EQ(ex, Real48(10.05));
+      EXPECT_EQ(ey, Real48(20.03));
+    }
+  }
+}
+
 TEST_F(PointTest, CoordinateBoxShowsItsTitleAndPutsTheScreenBack) {
   PaintBackground();
   const std::vector<uint8_t> before = Frame();

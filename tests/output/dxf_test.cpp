@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -192,6 +193,129 @@ TEST_F(DxfTest, CountsBeyondTheFileAreBoundedByIt) {
     EXPECT_TRUE(result.read) << result.error;
     EXPECT_GE(result.objects, 2);  // the polyline and the spline at least
   }
+}
+
+// A block that inserts itself: it becomes a symbol whose inner reference is symbol 0, and the
+// import says so.
+TEST_F(DxfTest, ABlockInsideItselfBecomesASymbolHoldingSymbolZero) {
+  const std::string dxf =
+      "0\nSECTION\n2\nBLOCKS\n"
+      "0\nBLOCK\n2\nSELF\n70\n0\n10\n0\n20\n0\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+      "0\nINSERT\n8\n0\n2\nSELF\n10\n2\n20\n0\n"
+      "0\nENDBLK\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nINSERT\n8\n0\n2\nSELF\n10\n5\n20\n5\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const DxfImportResult result = ImportDxfBytes(
+      std::span(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()), DxfImportOptions{});
+  ASSERT_TRUE(result.read) << result.error;
+  ASSERT_EQ(SymbolTable.count, 1);
+  const std::vector<OwnedObject>& members = SymbolTable.entries[1].members;
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0]->type, OBJ_LINE);
+  EXPECT_EQ(members[1]->type, OBJ_SYMBOL);
+  EXPECT_EQ(members[1]->PTS, 0);
+  EXPECT_EQ(members[1]->Xr, 2.0);
+  ASSERT_EQ(ObjectStore.count, 1);
+  EXPECT_EQ(ObjectAt(1)->PTS, 1);
+  EXPECT_NE(NotRepresentedText(result).find("1 INSERT of a block within itself"), std::string::npos)
+      << NotRepresentedText(result);
+}
+
+DxfImportResult ImportText(const std::string& dxf) {
+  return ImportDxfBytes(std::span(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()),
+                        DxfImportOptions{});
+}
+
+// The entities section of n LINEs, with or without the end-of-file group.
+std::string Lines(int n, bool end = true) {
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < n; ++i) {
+    dxf += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) +
+           "\n21\n5\n";
+  }
+  return dxf + "0\nENDSEC\n" + (end ? "0\nEOF\n" : "");
+}
+
+// A line the DXF reader's buffer cannot hold would make it read nothing, forever: such a file is
+// refused. A line of 1023 characters still fits.
+TEST_F(DxfTest, LinesLongerThanTheReaderTakesAreRefused) {
+  std::string binary;
+  for (int i = 0; i < 3000; ++i) binary += static_cast<char>(i % 7 == 0 ? 0 : 128 + i % 100);
+  std::string cr_only = Lines(60);
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  const auto text = [](size_t length, const char* end) {
+    return "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n" +
+           std::string(length, 'A') + end + "0\nENDSEC\n0\nEOF\n";
+  };
+  struct Case {
+    const char* what;
+    std::string dxf;
+    bool read;
+  };
+  const Case cases[] = {
+      {"a text of 1024 characters", text(1024, "\n"), false},
+      {"a text of 1023 characters and a CR", text(1023, "\r\n"), false},
+      {"a text of 5000 characters", text(5000, "\n"), false},
+      {"CR line ends", cr_only, false},
+      {"binary data", binary, false},
+      {"a text of 1023 characters", text(1023, "\n"), true},
+      {"a text of 1022 characters and a CR", text(1022, "\r\n"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeStoreObjects();
+    const DxfImportResult result = ImportText(c.dxf);
+    EXPECT_EQ(result.read, c.read);
+    if (c.read) {
+      EXPECT_EQ(result.objects, 1);
+    } else {
+      EXPECT_EQ(result.error, "not a DXF file");
+      EXPECT_EQ(ObjectStore.count, 0);
+    }
+  }
+}
+
+// A file without its end-of-file group was cut short: what it held is read, and it is said.
+TEST_F(DxfTest, AFileCutShortIsTold) {
+  const std::string whole = Lines(43);
+  for (const size_t length : {whole.size(), whole.size() * 27 / 43, whole.size() - 4}) {
+    SCOPED_TRACE(length);
+    FreeStoreObjects();
+    const DxfImportResult result = ImportText(whole.substr(0, length));
+    EXPECT_TRUE(result.read) << result.error;
+    EXPECT_EQ(result.truncated, length != whole.size());
+    EXPECT_EQ(result.objects == 43, length >= whole.size() - 4);
+  }
+}
+
+// Once the model space holds more objects than the store can keep, the rest of the file is not
+// read, and how much was left is told; a file that fits is read to its end.
+TEST_F(DxfTest, ReadingStopsWhenTheStoreCanKeepNothingMore) {
+  SetMemoryBudget(MemoryBudget.used + 40000);
+  SizeObjectStore();
+  const int room = ObjectStore.limit;
+  ASSERT_GT(room, 100);
+  ASSERT_LT(room, 5000);
+
+  const std::string small = Lines(room / 4);
+  DxfImportResult result = ImportText(small);
+  EXPECT_FALSE(result.memory_out);
+  EXPECT_EQ(result.bytes_unread, 0u);
+  EXPECT_EQ(result.objects, room / 4);
+
+  FreeStoreObjects();
+  const std::string large = Lines(room * 20);
+  result = ImportText(large);
+  EXPECT_TRUE(result.read) << result.error;
+  EXPECT_TRUE(result.memory_out);
+  EXPECT_FALSE(result.truncated);
+  EXPECT_GT(result.objects, 0);
+  EXPECT_EQ(result.objects, ObjectStore.count);
+  // Reading went no further than two tables' worth of lines: most of the file is left.
+  EXPECT_GT(result.bytes_unread, large.size() * 9 / 10);
+  EXPECT_LT(result.bytes_unread, large.size());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -396,6 +398,158 @@ TEST_F(PrinterTest, TooLittleMemoryPrintsNothing) {
   EXPECT_EQ(PrintRaster(PrinterJobFor(Config)), PRINT_NO_MEMORY);
   CloseOutput();
   EXPECT_TRUE(bytes.empty());
+}
+
+// The bounding box of a page's dots; max_x < 0 when it is blank.
+struct InkBox {
+  int min_x = INT_MAX, max_x = -1, min_y = INT_MAX, max_y = -1;
+};
+InkBox InkBoxOf(const PrintedPage& page) {
+  InkBox box;
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      if (!page.Dot(x, y)) continue;
+      box.min_x = std::min(box.min_x, x);
+      box.max_x = std::max(box.max_x, x);
+      box.min_y = std::min(box.min_y, y);
+      box.max_y = std::max(box.max_y, y);
+    }
+  }
+  return box;
+}
+
+// A circle prints round on every device and density, upright and turned: its width across the
+// page and its height down it are the same length on paper (rows down the page are `aspect`
+// times as far apart as dots across).
+TEST_F(PrinterTest, CirclesPrintRoundInBothOrientations) {
+  Add(OBJ_CIRCLE, 320, 200, 100, 0, 1.0)->LAYER = 1;
+  for (const int device : {DEVICE_EPSONFX, DEVICE_LASERJET, DEVICE_PLQ2500}) {
+    for (const int density : {DENSITY_HI, DENSITY_MED, DENSITY_LO}) {
+      for (const bool landscape : {false, true}) {
+        Config.plot_device = static_cast<int16_t>(device);
+        Config.plot_density = static_cast<int16_t>(density);
+        Config.plot_landscape = landscape;
+        const PrinterJob job = PrinterJobFor(Config);
+        const std::string what = "device " + std::to_string(device) + " density " +
+                                 std::to_string(density) + (landscape ? " landscape" : "");
+        PrintedPage rendered;
+        PrintResult result;
+        const std::vector<uint8_t> bytes = Print(job, &rendered, &result);
+        ASSERT_EQ(result, PRINT_DONE) << what;
+        const InkBox box = InkBoxOf(DecodePrinterStream(device, bytes));
+        ASSERT_GE(box.max_x, 0) << what;
+        const double across = box.max_x - box.min_x + 1;
+        const double down = (box.max_y - box.min_y + 1) * job.aspect;
+        EXPECT_NEAR(across / down, 1.0, 0.04) << what << ": " << across << " x " << down;
+      }
+    }
+  }
+}
+
+// FIT prints the whole drawing on every device, density and orientation, with the screen zoomed
+// in or not: each edge of a box is on the paper, a full column or row of dots.
+TEST_F(PrinterTest, FitKeepsEveryEdgeOfTheDrawing) {
+  const double width = 300, height = 200;
+  ObjectRecord* box = Add(OBJ_COMPLX, 100, 100);
+  box->LAYER = 1;
+  const PointStep steps[] = {{width, 0}, {0, height}, {-width, 0}, {0, -height}};
+  ASSERT_TRUE(SetPointList(box, steps));
+  Config.plot_fit = 1;
+  const ViewState screen = View;
+  for (const double zoom : {1.0, 8.0}) {
+    for (const int device : {DEVICE_EPSONFX, DEVICE_LASERJET, DEVICE_PLQ2500}) {
+      for (const int density : {DENSITY_HI, DENSITY_MED, DENSITY_LO}) {
+        for (const bool landscape : {false, true}) {
+          View = screen;
+          View.ScaleX = screen.ScaleX * zoom;
+          View.ScaleY = screen.ScaleY * zoom;
+          Config.plot_device = static_cast<int16_t>(device);
+          Config.plot_density = static_cast<int16_t>(density);
+          Config.plot_landscape = landscape;
+          const PrinterJob job = PrinterJobFor(Config);
+          const std::string what = "zoom " + std::to_string(zoom) + " device " +
+                                   std::to_string(device) + " density " + std::to_string(density) +
+                                   (landscape ? " landscape" : "");
+          PrintedPage rendered;
+          PrintResult result;
+          const std::vector<uint8_t> bytes = Print(job, &rendered, &result);
+          ASSERT_EQ(result, PRINT_DONE) << what;
+          const PrintedPage page = DecodePrinterStream(device, bytes);
+          const InkBox ink = InkBoxOf(page);
+          ASSERT_GE(ink.max_x, 0) << what;
+          // The box's sides are its extreme columns and rows, each inked along most of it.
+          const auto column_ink = [&](int x) {
+            int n = 0;
+            for (int y = ink.min_y; y <= ink.max_y; ++y) n += page.Dot(x, y);
+            return n;
+          };
+          const auto row_ink = [&](int y) {
+            int n = 0;
+            for (int x = ink.min_x; x <= ink.max_x; ++x) n += page.Dot(x, y);
+            return n;
+          };
+          const int tall = ink.max_y - ink.min_y + 1, wide = ink.max_x - ink.min_x + 1;
+          EXPECT_GT(column_ink(ink.min_x), tall * 9 / 10) << what;
+          EXPECT_GT(column_ink(ink.max_x), tall * 9 / 10) << what;
+          EXPECT_GT(row_ink(ink.min_y), wide * 9 / 10) << what;
+          EXPECT_GT(row_ink(ink.max_y), wide * 9 / 10) << what;
+          // And the drawing fills the page's width, but for its margins.
+          EXPECT_GE(ink.max_x - ink.min_x, job.width_dots * 9 / 10) << what;
+        }
+      }
+    }
+  }
+}
+
+// A page that could not be printed (endless with a tiny aspect, shorter than a dot with a huge
+// one, narrower than a dot with a tiny width) is refused before anything is sent.
+TEST_F(PrinterTest, UnprintablePagesAreRefusedBeforeAnythingIsSent) {
+  Drawing();
+  struct Case {
+    const char* what;
+    double aspect, width;
+    bool fit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"aspect 1e-30", 1e-30, 6, false, "too long"},
+      {"aspect 1e-30, FIT", 1e-30, 6, true, "too long"},
+      {"aspect 1e-5", 1e-5, 6, false, "too long"},
+      {"aspect 1e30", 1e30, 6, false, "too short"},
+      {"width 1e-30", 0.85, 1e-30, false, "WIDTH too small"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config.plot_device = DEVICE_EPSONFX;
+    Config.plot_width = c.width;
+    Config.plot_fit = c.fit;
+    PrinterJob job = PrinterJobFor(Config);
+    job.aspect = c.aspect;
+    EXPECT_NE(UnprintablePage(job).find(c.reason), std::string::npos) << UnprintablePage(job);
+    std::vector<uint8_t> bytes;
+    OpenCapture(&bytes);
+    EXPECT_EQ(PrintRaster(job), PRINT_BAD_PAGE);
+    CloseOutput();
+    EXPECT_TRUE(bytes.empty());
+  }
+  Config.plot_width = 6;
+  Config.plot_fit = 0;
+  EXPECT_EQ(UnprintablePage(PrinterJobFor(Config)), "");
+}
+
+// Esc stops the rendering of a band however few objects the drawing has.
+TEST_F(PrinterTest, EscStopsTheRenderingOfADrawingOfOneObject) {
+  Add(OBJ_LINE, 0, 0, 600, 470)->LAYER = 1;
+  int bands = 0;
+  Printer.band_rendered = [&](int, int) { ++bands; };
+  std::vector<uint8_t> bytes;
+  platform::QueueKey(platform::KEY_ESC);
+  OpenCapture(&bytes);
+  EXPECT_EQ(PrintRaster(PrinterJobFor(Config)), PRINT_STOPPED);
+  CloseOutput();
+  EXPECT_EQ(bands, 0);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text, "\x1b@");  // the reset string alone
 }
 
 }  // namespace

@@ -71,3 +71,25 @@ TEST_F(MouseClick, ResetForgetsAnUnseenClick) {
   EXPECT_TRUE(platform::ResetMouse());
   EXPECT_EQ(platform::TakeButtons(platform::BUTTON_LEFT), 0);
 }
+
+TEST_F(MouseClick, TheTakenPressKeepsWhereItWentDown) {
+  int x = 0, y = 0;
+  platform::SetMouseFromBackend(10, 20, 0);
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_LEFT), 0);
+  EXPECT_FALSE(platform::TakenPressPosition(&x, &y));
+  // Pressed at (30, 40), released after a move; a second press before the test keeps the first.
+  platform::SetMouseFromBackend(30, 40, platform::BUTTON_LEFT);
+  platform::SetMouseFromBackend(35, 45, 0);
+  platform::SetMouseFromBackend(36, 46, platform::BUTTON_LEFT);
+  platform::SetMouseFromBackend(37, 47, 0);
+  EXPECT_EQ(platform::ReadMouse().x, 37);
+  // A test of the other buttons takes no left press.
+  platform::TakeButtons(platform::BUTTON_RIGHT);
+  EXPECT_FALSE(platform::TakenPressPosition(&x, &y));
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_LEFT), platform::BUTTON_LEFT);
+  ASSERT_TRUE(platform::TakenPressPosition(&x, &y));
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(platform::TakeButtons(platform::BUTTON_LEFT), 0);
+  EXPECT_FALSE(platform::TakenPressPosition(&x, &y));
+}

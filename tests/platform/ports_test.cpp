@@ -3,6 +3,9 @@
 #include "platform/ports.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <string>
@@ -117,6 +120,36 @@ TEST_F(PortsTest, FailuresNameThePortAndThePath) {
     EXPECT_NE(lpt3.error.find("LPT3 (/dev/lp2)"), std::string::npos) << lpt3.error;
     EXPECT_FALSE(platform::FileExists("/dev/lp2"));
   }
+}
+
+// A plain file that fills up during a job (here the file size limit stands for a full disk) is
+// cut back to what it held before the job, and the error says so; a job that fits stays.
+TEST_F(PortsTest, AFailedWritePutsAPlainFileBack) {
+  const std::string path = dir_ + "LPT1";
+  setenv("QUENZEL_LPT1", path.c_str(), 1);
+  const std::vector<uint8_t> old = {'o', 'l', 'd', ' ', 'j', 'o', 'b', '\f'};
+  {
+    platform::PortConnection first = platform::OpenPort(Port::LPT1, 0);
+    ASSERT_TRUE(platform::WritePort(&first, old)) << first.error;
+    ASSERT_TRUE(platform::ClosePort(&first));
+  }
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = old.size() + 10;  // room for ten more bytes
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  platform::PortConnection job = platform::OpenPort(Port::LPT1, 0);
+  const bool first_part = platform::WritePort(&job, std::vector<uint8_t>(6, 'a'));
+  const bool second_part = platform::WritePort(&job, std::vector<uint8_t>(100, 'b'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_TRUE(platform::ClosePort(&job));
+  EXPECT_TRUE(first_part);
+  EXPECT_FALSE(second_part);
+  EXPECT_NE(job.error.find("LPT1"), std::string::npos) << job.error;
+  EXPECT_NE(job.error.find("the file is back to its 8 bytes"), std::string::npos) << job.error;
+  EXPECT_EQ(Contents("LPT1"), old);
 }
 
 }  // namespace

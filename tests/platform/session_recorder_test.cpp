@@ -255,4 +255,23 @@ TEST(SessionRecorder, KeysPressedWhileTheProgramWorksAreRecordedAsBusyKeys) {
   EXPECT_NE(text.str().find("\nbusy-key {ESC}\nkey q\n"), std::string::npos) << text.str();
 }
 
+// The recording's header names the command that replays it, switches included (play reads
+// none from the script), and the switches line the e2e runner reads.
+TEST(SessionRecorder, HeaderNamesTheReplayCommandWithItsSwitches) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("quenzel_header_" + std::to_string(getpid()) + ".qks"))
+                               .string();
+  std::string error;
+  ASSERT_TRUE(StartRecording(path, {"/EV", "/NT"}, &error)) << error;
+  StopRecording();
+  std::ifstream in(path);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  std::filesystem::remove(path);
+  EXPECT_EQ(first, "# Recorded by quenzel --record; replay with: quenzel-cli play " + path +
+                       " --switches \"/EV /NT\"");
+  EXPECT_EQ(second, "# switches: /EV /NT");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "commands/draw/draw_skeleton.h"
 
 #include "graphics/display.h"
+#include "graphics/screen_damage.h"
 #include "interaction/input.h"
 #include "interaction/point_input.h"
 #include "platform/platform.h"
@@ -21,6 +22,8 @@ void StartAtLastPoint(ObjectRef record) {
 
 void CancelUnshown() {
   HideCursor();
+  // Not shown as a band, but a repair meanwhile may have drawn it from the store.
+  DamageObjectAt(ObjectStore.count);
   TakeLastObject();
   PointInput.RubberMode = RUBBER_LINE;
   PointInput.CurrentObject = nullptr;

@@ -1,13 +1,16 @@
 // The function generator: its dialog and the curve it makes.
 #include "commands/draw/function_generator.h"
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "calc/formula.h"
 #include "commands/settings/value_fields.h"
 #include "database/error_flag.h"
 #include "database/number_format.h"
+#include "database/object_geometry.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "interaction/form_dialog.h"
@@ -39,6 +42,17 @@ std::vector<WorldPoint> FunctionPoints(WorldPoint base) {
     Formula.FormulaX = Formula.FormulaX + step;
   }
   return points;
+}
+
+size_t PointsInDrawingRange(const std::vector<WorldPoint>& points) {
+  const auto in_range = [](double v) { return std::abs(v) < kDrawingRange; };
+  for (size_t k = 0; k < points.size(); ++k) {
+    const WorldPoint& p = points[k];
+    if (!in_range(p.X) || !in_range(p.Y)) return k;
+    // The point list stores steps from point to point.
+    if (k > 0 && (!in_range(p.X - points[k - 1].X) || !in_range(p.Y - points[k - 1].Y))) return k;
+  }
+  return points.size();
 }
 
 namespace {
@@ -73,8 +87,21 @@ void Generate() {
   Real48 x = PointInput.LastPoint.X, y = PointInput.LastPoint.Y;
   GetPoint(&x, &y);
   if (LastKey == platform::KEY_ESC) return;
-  const std::vector<WorldPoint> points = FunctionPoints(WorldPoint{x, y});
+  std::vector<WorldPoint> points = FunctionPoints(WorldPoint{x, y});
   if (points.empty()) return;
+  // The curve ends before its first point outside the drawing range (every edit refuses such
+  // coordinates, so the drawing could no longer be moved or copied), and the user is told.
+  const size_t kept = PointsInDrawingRange(points);
+  if (kept < points.size()) {
+    const std::string total = IntToText(static_cast<int64_t>(points.size()));
+    if (kept < 2) {
+      ShowNote("FUNCTION: The curve lies outside the drawing range: nothing drawn");
+      return;
+    }
+    ShowNote("FUNCTION: Curve cut after point " + IntToText(static_cast<int64_t>(kept)) + " of " +
+             total + ": the rest lies outside the drawing range");
+    points.resize(kept);
+  }
   if (OrMemoryOut(MakePolyline(points, static_cast<int>(points.size()), OBJ_COMPLX))) {
     DrawObjectByIndex(ObjectStore.count);
   }

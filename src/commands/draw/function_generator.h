@@ -37,3 +37,6 @@ void FunctionGeneratorCommand();
 // / ITERATE) the point base + (U(X), V(X)); FormulaX ends at END + step. A formula that fails
 // gives the evaluator's substitute value for that point. Empty for ITERATE outside 1..199.
 std::vector<WorldPoint> FunctionPoints(WorldPoint base);
+// How many of the points, from the first, lie inside the drawing range (kDrawingRange), with the
+// steps between them inside it too: the curve is cut before the first that does not.
+size_t PointsInDrawingRange(const std::vector<WorldPoint>& points);

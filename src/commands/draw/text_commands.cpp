@@ -111,7 +111,7 @@ bool LayOutText(int count, WorldPoint p, double fit_dx, double fit_dy, const Tex
 
 // [SECTION] Text
 
-void EnterText(std::string* text) {
+void EnterText(std::string* text, int max_length) {
   // A dialog row holds at most 20 characters: four blank rows side by side make the box wide
   // enough for the 65-character field.
   static constexpr int kRowColumns[] = {kTextBoxColumn, kTextBoxColumn + 20, kTextBoxColumn + 40,
@@ -128,7 +128,7 @@ void EnterText(std::string* text) {
   RunFormDialog(rows, 4, &selected, &first);
   PlaceFieldCursor(kTextBoxColumn, FormLine(kTextBoxLine));
   // Editing mode: typing goes into the text as it stands.
-  EditLine(text, -kTextBoxWidth);
+  EditLine(text, -kTextBoxWidth, max_length);
   RestoreDialogArea();
 }
 

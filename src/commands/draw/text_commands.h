@@ -11,6 +11,7 @@
 #include <string>
 
 #include "database/object_store.h"
+#include "interaction/form_dialog.h"
 
 // [SECTION] State
 
@@ -26,9 +27,10 @@ void ResetTextCommands();
 
 // [SECTION] Commands
 
-// The one-line " ENTER TEXT " box: edits *text (typing edits, at most 120 characters, 65 shown).
-// Esc on a non-empty text empties it; Esc on an empty one ends with LastKey 27; Enter with 13.
-void EnterText(std::string* text);
+// The one-line " ENTER TEXT " box: edits *text (typing edits, at most max_length characters, 65
+// shown). Esc on a non-empty text empties it; Esc on an empty one ends with LastKey 27; Enter
+// with 13.
+void EnterText(std::string* text, int max_length = kMaxEditLength);
 // DRAW TEXT's PLACE: texts at the current alignment until Esc or an empty text (FIT: one text).
 void PlaceText();
 // The DRAW menu's TEXT item: PLACE and SETUP (TEXT DEFAULTS) until Esc.

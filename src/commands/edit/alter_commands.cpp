@@ -48,6 +48,22 @@ int SelectAndRecord(const std::string& prompt, int record, bool single = false) 
   return ObjectStore.count - n + 1;
 }
 
+// The selection of an ALTER command, shown unmarked: its first store position, or 0 when nothing
+// was selected. The command records its undo only once it goes on to change something.
+int SelectUnmarked(const std::string& prompt, bool single = false) {
+  int16_t n = 0;
+  Selection.SingleSelect = single;
+  SelectObjects(prompt, &n);
+  if (n < 1) return 0;
+  UnmarkSelection(n);
+  return ObjectStore.count - n + 1;
+}
+
+// The undo record of the selection first..count.
+bool RecordSelection(int first) {
+  return RecordUndo(ObjectStore.count - first + 1, UNDO_RESTORE);
+}
+
 bool ComplexLine(const ObjectRecord& r) {
   return r.type == OBJ_COMPLX || r.type == OBJ_SPLINE;
 }
@@ -67,11 +83,12 @@ void ComplexLinesOnly() {
 // [SECTION] LAYER, STYLE, FILL and UNITS
 
 void AlterLayer() {
-  const int first = SelectAndRecord("ALTER/LAYER", -1);
+  const KeepOrderUnlessRecorded keep_order;
+  const int first = SelectUnmarked("ALTER/LAYER");
   if (first < 1) return;
   uint8_t mask = static_cast<uint8_t>(Config.active_layers);
   SelectNewLayerDialog(&mask);
-  if (mask == 0) return;
+  if (mask == 0 || !RecordSelection(first)) return;
   EraseFrom(first);
   for (int i = first; i <= ObjectStore.count; ++i) {
     if (ObjectRef r = ObjectAt(i)) r->LAYER = mask;
@@ -80,12 +97,14 @@ void AlterLayer() {
 }
 
 void AlterStyle() {
-  const int first = SelectAndRecord("ALTER/STYLE", -1);
+  const KeepOrderUnlessRecorded keep_order;
+  const int first = SelectUnmarked("ALTER/STYLE");
   if (first < 1) return;
   ScopedValue style(Config.style_attribute);
   ScopedValue width(Config.width_attribute);
   StyleDialog();
   if (LastKey == KEY_ESC) return;  // CANCEL: the selection stays as it was
+  if (!RecordSelection(first)) return;
   EraseFrom(first);
   for (int i = first; i <= ObjectStore.count; ++i) {
     ObjectRef r = ObjectAt(i);
@@ -98,11 +117,12 @@ void AlterStyle() {
 }
 
 void AlterFill() {
-  const int first = SelectAndRecord("ALTER/FILL", -1);
+  const KeepOrderUnlessRecorded keep_order;
+  const int first = SelectUnmarked("ALTER/FILL");
   if (first < 1) return;
   uint8_t code = static_cast<uint8_t>(Config.fill_pattern);
   FillDialog(&code);
-  if (code == 255) return;
+  if (code == 255 || !RecordSelection(first)) return;
   EraseFrom(first);
   for (int i = first; i <= ObjectStore.count; ++i) {
     if (ObjectRef r = ObjectAt(i)) r->FILL = code;
@@ -149,16 +169,19 @@ void AlterText() {
   if (!r || r->type != OBJ_STRING) return;
   DamageObject(r);
   // The text is edited, not typed anew: Esc on a text empties it, Esc on an empty one cancels.
-  std::string text = r->text.substr(0, kMaxEditLength);
-  EnterText(&text);
-  if (LastKey != KEY_ESC && !SetObjectText(r, text)) ShowMemoryOut();
+  // The editor holds what the record can (a read drawing may have texts longer than the 120
+  // characters typing gives), and an unchanged text stays as it is.
+  std::string text = r->text;
+  EnterText(&text, kMaxTextLength);
+  if (LastKey != KEY_ESC && text != r->text && !SetObjectText(r, text)) ShowMemoryOut();
   DamageObject(r);
 }
 
 // [SECTION] MODIFY
 
 void AlterModify() {
-  if (SelectAndRecord("ALTER/MODIFY", 1, true) < 1) return;
+  const KeepOrderUnlessRecorded keep_order;
+  if (SelectUnmarked("ALTER/MODIFY", true) < 1) return;
   ObjectRef r = ObjectAt(ObjectStore.count);
   if (!r) return;
   if (!ComplexLine(*r)) {
@@ -188,6 +211,7 @@ void AlterModify() {
   Real48 fx = PointInput.LastPoint.X, fy = PointInput.LastPoint.Y;
   GetPoint(&fx, &fy);
   if (LastKey == KEY_ESC) return;
+  bool recorded = false;
   for (;;) {
     ShowPrompt("MODIFY:Press ENTER for TO Position");
     Real48 tx = fx, ty = fy;
@@ -196,6 +220,9 @@ void AlterModify() {
       GetPoint(&tx, &ty);
     }
     if (LastKey == KEY_ESC) return;
+    // The record starts with the first step; later steps belong to the same edit.
+    if (!recorded && !RecordUndo(1, UNDO_RESTORE)) return;
+    recorded = true;
     const double ddx = tx - fx, ddy = ty - fy;
     fx = tx;
     fy = ty;
@@ -224,15 +251,26 @@ void AlterModify() {
 // [SECTION] DOUBLE
 
 std::vector<WorldPoint> DoubleOutline(const std::vector<WorldPoint>& v, double w) {
-  const size_t n = v.size();
+  // A repeated vertex makes a segment without a direction: the offset is made for the line with
+  // its repeats left out, and each repeat takes the offset point of the vertex it repeats.
+  std::vector<WorldPoint> distinct;
+  std::vector<size_t> place(v.size());
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (distinct.empty() || v[k].X != distinct.back().X || v[k].Y != distinct.back().Y) {
+      distinct.push_back(v[k]);
+    }
+    place[k] = distinct.size() - 1;
+  }
+  const size_t n = distinct.size();
   if (n < 2) return {};
   std::vector<Point2> offset(n - 1);
   for (size_t k = 0; k + 1 < n; ++k) {
-    const double a = VectorAngle(v[k + 1].X - v[k].X, v[k + 1].Y - v[k].Y);
+    const double a =
+        VectorAngle(distinct[k + 1].X - distinct[k].X, distinct[k + 1].Y - distinct[k].Y);
     offset[k] = {-w * std::sin(a), w * std::cos(a)};
   }
   auto shifted = [&](size_t vertex, size_t segment) {
-    return Point2{v[vertex].X + offset[segment].x, v[vertex].Y + offset[segment].y};
+    return Point2{distinct[vertex].X + offset[segment].x, distinct[vertex].Y + offset[segment].y};
   };
   std::vector<Point2> o(n);
   o[0] = shifted(0, 0);
@@ -245,12 +283,13 @@ std::vector<WorldPoint> DoubleOutline(const std::vector<WorldPoint>& v, double w
     }
   }
   std::vector<WorldPoint> outline = v;
-  for (size_t k = n; k-- > 0;) outline.push_back({o[k].x, o[k].y});
+  for (size_t k = v.size(); k-- > 0;) outline.push_back({o[place[k]].x, o[place[k]].y});
   return outline;
 }
 
 void AlterDouble() {
-  if (SelectAndRecord("ALTER/DOUBLE", 1) < 1) return;
+  const KeepOrderUnlessRecorded keep_order;
+  if (SelectUnmarked("ALTER/DOUBLE") < 1) return;
   ObjectRef r = ObjectAt(ObjectStore.count);
   if (!r) return;
   PromptBox(" WIDTH ", 30, 12);
@@ -267,6 +306,11 @@ void AlterDouble() {
     return;
   }
   const std::vector<WorldPoint> outline = DoubleOutline(v, Alter.double_width);
+  if (outline.empty()) {
+    ErrorBeep();  // every vertex at one place: no direction to offset along
+    return;
+  }
+  if (!RecordUndo(1, UNDO_RESTORE)) return;
   DamageObject(r);
   if (!SetPolylineVertices(r, outline)) ShowMemoryOut();
   DamageObject(r);

@@ -22,7 +22,8 @@ void ResetAlterCommands();
 
 // The outline DOUBLE makes of the vertices at the distance w (left of the line for w > 0, right
 // for w < 0): the vertices, then their offsets from the last back to the first, inner corners
-// mitred. Empty for fewer than two vertices.
+// mitred. A repeated vertex (a segment of no length) is offset as the vertex it repeats. Empty
+// for fewer than two distinct vertices.
 std::vector<WorldPoint> DoubleOutline(const std::vector<WorldPoint>& vertices, double w);
 
 // Most vertices a line may have for DOUBLE: its outline has twice as many, and a record holds

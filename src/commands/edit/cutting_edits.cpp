@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <tuple>
+#include <utility>
 
 #include "commands/edit/transform_edits.h"
 #include "commands/settings/setup_dialogs.h"
@@ -167,14 +169,33 @@ void NormaliseArc(ObjectRecord* arc) {
   }
 }
 
+// The same arc with a positive radius and aspect, its start angle in 0..2pi and its end not
+// below its start: arcs made by ROTATE, MIRROR, FILLET or a negative SCALE may have their angles
+// anywhere, in either order, and their radius or aspect negative.
+ObjectRecord StandardArc(const ObjectRecord& arc) {
+  ObjectRecord a = arc;
+  double start = std::min<double>(a.A, a.B), end = std::max<double>(a.A, a.B);
+  // A negative radius or aspect mirrors the points about an axis of the ellipse.
+  const bool flip_x = a.DX < 0, flip_y = (a.DX < 0) != (a.DY < 0);
+  if (flip_x) std::tie(start, end) = std::pair{kPi - end, kPi - start};
+  if (flip_y) std::tie(start, end) = std::pair{-end, -start};
+  a.DX = std::fabs(a.DX);
+  a.DY = std::fabs(a.DY);
+  const double turns = std::floor(start / (2 * kPi));
+  start -= turns * 2 * kPi;
+  end -= turns * 2 * kPi;
+  a.A = start;
+  a.B = end;
+  return a;
+}
+
 }  // namespace
 
 bool BreakArc(const ObjectRecord& arc, Point2 b1, Point2 b2, ObjectRecord* kept,
               ObjectRecord* second, bool* has_second) {
   *has_second = false;
   if (arc.type != OBJ_ARC) return false;
-  ObjectRecord a = arc;
-  NormaliseArc(&a);
+  const ObjectRecord a = StandardArc(arc);
   const double start = a.A, end = a.B;
   const Point2 c{arc.Xr, arc.Yr};
   double a1 = ClockwiseAngle(c, b1), a2 = ClockwiseAngle(c, b2);
@@ -213,7 +234,8 @@ void BreakCircle(const ObjectRecord& circle, Point2 b1, Point2 b2, ObjectRecord*
   const Point2 c{circle.Xr, circle.Yr};
   const double start = ClockwiseAngle(c, b2);
   double end = ClockwiseAngle(c, b1);
-  if (end < start) end += 2 * kPi;
+  // Both points at one place leave the whole circle, as one full turn from there.
+  if (end <= start) end += 2 * kPi;
   arc->A = start;
   arc->B = end;
 }
@@ -242,14 +264,12 @@ bool TrimLine(const ObjectRecord& c, Point2 pick, ObjectRecord* t) {
   return true;
 }
 
-bool ExtendLine(const std::vector<Segment>& boundary, ObjectRecord* line) {
+bool ExtendLineTo(const std::vector<Point2>& crossings, ObjectRecord* line) {
   const Segment se = LineSegment(*line);
   const Point2 s{se.x1, se.y1}, e{se.x2, se.y2};
   bool found = false;
   Point2 best;
-  for (const Segment& g : boundary) {
-    Point2 p;
-    if (!IntersectLines(g, se, true, &p)) continue;
+  for (const Point2& p : crossings) {
     if (!found || Distance(p, e) < Distance(best, e) || Distance(p, s) < Distance(best, s)) {
       best = p;
       found = true;
@@ -264,16 +284,124 @@ bool ExtendLine(const std::vector<Segment>& boundary, ObjectRecord* line) {
   return true;
 }
 
-bool FilletLines(double r, ObjectRecord* l1, ObjectRecord* l2, ObjectRecord* arc) {
+bool ExtendLine(const std::vector<Segment>& boundary, ObjectRecord* line) {
+  std::vector<BoundaryPiece> pieces;
+  for (const Segment& g : boundary) pieces.push_back({false, g});
+  return ExtendLineTo(BoundaryCrossings(pieces, LineSegment(*line)), line);
+}
+
+bool ExactBoundary(const ObjectRecord& r, std::vector<BoundaryPiece>* pieces) {
+  switch (r.type) {
+    case OBJ_LINE:
+      pieces->push_back({false, LineSegment(r)});
+      return true;
+    case OBJ_COMPLX: {
+      const int n = std::min<int>(r.PTS, static_cast<int>(r.points.size()));
+      WorldPoint from = PolylineVertex(r, 0);
+      for (int k = 1; k <= n; ++k) {
+        const WorldPoint to = PolylineVertex(r, k);
+        pieces->push_back({false, {from.X, from.Y, to.X, to.Y}});
+        from = to;
+      }
+      return true;
+    }
+    case OBJ_ARC:
+    case OBJ_CIRCLE: {
+      // As the renderer draws them: an arc from A to B with the aspect DY, a circle from 2pi
+      // down to 0 with the aspect A (a zero aspect draws nothing).
+      const bool arc = r.type == OBJ_ARC;
+      const double aspect = arc ? r.DY : r.A;
+      if (aspect == 0) return true;
+      BoundaryPiece piece;
+      piece.curve = true;
+      piece.cx = r.Xr;
+      piece.cy = r.Yr;
+      piece.rx = r.DX;
+      piece.ry = r.DX / aspect;
+      piece.from = arc ? static_cast<double>(r.A) : 2 * kPi;
+      piece.to = arc ? static_cast<double>(r.B) : 0.0;
+      pieces->push_back(piece);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// The crossings of the infinite line with one curve piece, in the curve's drawing order.
+void CurveCrossings(const BoundaryPiece& c, const Segment& line, std::vector<Point2>* out) {
+  if (c.rx == 0 || c.ry == 0) return;
+  // The line in the ellipse's unit circle coordinates: (u + t du, v + t dv).
+  const double u = (line.x1 - c.cx) / c.rx, v = -(line.y1 - c.cy) / c.ry;
+  const double du = (line.x2 - line.x1) / c.rx, dv = -(line.y2 - line.y1) / c.ry;
+  const double a = du * du + dv * dv, b = 2 * (u * du + v * dv), k = u * u + v * v - 1;
+  const double disc = b * b - 4 * a * k;
+  if (a == 0 || !(disc >= 0)) return;
+  const double root = std::sqrt(disc);
+  const double ts[2] = {(-b - root) / (2 * a), (-b + root) / (2 * a)};
+  const double sweep = c.to - c.from;
+  const double slack = 1e-9;
+  struct Found {
+    double along;
+    Point2 p;
+  };
+  std::vector<Found> found;
+  for (int i = 0; i < (root == 0 ? 1 : 2); ++i) {
+    const double t = ts[i];
+    // The clockwise angle of the point, then its place along the drawn sweep.
+    const double angle = std::atan2(v + t * dv, u + t * du);
+    double along = 0;
+    if (std::fabs(sweep) < 2 * kPi) {
+      const double turn = 2 * kPi;
+      double d = sweep >= 0 ? angle - c.from : c.from - angle;  // ahead of `from` along the sweep
+      d -= turn * std::floor(d / turn);
+      if (d > turn - slack) d -= turn;  // just behind `from` counts as at it
+      if (d > std::fabs(sweep) + slack) continue;
+      along = d;
+    } else {
+      along = sweep >= 0 ? angle : -angle;
+    }
+    found.push_back(
+        {along, {line.x1 + t * (line.x2 - line.x1), line.y1 + t * (line.y2 - line.y1)}});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Found& x, const Found& y) { return x.along < y.along; });
+  for (const Found& f : found) out->push_back(f.p);
+}
+
+}  // namespace
+
+std::vector<Point2> BoundaryCrossings(const std::vector<BoundaryPiece>& boundary,
+                                      const Segment& line) {
+  std::vector<Point2> crossings;
+  for (const BoundaryPiece& piece : boundary) {
+    if (piece.curve) {
+      CurveCrossings(piece, line, &crossings);
+      continue;
+    }
+    Point2 p;
+    if (IntersectLines(piece.segment, line, true, &p)) crossings.push_back(p);
+  }
+  return crossings;
+}
+
+FilletResult FilletLines(double r, ObjectRecord* l1, ObjectRecord* l2, ObjectRecord* arc) {
   Segment s1 = LineSegment(*l1), s2 = LineSegment(*l2);
   const double m1 = LineSlope(s1), m2 = LineSlope(s2);
   Point2 corner;
-  if (!IntersectLines(s1, s2, false, &corner)) return false;
+  if (!IntersectLines(s1, s2, false, &corner)) return FILLET_NO_CORNER;
   double a1 = CutToPoint(&s1, corner);
   double a2 = CutToPoint(&s2, corner);
   const double half = (a2 - a1) / 2;
   const double d = std::fabs(r / std::sin(half) * std::cos(half));
-  if (!std::isfinite(d)) return false;
+  if (!std::isfinite(d)) return FILLET_NO_CORNER;
+  // Each line now runs from the corner to its kept end; a tangent point beyond that end would
+  // turn the line inside out.
+  const auto length = [](const Segment& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); };
+  const double slack = 1e-9 * std::max(1.0, d);
+  if (d > length(s1) + slack || d > length(s2) + slack) return FILLET_TOO_LARGE;
   const Point2 t1{corner.x + d * std::cos(a1), corner.y + d * std::sin(a1)};
   const Point2 t2{corner.x + d * std::cos(a2), corner.y + d * std::sin(a2)};
   s1.x1 = t1.x;
@@ -295,7 +423,7 @@ bool FilletLines(double r, ObjectRecord* l1, ObjectRecord* l2, ObjectRecord* arc
     centre.x = (c2 - c1) / (p1 - p2);
     centre.y = p1 * centre.x + c1;
   }
-  if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return false;
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return FILLET_NO_CORNER;
 
   arc->type = OBJ_ARC;
   arc->FILL = 0;
@@ -313,7 +441,7 @@ bool FilletLines(double r, ObjectRecord* l1, ObjectRecord* l2, ObjectRecord* arc
   arc->B = end;
   StoreSegment(s1, l1);
   StoreSegment(s2, l2);
-  return true;
+  return FILLET_MADE;
 }
 
 bool JoinPoints(const ObjectRecord& object, double tol, int capacity, std::vector<Point2>* points) {
@@ -381,13 +509,12 @@ void XorMark(double x, double y) {
 // [SECTION] BREAK
 
 void EditBreak() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   Selection.SingleSelect = true;
   SelectObjects("EDIT/BREAK", &n);
   if (n < 1) return;
   UnmarkSelection(n);
-  // Undo removes the broken object and its second piece and brings back the copy.
-  if (!RecordUndo(n, UNDO_RESTORE)) return;
 
   ShowPrompt("BREAK: Press ENTER for FIRST point, ESC to cancel");
   Real48 x1 = PointInput.LastPoint.X, y1 = PointInput.LastPoint.Y;
@@ -399,6 +526,8 @@ void EditBreak() {
   GetPoint(&x2, &y2);
   XorMark(x1, y1);
   if (LastKey == platform::KEY_ESC) return;
+  // Undo removes the broken object and its second piece and brings back the copy.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
 
   const int index = ObjectStore.count;
   ObjectRef object = ObjectAt(index);
@@ -425,8 +554,9 @@ void EditBreak() {
         vertices.push_back(PolylineVertex(*object, k));
         points.push_back({vertices.back().X, vertices.back().Y});
       }
+      // At the first or the last vertex there is nothing to cut off.
       const int split = NearestVertex(points, b1);
-      if (split >= static_cast<int>(vertices.size()) - 1) break;
+      if (split == 0 || split >= static_cast<int>(vertices.size()) - 1) break;
       // The second part first: when it cannot be made, the line stays whole.
       const std::span<const WorldPoint> all(vertices);
       ObjectRef tail = CloneObject(*object);
@@ -487,14 +617,14 @@ int PositionOf(const ObjectRecord* record) {
 }  // namespace
 
 void EditTrim() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   Selection.SingleSelect = true;
   SelectObjects("EDIT/TRIM: Select cut line", &n);
   if (n < 1) return;
   UnmarkSelection(n);
-  // Each trimmed line is copied as it is picked, once however often it is trimmed.
-  RecordUndo(0, UNDO_RESTORE);
   const ObjectRef cut = ObjectAt(ObjectStore.count);
+  bool trimmed_any = false;
   if (cut->type != OBJ_LINE) {
     ErrorBeep();
     return;
@@ -517,6 +647,9 @@ void EditTrim() {
     if (line->type != OBJ_LINE || line == cut) {
       ErrorBeep();
     } else {
+      // The record starts with the first trim; each trimmed line is copied as it is picked, once
+      // however often it is trimmed.
+      if (!trimmed_any) RecordUndo(0, UNDO_RESTORE);
       if (!UndoAdd(home)) {
         // No room for its copy: the line stays as it is, and the trims made can still be undone.
         ShowMemoryOut();
@@ -533,6 +666,7 @@ void EditTrim() {
         ErrorBeep();
       }
       DamageObject(line);
+      trimmed_any = true;
     }
   }
 }
@@ -545,31 +679,44 @@ std::vector<Segment>* boundary_segments = nullptr;
 
 // The segment sink of the boundary collection: each stroke as a segment in drawing units.
 void CollectBoundary(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (!boundary_segments || static_cast<int>(boundary_segments->size()) >= kMaxBoundarySegments) {
-    return;
-  }
+  if (!boundary_segments) return;
   boundary_segments->push_back(
       {PixelToWorldX(x1), PixelToWorldY(y1), PixelToWorldX(x2), PixelToWorldY(y2)});
+}
+
+// The boundary pieces of the objects first..count: lines, complex lines, arcs and circles as they
+// are, every other object as the strokes it is drawn with. Only what is drawn counts (an object
+// on a hidden layer gives nothing); at most kMaxBoundarySegments pieces.
+std::vector<BoundaryPiece> CollectBoundaryPieces(int first) {
+  std::vector<BoundaryPiece> pieces;
+  ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
+  ScopedValue<uint8_t> fill(Config.toggles[TOGGLE_FILL], 0);
+  ScopedValue sink(CurrentSegmentSink, CollectBoundary);
+  for (int i = first; i <= ObjectStore.count; ++i) {
+    ObjectRef object = ObjectAt(i);
+    if (!object) continue;
+    std::vector<Segment> strokes;
+    boundary_segments = &strokes;
+    RenderObject(object);
+    boundary_segments = nullptr;
+    if (strokes.empty()) continue;
+    if (!ExactBoundary(*object, &pieces)) {
+      for (const Segment& g : strokes) pieces.push_back({false, g});
+    }
+  }
+  if (static_cast<int>(pieces.size()) > kMaxBoundarySegments) pieces.resize(kMaxBoundarySegments);
+  return pieces;
 }
 
 }  // namespace
 
 void EditXtend() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t nb = 0;
   SelectObjects("EDIT/XTEND: Select boundary", &nb);
   if (nb < 1) return;
   UnmarkSelection(nb);
-  std::vector<Segment> boundary;
-  {
-    ScopedValue<uint8_t> mark(Config.toggles[TOGGLE_MARK], 0);
-    ScopedValue<uint8_t> fill(Config.toggles[TOGGLE_FILL], 0);
-    ScopedValue sink(CurrentSegmentSink, CollectBoundary);
-    boundary_segments = &boundary;
-    for (int i = ObjectStore.count - nb + 1; i <= ObjectStore.count; ++i) {
-      RenderObject(ObjectAt(i));
-    }
-    boundary_segments = nullptr;
-  }
+  const std::vector<BoundaryPiece> boundary = CollectBoundaryPieces(ObjectStore.count - nb + 1);
 
   int16_t ne = 0;
   SelectObjects("EXTENSOR LINE(S)", &ne);
@@ -585,7 +732,7 @@ void EditXtend() {
     ObjectRef line = ObjectAt(i);
     if (!line || line->type != OBJ_LINE) continue;
     DamageObject(line);
-    ExtendLine(boundary, line);
+    ExtendLineTo(BoundaryCrossings(boundary, LineSegment(*line)), line);
     DamageObject(line);
   }
 }
@@ -593,6 +740,7 @@ void EditXtend() {
 // [SECTION] FILLET
 
 void EditFillet() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   SelectObjects("EDIT/FILLET: Select 2 Lines, ", &n);
   if (n >= 1) UnmarkSelection(n);
@@ -600,16 +748,18 @@ void EditFillet() {
     TitledConfirm("ERROR: Require Two Lines", "");
     return;
   }
-  // Undo removes the two lines and the arc and brings back the copies of the lines.
-  if (!RecordUndo(2, UNDO_RESTORE)) return;
   const int last = ObjectStore.count;
   ObjectRef l1 = ObjectAt(last);
   ObjectRef l2 = ObjectAt(last - 1);
   DamageObject(l1);
   DamageObject(l2);
   FilletDialog();
-  const double radius = Config.fillet_radius;
   auto redraw = [last] { RedrawFrom(last - 1); };
+  if (LastKey == platform::KEY_ESC) {  // CANCEL or Esc: the lines stay as they were
+    redraw();
+    return;
+  }
+  const double radius = Config.fillet_radius;
 
   if (l1->type != OBJ_LINE || l2->type != OBJ_LINE) {
     TitledConfirm(" ERROR: Can Fillet Lines Only ", "");
@@ -617,8 +767,22 @@ void EditFillet() {
     return;
   }
   ObjectRecord t1 = *l1, t2 = *l2, arc;
-  if (!FilletLines(radius, &t1, &t2, &arc)) {
-    TitledConfirm("ERROR: Lines Do Not Meet", "");
+  switch (FilletLines(radius, &t1, &t2, &arc)) {
+    case FILLET_MADE:
+      break;
+    case FILLET_NO_CORNER:
+      TitledConfirm("ERROR: Lines Do Not Meet", "");
+      redraw();
+      return;
+    case FILLET_TOO_LARGE:
+      redraw();
+      ErrorBeep();
+      ShowPrompt("ERROR: Radius too large for the lines");
+      Confirm("ACCEPT");  // the message stays until it has been seen
+      return;
+  }
+  // Undo removes the two lines and the arc and brings back the copies of the lines.
+  if (!RecordUndo(2, UNDO_RESTORE)) {
     redraw();
     return;
   }
@@ -648,12 +812,11 @@ void EditFillet() {
 // [SECTION] JOIN
 
 void AlterJoin() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   SelectObjects("ALTER/JOIN", &n);
   if (n < 1) return;
   UnmarkSelection(n);
-  // Undo removes the joined line and brings back every selected object.
-  if (!RecordUndo(n, UNDO_RESTORE)) return;
   double tol = 1.0;
   for (int k = 0; k < Config.fix; ++k) tol /= 10;
 
@@ -671,6 +834,8 @@ void AlterJoin() {
     }
   }
   if (points.size() < 2) return;
+  // Undo removes the joined line and brings back every selected object.
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
 
   // The new line first: when it cannot be made, the objects stay.
   std::vector<WorldPoint> vertices;
@@ -690,6 +855,7 @@ void AlterJoin() {
 // [SECTION] EXPLODE
 
 void EditExplode() {
+  const KeepOrderUnlessRecorded keep_order;
   int16_t n = 0;
   SelectObjects("EDIT/EXPLODE", &n);
   if (n < 1) return;

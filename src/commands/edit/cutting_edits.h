@@ -71,9 +71,34 @@ bool TrimLine(const ObjectRecord& c, Point2 pick, ObjectRecord* t);
 // False when no boundary segment is met.
 bool ExtendLine(const std::vector<Segment>& boundary, ObjectRecord* line);
 
+// One piece of an XTEND boundary: a straight segment, or a curve of an ellipse with the centre
+// (cx, cy) and the radii rx, ry (the point at the clockwise angle a is (cx + rx cos a,
+// cy - ry sin a)) drawn from the angle `from` to the angle `to` (a full turn or more: the whole
+// ellipse).
+struct BoundaryPiece {
+  bool curve = false;
+  Segment segment;
+  double cx = 0, cy = 0, rx = 0, ry = 0, from = 0, to = 0;
+};
+// The exact pieces of a LINE, ARC, CIRCLE or COMPLX boundary object; false for other types (their
+// drawn strokes stand for them).
+bool ExactBoundary(const ObjectRecord& r, std::vector<BoundaryPiece>* pieces);
+// Where the infinite line through `line` crosses the boundary pieces, in their order (along a
+// curve in its drawing order); a segment is crossed within its bounding box only.
+std::vector<Point2> BoundaryCrossings(const std::vector<BoundaryPiece>& boundary,
+                                      const Segment& line);
+// XTEND of a line to the crossings found for it (ExtendLine's choice among them).
+bool ExtendLineTo(const std::vector<Point2>& crossings, ObjectRecord* line);
+
+// What FILLET made of two lines.
+enum FilletResult {
+  FILLET_MADE,       // both lines end at the tangent points, *arc joins them
+  FILLET_NO_CORNER,  // the lines do not meet (parallel)
+  FILLET_TOO_LARGE,  // a tangent point would lie beyond the far end of a line
+};
 // FILLET of two lines with the radius r: both are cut back to the tangent points and *arc is
-// the tangent arc between them. False, with nothing changed, when the lines do not meet.
-bool FilletLines(double r, ObjectRecord* l1, ObjectRecord* l2, ObjectRecord* arc);
+// the tangent arc between them. Nothing is changed unless the result is FILLET_MADE.
+FilletResult FilletLines(double r, ObjectRecord* l1, ObjectRecord* l2, ObjectRecord* arc);
 
 // The points JOIN gathers from one LINE or COMPLX, appended to `points` (tolerance `tol`): false
 // when the object gives none or its points would pass `capacity`.

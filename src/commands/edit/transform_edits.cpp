@@ -59,6 +59,30 @@ bool RecordUndo(int n, UndoMode mode) {
   return go_on;
 }
 
+KeepOrderUnlessRecorded::~KeepOrderUnlessRecorded() {
+  const std::vector<uint64_t>& order = UndoBuffer.pending_order;
+  if (order.empty()) return;                      // recorded, or no order noted
+  std::vector<std::pair<uint64_t, size_t>> rank;  // serial and place, sorted by serial
+  for (size_t k = 0; k < order.size(); ++k) rank.emplace_back(order[k], k);
+  std::sort(rank.begin(), rank.end());
+  std::vector<std::pair<size_t, OwnedObject>> entries;
+  for (int i = 1; i <= ObjectStore.count; ++i) {
+    OwnedObject object = TakeObjectAt(i);
+    size_t at = order.size();  // objects the order does not know keep their order after it
+    if (object) {
+      const auto it =
+          std::lower_bound(rank.begin(), rank.end(), std::pair{object->serial.value, size_t{0}});
+      if (it != rank.end() && it->first == object->serial.value) at = it->second;
+    }
+    entries.emplace_back(at, std::move(object));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < entries.size(); ++k) {
+    SetObjectAt(static_cast<int>(k) + 1, std::move(entries[k].second));
+  }
+}
+
 int TitledConfirm(const std::string& title, const std::string& accept) {
   FormDialog.DialogTitle = title;
   return Confirm(accept);
@@ -250,10 +274,10 @@ void GetPlainPoint(Real48* x, Real48* y) {
 // [SECTION] Commands
 
 void EditCopy() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/COPY");
   if (n < 1) return;
   ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
-  UndoRecordAdditions();
   PointRequestScope request(PointRequest{});
   ScopedValue from_asked(PointInput.drag_from_asked, true);
   Real48 fx, fy, cx, cy;
@@ -263,6 +287,8 @@ void EditCopy() {
     const int last = ObjectStore.count;
     GetDragVector(first, &fx, &fy, &cx, &cy, false);
     if (Cancelled()) break;
+    // The record starts with the first copy: Esc before it leaves the last edit's undo alone.
+    if (PointInput.drag_from_asked) UndoRecordAdditions();
     const int copied = CopyObjects(first, last, fx, fy);
     RedrawFrom(last + 1);
     if (copied < last - first + 1) {
@@ -283,14 +309,19 @@ void EditCopy() {
 }
 
 void EditMove() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/MOVE");
-  if (n < 1 || !RecordUndo(n, UNDO_RESTORE)) return;
+  if (n < 1) return;
   const int first = FirstSelected(n);
   PointRequestScope request(PointRequest{});
   ScopedValue from_asked(PointInput.drag_from_asked, true);
   Real48 fx, fy, cx, cy;
   GetDragVector(first, &fx, &fy, &cx, &cy, true);
   if (Cancelled()) return;
+  if (!RecordUndo(n, UNDO_RESTORE)) {
+    RedrawAll(1, ObjectStore.count);  // the dragged image showed them moved
+    return;
+  }
   EraseFrom(first);
   const bool moved = MoveObjects(first, fx, fy);
   RedrawFrom(first);
@@ -298,24 +329,27 @@ void EditMove() {
 }
 
 void EditErase() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/ERASE");
-  if (n < 1 || !RecordUndo(n, UNDO_RESTORE)) return;
+  if (n < 1) return;
   int answer = 1;
   if (Config.toggles[TOGGLE_VERIFY]) {
     ShowPrompt("ERASE: Found " + IntToText(n) + " pts");
     answer = TitledConfirm(" CONFIRM CHOICE  ", "ERASE ");
   }
-  if (answer == 1) DeleteLast(n);
+  if (answer == 1 && RecordUndo(n, UNDO_RESTORE)) DeleteLast(n);
 }
 
 void EditScale() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/SCALE");
-  if (n < 1 || !RecordUndo(n, UNDO_RESTORE)) return;
+  if (n < 1) return;
   FactorsDialog(&TransformEdits.scale_x, &TransformEdits.scale_y, "SCALE:");
   if (LastKey != platform::KEY_ENTER) return;
   ShowPrompt("SCALE:Indicate Reference pt ");
   Real48 x, y;
-  GetPlainPoint(&x, &y);  // Esc takes the point where it was pressed
+  GetPlainPoint(&x, &y);
+  if (Cancelled() || !RecordUndo(n, UNDO_RESTORE)) return;
   const int first = FirstSelected(n);
   ShowPrompt("Scaling...");
   EraseFrom(first);
@@ -325,8 +359,9 @@ void EditScale() {
 }
 
 void EditRotate() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/ROTATE");
-  if (n < 1 || !RecordUndo(n, UNDO_RESTORE)) return;
+  if (n < 1) return;
   Real48 degrees = TransformEdits.rotation * 180.0 / kPi;
   PromptBox(" Rotation,(Deg) ", 30, 12);
   EditRealField(&degrees);
@@ -334,8 +369,8 @@ void EditRotate() {
   if (Cancelled()) return;
   ShowPrompt("ROTATE:Select Center of Rotation");
   Real48 x, y;
-  GetPlainPoint(&x, &y);  // Esc takes the point where it was pressed
-  if (degrees == 0.0) return;
+  GetPlainPoint(&x, &y);
+  if (Cancelled() || degrees == 0.0 || !RecordUndo(n, UNDO_RESTORE)) return;
   TransformEdits.rotation = degrees * kPi / 180.0;
   const int first = FirstSelected(n);
   ShowPrompt("Rotating...");
@@ -345,27 +380,60 @@ void EditRotate() {
   if (!done) ShowOutOfRange();
 }
 
+namespace {
+
+// The answers to " COPY AND MIRROR ?  ".
+enum MirrorAnswer { MIRROR_CANCELLED, MIRROR_COPIES, MIRROR_IN_PLACE };
+
+// ACCEPT mirrors copies and keeps the selection, NO COPY mirrors the selection itself, CANCEL
+// (preselected) and Esc change nothing.
+MirrorAnswer AskMirrorCopy() {
+  FormRow rows[3];
+  const char* labels[3] = {"ACCEPT", "NO COPY", "CANCEL"};
+  const uint8_t columns[3] = {26, 37, 49};
+  for (int k = 0; k < 3; ++k) {
+    rows[k].label = labels[k];
+    rows[k].column = columns[k];
+    rows[k].line = 11;
+  }
+  FormDialog.DialogTitle = " COPY AND MIRROR ?  ";
+  int16_t selected = 3;
+  uint8_t first = 1;
+  {
+    NestedDialogGuard guard;
+    RunFormDialog(rows, 3, &selected, &first);
+  }
+  if (selected == 1) return MIRROR_COPIES;
+  if (selected == 2) return MIRROR_IN_PLACE;
+  return MIRROR_CANCELLED;
+}
+
+}  // namespace
+
 void EditMirror() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/MIRROR");
-  if (n < 1 || !RecordUndo(n, UNDO_RESTORE)) return;
+  if (n < 1) return;
   ShowPrompt("MIRROR:Indicate Position of Vertical Line ");
   Real48 x, y;
   GetPlainPoint(&x, &y);
   if (Cancelled()) return;
-  const bool copy = TitledConfirm(" COPY AND MIRROR ?  ", "ACCEPT") == 1;
+  const MirrorAnswer answer = AskMirrorCopy();
+  if (answer == MIRROR_CANCELLED) return;
+  const bool copy = answer == MIRROR_COPIES;
   const int first = FirstSelected(n);
   const int last = ObjectStore.count;
   bool done = true;
   if (copy) {
-    // Undo only takes the mirrored copies away: the copies of the selection are not needed.
-    UndoBuffer.mode = UNDO_REMOVE_ADDED;
-    UndoBuffer.copies.clear();
+    // Undo only takes the mirrored copies away.
+    UndoRecordAdditions();
     for (int i = first; i <= last && done; ++i) {
       const ObjectRecord* source = ObjectAt(i);
       if (source) done = TransformedCopy(*source, [&](ObjectRecord& r) { MirrorObject(r, x); });
     }
     RedrawFrom(last + 1);
   } else {
+    if (!RecordUndo(n, UNDO_RESTORE)) return;
     EraseFrom(first);
     done = MirrorObjects(first, x);
     RedrawFrom(first);
@@ -379,9 +447,9 @@ void EditMirror() {
 }
 
 void EditArray() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/ARRAY");
   if (n < 1) return;
-  UndoRecordAdditions();
   const int first = FirstSelected(n);
   const int last = ObjectStore.count;
   ArrayDialog();
@@ -416,6 +484,7 @@ void EditArray() {
     plan.ry = cy;
   }
   ShowPrompt("CREATING COPIES...PLEASE WAIT");
+  UndoRecordAdditions();
   bool refused = false;
   const int made = ArrayCopies(first, last, plan, &refused);
   RedrawFrom(last + 1);
@@ -427,8 +496,9 @@ void EditArray() {
 }
 
 void EditFit() {
+  const KeepOrderUnlessRecorded keep_order;
   const int n = Select("EDIT/FIT");
-  if (n < 1 || !RecordUndo(n, UNDO_RESTORE)) return;
+  if (n < 1) return;
   const int first = FirstSelected(n);
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   ObjectExtents(first, ObjectStore.count, xmin, ymin, xmax, ymax);
@@ -444,6 +514,7 @@ void EditFit() {
   }
   double sx = 1, sy = 1;
   FitFactors(xmax - xmin, ymax - ymin, ex, ey, &sx, &sy);
+  if (!RecordUndo(n, UNDO_RESTORE)) return;
   ShowPrompt("Fitting...");
   EraseFrom(first);
   const bool done = ScaleObjects(first, sx, sy, xmin, ymin);
@@ -473,9 +544,37 @@ void StretchTo(double x, double y) {
   for (int i = d.first; i <= ObjectStore.count; ++i) EraseObject(ObjectAt(i));
 }
 
+// The slots a RUBBER step changes, of every object first..count, and the flags it sets.
+struct StretchPoints {
+  Real48 Xr, Yr, DX, DY;
+  uint8_t PTS = 0;
+};
+
+std::vector<StretchPoints> TakeStretchPoints(int first) {
+  std::vector<StretchPoints> points;
+  for (int i = first; i <= ObjectStore.count; ++i) {
+    const ObjectRecord* r = ObjectAt(i);
+    points.push_back(r ? StretchPoints{r->Xr, r->Yr, r->DX, r->DY, r->PTS} : StretchPoints{});
+  }
+  return points;
+}
+
+void PutStretchPoints(int first, const std::vector<StretchPoints>& points, bool with_flags) {
+  for (size_t k = 0; k < points.size(); ++k) {
+    if (ObjectRecord* r = ObjectAt(first + static_cast<int>(k))) {
+      if (with_flags) r->PTS = points[k].PTS;
+      r->Xr = points[k].Xr;
+      r->Yr = points[k].Yr;
+      r->DX = points[k].DX;
+      r->DY = points[k].DY;
+    }
+  }
+}
+
 }  // namespace
 
 void EditRubber() {
+  const KeepOrderUnlessRecorded keep_order;
   ShowPrompt("EDIT/RUBBER: Select Items with WINDOW, press ENTER");
   Real48 x1, y1, dx, dy;
   int16_t n = 0;
@@ -491,15 +590,22 @@ void EditRubber() {
     WindowSearch(x1, y1, x1 + dx, y1 + dy, &n);
     RestoreScreenRect(screen);  // takes the marks away again
   }
-  if (n < 1 || !RecordUndo(n, UNDO_RESTORE)) return;
+  if (n < 1) return;
   const int first = FirstSelected(n);
+  // The stretch changes only the points and the flags; they are kept, so that Esc puts them back
+  // exactly and the undo record can be made of the objects as they were once Enter keeps the
+  // result (the flags then stay in the records).
+  const std::vector<StretchPoints> before = TakeStretchPoints(first);
   const double xa = x1, xb = x1 + dx, ya = y1, yb = y1 + dy;
   SetStretchFlags(first, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 
   ShowPrompt("Indicate FROM Position, press ENTER");
   Real48 fx, fy;
   GetPlainPoint(&fx, &fy);
-  if (Cancelled()) return;
+  if (Cancelled()) {
+    PutStretchPoints(first, before, true);  // Esc changes nothing, not even the flags
+    return;
+  }
   ShowPrompt("Press ENTER for TO position, ESC to cancel");
   EraseFrom(first);  // where the objects were, before the tracking shows them in XOR
   rubber_drag = RubberDrag{first, fx, fy, 0, 0};
@@ -507,12 +613,16 @@ void EditRubber() {
   PointRequestScope request(PointRequest{RUBBER_STRETCH, nullptr, true});
   Real48 tx = fx, ty = fy;
   GetPoint(&tx, &ty);
+  const bool cancelled = Cancelled();
   // Enter keeps the result (the last step is applied exactly); Esc takes everything back.
-  if (Cancelled()) {
-    StretchTo(fx, fy);
-  } else {
-    StretchTo(tx, ty);
-  }
+  StretchTo(cancelled ? fx : tx, cancelled ? fy : ty);
   // The objects show in XOR where they ended: the repair draws them there properly.
+  if (cancelled) {
+    PutStretchPoints(first, before, true);
+  } else {
+    const std::vector<StretchPoints> after = TakeStretchPoints(first);
+    PutStretchPoints(first, before, true);
+    if (RecordUndo(n, UNDO_RESTORE)) PutStretchPoints(first, after, true);
+  }
   RedrawFrom(first);
 }

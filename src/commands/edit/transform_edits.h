@@ -27,6 +27,16 @@ void ResetTransformEdits();
 
 // [SECTION] Shared operations
 
+// A cancelled command changes nothing: at its end the store goes back to the order the menu loop
+// noted before it, unless the command started an undo record (undo then puts that order back).
+// The selection's move of the chosen objects to the end of the store is taken back so.
+struct KeepOrderUnlessRecorded {
+  KeepOrderUnlessRecorded() = default;
+  KeepOrderUnlessRecorded(const KeepOrderUnlessRecorded&) = delete;
+  KeepOrderUnlessRecorded& operator=(const KeepOrderUnlessRecorded&) = delete;
+  ~KeepOrderUnlessRecorded();
+};
+
 // The screen around objects i..count is drawn again from the store once the command ends (or asks
 // for a point): EraseFrom before they change or go (where they were), RedrawFrom after (where
 // they are now).

@@ -14,6 +14,7 @@
 #include "database/scoped_value.h"
 #include "database/symbol_table.h"
 #include "database/text_utils.h"
+#include "database/undo_buffer.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/view.h"
@@ -51,6 +52,24 @@ std::string IncompleteText(const DrawingReadResult& result) {
             IntToText(result.objects_read + result.objects_refused) + " objects ";
   }
   return text;
+}
+
+// What reading had to change in the file's symbols: references that made a symbol hold itself,
+// and names the library held already.
+void TellSymbolRepairs(const DrawingReadResult& result) {
+  if (result.symbol_cycles_cut > 0) {
+    Ask(" Symbol inside itself: " + IntToText(result.symbol_cycles_cut) + " reference" +
+            (result.symbol_cycles_cut == 1 ? "" : "s") + " set to 0 ",
+        "ACCEPT");
+  }
+  const std::vector<SymbolRenamed>& renamed = result.symbols_renamed;
+  if (!renamed.empty()) {
+    std::string text =
+        " Symbol name taken: " + renamed.front().from + " is now " + renamed.front().to;
+    if (renamed.size() > 1)
+      text += " and " + IntToText(static_cast<int>(renamed.size()) - 1) + " more";
+    Ask(text + " ", "ACCEPT");
+  }
 }
 
 }  // namespace
@@ -157,18 +176,21 @@ void LoadDrawingFile(bool import, int* redraw_from) {
       HideCursor();
       go_on = LastKey != platform::KEY_ESC;  // Esc leaves the drawing as it was
     } else {
-      FreeDrawing();
+      FreeDrawing();  // the undo of the old drawing ends with it
       if (SymbolTable.count > 0 && Ask(" DISCARD SYMBOL LIBRARY ? ", "YES") == 1) {
         ResetSymbolTable();
       }
     }
     if (go_on) {
+      // An edit made before cannot be undone in the drawing now read.
+      ResetUndoBuffer();
       ShowPrompt("Loading..." + path);
       DrawingSettings settings = CaptureDrawingSettings();
       DrawingReadOptions options;
       options.import = import;
       options.offset = position;
       options.progress = ShowObjectCount;
+      options.source = name;
       DrawingReadResult result;
       ReadDrawing(bytes, &settings, options, &result);
       ApplyDrawingSettings(settings, import);
@@ -182,6 +204,7 @@ void LoadDrawingFile(bool import, int* redraw_from) {
       if (result.record_errors > 0) {
         Ask(" Record Error! " + IntToText(result.last_remaining), "ACCEPT");
       }
+      TellSymbolRepairs(result);
       if (result.objects_refused + result.members_refused > 0) {
         Ask(IncompleteText(result), "ACCEPT");
       }

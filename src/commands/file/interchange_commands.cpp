@@ -14,6 +14,7 @@
 #include "database/object_store.h"
 #include "database/symbol_table.h"
 #include "database/text_utils.h"
+#include "database/undo_buffer.h"
 #include "graphics/display.h"
 #include "graphics/fill.h"
 #include "graphics/render.h"
@@ -204,11 +205,20 @@ void ImportDxfCommand() {
     Ask(name + ":Not a DRAWING! ", "ACCEPT");
     return;
   }
+  ResetUndoBuffer();  // an edit made before is not undone in the drawing the import changed
   if (FileCommands.render_symbol_preview) {
     for (int k = symbols + 1; k <= SymbolTable.count; ++k) FileCommands.render_symbol_preview(k);
   }
   RedrawAll(first, ObjectStore.count);
   if (result.memory_out) ShowMemoryOut();
+  std::string cut;
+  if (result.truncated) cut += " File Ends Early!";
+  if (result.bytes_unread > 0)
+    cut += " " + std::to_string(result.bytes_unread) + " Bytes Not Read!";
+  if (!cut.empty()) {
+    SetErrorFlag();
+    Ask(cut + " ", "ACCEPT");
+  }
   if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
     Ask(" " + lost + " ", "ACCEPT");
   }

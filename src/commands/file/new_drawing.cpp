@@ -14,6 +14,7 @@
 #include "database/drawing.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
+#include "database/text_utils.h"
 #include "graphics/render.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
@@ -99,9 +100,22 @@ void NewDrawing() {
   RedrawAll(1, ObjectStore.count);
 }
 
+namespace {
+
+// A value row: the name and the whole value, in fixed point while that fits the row, else in
+// exponential form.
+std::string ScaleValueLabel(const std::string& name, double value, int width) {
+  const int room = width - static_cast<int>(name.size());
+  std::string text = FormatFactor(value);
+  if (static_cast<int>(text.size()) > room) text = RemoveBlanks(ExponentText(value, room));
+  return ValueLabel(name, text, width);
+}
+
+}  // namespace
+
 void DwgSizeDialog() {
   constexpr int kRealRow = 6, kDwgRow = 7, kOkRow = 8, kCancelRow = 9;
-  constexpr int kValueWidth = 20;
+  constexpr int kValueWidth = 25;  // an 11-character name and a value of up to 14 characters
   FormRow rows[kCancelRow] = {
       {"A) 8.5\"x 11\"|  ", 30, FormLine(9)},
       {"B) 11\" x 17\"|  ", 30, FormLine(10, 2)},
@@ -126,8 +140,9 @@ void DwgSizeDialog() {
         std::string("REAL:") +
         kPaperNames[std::clamp<int>(Config.unit_code, UNIT_MM, UNIT_NONE) - 1] + "|";
     const std::string dwg = "DWG : INCH|";
-    rows[kRealRow - 1].label = ValueLabel(real, FormatFactor(Config.dwg_real), kValueWidth);
-    rows[kDwgRow - 1].label = ValueLabel(dwg, FormatFactor(Config.dwg_dwg), kValueWidth);
+    rows[kRealRow - 1].label = ScaleValueLabel(real, Config.dwg_real, kValueWidth);
+    rows[kDwgRow - 1].label = ScaleValueLabel(dwg, Config.dwg_dwg, kValueWidth);
+    FormDialog.label_length = kValueWidth + 1;  // the leading blank and the whole value row
     RunFormDialog(rows, kCancelRow, &selected, &first);
     if (selected >= SHEET_A && selected <= SHEET_E) Config.sheet_size = selected;
     if (selected == kRealRow) {

@@ -16,9 +16,9 @@
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
-#include "interaction/grid.h"
 #include "interaction/input.h"
 #include "interaction/status_lines.h"
 #include "platform/platform.h"
@@ -47,8 +47,8 @@ void GridSnapDialog() {
       {"SNAP|  ", 37, FormLine(9)}, {"", 37, FormLine(11)}, {"", 37, FormLine(12, 2)},
       {"ACCEPT", 30, FormLine(16)},
   };
-  // The grid is drawn by XOR: painting it again takes it away.
-  if (Config.grid_shown) PaintGrid();
+  const bool shown_before = Config.grid_shown;
+  const double x_before = Config.grid_x, y_before = Config.grid_y;
   ShowPrompt("GRID/SNAP: Disable or Enable Grid and Snap ");
   int16_t selected = kGridRow;
   uint8_t first = 1;
@@ -72,7 +72,10 @@ void GridSnapDialog() {
     }
   } while (selected != 0 && selected != kAcceptRow);
   RestoreDialogArea();
-  if (Config.grid_shown) PaintGrid();
+  // The grid lies under the objects: a changed grid shows once the window is drawn again.
+  if (Config.grid_shown != shown_before || Config.grid_x != x_before || Config.grid_y != y_before) {
+    DamageWholeWindow();
+  }
   DrawFunctionKeyBar();  // SNAP
 }
 

@@ -153,6 +153,8 @@ bool ChooseSymbol(std::string* name) {
     for (int i = 0; i < kChooserSlots; ++i) {
       ShowPreviewAt(first + i + 1, rows[i].column + FormDialog.shift, kSlotLines[i / 4]);
     }
+    // Letters pick names (the labels start with a blank); a stray key must not choose.
+    FormDialog.strict_keys = true;
     RunFormDialog(rows, kChooserRowMore, &selected, &fresh);
     RestoreDialogArea();
     if (selected == kChooserRowMore && count > 0) {
@@ -161,20 +163,23 @@ bool ChooseSymbol(std::string* name) {
     }
     if (selected >= 1 && selected <= kChooserSlots) {
       const int k = first + selected;
-      *name = k <= count ? RemoveBlanks(SymbolTable.entries[k].name) : std::string();
-      if (k <= count) {
-        SetScaleAndOrientation(&SymbolCommands.scale, &SymbolCommands.rotate, k);
+      if (k > count) {
+        *name = std::string();
+        return true;
       }
+      if (!SetScaleAndOrientation(&SymbolCommands.scale, &SymbolCommands.rotate, k)) break;
+      *name = RemoveBlanks(SymbolTable.entries[k].name);
       return true;
     }
-    LastKey = platform::KEY_ESC;
-    return false;
+    break;
   }
+  LastKey = platform::KEY_ESC;
+  return false;
 }
 
 // [SECTION] Scale and rotation
 
-void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
+bool SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
   constexpr int kColumn = 30;
   constexpr int kScale = 1, kRotate = 2, kAccept = 7;
   constexpr int kFieldOffset = 7;  // the value follows "SCALE |"
@@ -184,6 +189,8 @@ void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
       {"180", kColumn + 10, FormLine(11)}, {"270", kColumn + 15, FormLine(11)},
       {"ACCEPT", kColumn, FormLine(13)},   {"CANCEL", kColumn + 10, FormLine(13)},
   };
+  constexpr int kCancel = 8;
+  const Real48 scale_before = *scale;
   double degrees = rotation->value * 180.0 / std::numbers::pi;
   int16_t selected = kAccept;
   uint8_t first = 1;
@@ -199,6 +206,7 @@ void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
       beside = ShowPreviewBeside(number);
       preview_shown = true;
     }
+    FormDialog.strict_keys = true;  // a stray key neither accepts nor cancels
     RunFormDialog(rows, 8, &selected, &first);
     if (selected == kScale) {
       PlaceFieldCursor(kColumn + kFieldOffset, rows[kScale - 1].line);
@@ -216,7 +224,13 @@ void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number) {
   }
   RestoreDialogArea();
   RestoreScreenRect(beside);
+  if (selected == kCancel || selected == 0) {
+    *scale = scale_before;  // CANCEL and Esc change nothing
+    LastKey = platform::KEY_ESC;
+    return false;
+  }
   *rotation = Real48(degrees * std::numbers::pi / 180.0);
+  return true;
 }
 
 // [SECTION] Commands
@@ -242,6 +256,15 @@ std::vector<OwnedObject> CopySelectedMembers(int count, WorldPoint reference, bo
     members.push_back(std::move(copy));
   }
   return members;
+}
+
+// Does one of the last `count` objects of the store show symbol k, itself or through others?
+bool SelectionShowsSymbol(int count, int k) {
+  for (int i = ObjectStore.count - count + 1; i <= ObjectStore.count; ++i) {
+    const ObjectRef r = ObjectAt(i);
+    if (r && r->type == OBJ_SYMBOL && SymbolShows(r->PTS, k)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -271,6 +294,11 @@ void MakeSymbol() {
   }
   if (k > kMaxSymbols) {
     ShowNote("Symbol library full: 200 symbols");
+    return;
+  }
+  // Drawing a symbol that holds itself would never end.
+  if (SelectionShowsSymbol(count, k)) {
+    ShowNote("SYMBOL: " + name + " cannot hold itself: an instance of it is selected");
     return;
   }
 

@@ -34,10 +34,13 @@ void RenderSymbolPreview(int k);
 
 // The list of symbols, a page of 8 at a time, each with its preview. `name` in: the last name;
 // out: the chosen symbol's name. A chosen symbol is followed by the scale and rotation dialog.
-// False (LastKey Esc) for CANCEL, Esc, or MORE with no symbols.
+// False (LastKey Esc) for CANCEL, Esc, or MORE with no symbols, and for CANCEL or Esc in the
+// scale and rotation dialog. Letters choose the first symbol whose name starts with them; other
+// keys do nothing.
 bool ChooseSymbol(std::string* name);
 // The "Set Scale and Orientation" dialog for symbol `number`; the rotation is kept in radians.
-void SetScaleAndOrientation(Real48* scale, Real48* rotation, int number);
+// ACCEPT stores both values; CANCEL and Esc leave both as they were and return false.
+bool SetScaleAndOrientation(Real48* scale, Real48* rotation, int number);
 
 // With symbols defined, asks " DISCARD SYMBOL LIBRARY ? "; on YES deletes every symbol with its
 // instances.

@@ -120,6 +120,42 @@ bool SwapLastView() {
 
 // [SECTION] WINDOW and ALL
 
+namespace {
+
+// The window's edges within half a pixel of the view: what the pixel grid shows anyway.
+constexpr double kWindowSlackPixels = 0.5;
+constexpr int kMaxWindowDecimals = 30;
+
+bool WindowInView(double left, double bottom, double width, double height) {
+  const double slack_x = kWindowSlackPixels / View.ScaleX;
+  const double slack_y = kWindowSlackPixels / View.ScaleY;
+  return View.OriginX <= left + slack_x && View.OriginY <= bottom + slack_y &&
+         View.OriginX + WindowWidth() / View.ScaleX >= left + width - slack_x &&
+         View.OriginY + WindowHeight() / View.ScaleY >= bottom + height - slack_y;
+}
+
+// The view of the window from (left, bottom), width x height drawing units.
+void RoundWindowView(double left, double bottom, double width, double height) {
+  const double fit = FitScale(width, height, WindowWidth(), WindowHeight());
+  // The scale rounded and the origin cut to FIX decimals, or to as many more as the window needs
+  // to stay in view (a KM or MILE drawing has scales far below one pixel per metre).
+  for (int decimals = std::clamp<int>(Config.fix, 0, kMaxFix); decimals <= kMaxWindowDecimals;
+       ++decimals) {
+    const double m = std::pow(10.0, decimals);
+    View.ScaleX = std::floor(fit * m + 0.5) / m;
+    View.ScaleY = View.ScaleX / View.Aspect;
+    View.OriginX = std::floor(left * m) / m;
+    View.OriginY = std::floor(bottom * m) / m;
+    if (View.ScaleX > 0.0 && WindowInView(left, bottom, width, height)) return;
+  }
+  View.ScaleX = fit;  // no decimal rounding keeps it in view: the exact fit
+  View.ScaleY = fit / View.Aspect;
+  View.OriginX = left;
+  View.OriginY = bottom;
+}
+
+}  // namespace
+
 bool ZoomWindow() {
   ScopedValue<uint8_t> snap(Config.snap_on, 0);
   const PixelXY p = ReadPointer();
@@ -131,15 +167,8 @@ bool ZoomWindow() {
   if (LastKey == KEY_ESC || dx == 0.0 || dy == 0.0) return false;
 
   const ViewState before = View;
-  double scale_x = FitScale(dx, dy, WindowWidth(), WindowHeight());
-  // The scale rounded, the origin cut, to FIX decimals.
-  const double m = std::pow(10.0, std::clamp<int>(Config.fix, 0, kMaxFix));
-  scale_x = std::floor(scale_x * m + 0.5) / m;
-  if (scale_x == 0.0) scale_x = 1.0;
-  View.ScaleX = scale_x;
-  View.ScaleY = View.ScaleX / View.Aspect;
-  View.OriginX = std::trunc(std::min<double>(x1, x1 + dx) * m) / m;
-  View.OriginY = std::trunc(std::min<double>(y1, y1 + dy) * m) / m;
+  RoundWindowView(std::min<double>(x1, x1 + dx), std::min<double>(y1, y1 + dy), std::abs(dx),
+                  std::abs(dy));
   if (!ViewFits(View)) return Refuse(before);
   KeepForLast(before);
   return true;

@@ -54,7 +54,8 @@ bool SwapLastView();
 // [SECTION] Commands
 
 // WINDOW: two corners; the window's height or width fills the drawing area, the scale rounded to
-// FIX decimals, the origin (the lower-left corner) cut to FIX decimals. False on Esc or a window
+// FIX decimals, the origin (the lower-left corner) brought down to FIX decimals; with more
+// decimals where FIX alone would put part of the window out of view. False on Esc or a window
 // without width or height.
 bool ZoomWindow();
 // ALL: the extents of every object fill the drawing area, with a margin of 4 pixels at the left

@@ -206,7 +206,10 @@ bool StartRecording(const std::string& path, const std::vector<std::string>& swi
   }
   std::string joined;
   for (const std::string& word : switches) joined += (joined.empty() ? "" : " ") + word;
-  std::fprintf(s.file, "# Recorded by quenzel --record; replay with quenzel-cli play.\n");
+  // The comment names the whole replay command: play reads no switches from the script itself.
+  std::fprintf(s.file, "# Recorded by quenzel --record; replay with: quenzel-cli play %s%s%s%s\n",
+               path.c_str(), joined.empty() ? "" : " --switches \"", joined.c_str(),
+               joined.empty() ? "" : "\"");
   std::fprintf(s.file, "# switches: %s\n", joined.c_str());
   std::fflush(s.file);
   s.recorder = SessionRecorder{};

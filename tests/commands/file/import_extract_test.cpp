@@ -180,8 +180,8 @@ TEST_F(ImportExtractTest, ImportKeepsTheDrawingsSettingsAndRenumbersSymbols) {
   EXPECT_EQ(ObjectAt(2)->PTS, 3);
   EXPECT_EQ(ObjectAt(2)->Xr, 10.0);
   EXPECT_EQ(ObjectAt(2)->Yr, 20.0);
-  // Only the toggles and mode flags of the file are taken.
-  EXPECT_TRUE(Config.ortho_on);
+  // None of the file's settings is taken, its toggles and mode flags neither.
+  EXPECT_FALSE(Config.ortho_on);
   EXPECT_EQ(View.OriginX, 0.0);
   EXPECT_EQ(Config.unit_code, UNIT_METER);
   EXPECT_EQ(Config.active_layers, 1);

@@ -92,5 +92,42 @@ TEST_F(NewDrawingTest, DialogRefusesASheetTooLargeForTheReals) {
   EXPECT_EQ(script.tones, kErrorBeep);
 }
 
+TEST_F(NewDrawingTest, DialogShowsWholeValuesInsideItsFrame) {
+  // The REAL and DWG rows (column 53, lines 9 and 10 + 2/8: a blank and 25 characters) hold the
+  // whole value, in fixed point while it fits, and end inside the panel's right border.
+  constexpr int kRowWidth = 26;
+  const auto row = [](const std::string& text) {
+    std::string shown = " " + text;
+    shown.resize(kRowWidth, ' ');
+    return shown;
+  };
+  struct Case {
+    double real, dwg;
+    const char* real_value;
+    const char* dwg_value;
+  };
+  const Case cases[] = {
+      {123456.789, 1.0, "123456.789", "1.000"},
+      {2.0, 0.015625, "2.000", "0.016"},
+      {1e20, 12345678901.5, "1.0000000E+20", "1.2345679E+10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.real_value);
+    Config.dwg_real = c.real;
+    Config.dwg_dwg = c.dwg;
+    dialog_test::Check([&] {
+      const int column = 53 + FormDialog.shift;
+      EXPECT_EQ(dialog_test::ScreenText(column, 9, kRowWidth, true),
+                row(std::string("REAL:METER|") + c.real_value));
+      EXPECT_EQ(dialog_test::ScreenText(column, 10, kRowWidth, true, dialog_test::Cell() * 2 / 8),
+                row(std::string("DWG : INCH|") + c.dwg_value));
+      EXPECT_LT(column + kRowWidth - 1, FormDialog.panel.right);  // the border's column
+    });
+    Keys({KEY_ESC});
+    DwgSizeDialog();
+    EXPECT_EQ(Config.dwg_real, Real48(c.real));
+  }
+}
+
 }  // namespace
 }  // namespace new_drawing_test

@@ -119,9 +119,10 @@ PortConnection OpenPort(Port port, uint8_t serial_byte, bool (*cancelled)()) {
   // error, not a file to make in /dev.
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
   if (!EnvironmentPath(port).empty()) flags |= O_CREAT | O_APPEND;
-  // Never blocking: a serial device may wait for the carrier (the line is set to ignore it
-  // afterwards), and a pipe waits for its reader, maybe for ever.
-  flags |= O_NONBLOCK;
+  // Not blocking: a serial device may wait for the carrier (the line is set to ignore it
+  // afterwards), and a pipe waits for its reader, maybe for ever. A printer device keeps the
+  // checks (paper, on line) its driver makes at a blocking open.
+  if (IsSerial(port) || IsPipe(connection.path)) flags |= O_NONBLOCK;
   if (!MayWriteAt(connection.path)) {
     errno = EACCES;
     Fail(&connection, "cannot open");
@@ -160,7 +161,7 @@ PortConnection OpenPort(Port port, uint8_t serial_byte, bool (*cancelled)()) {
     }
   }
   // The job's writes wait for the device as they always did.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (flags & O_NONBLOCK) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return connection;
 }
 

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -430,7 +434,18 @@ TEST_F(ReplacingWrite, OnlyAWritableFileIsReplaced) {
   std::ofstream(dir_ + "real/LOCKED.VLX") << "locked";
   ASSERT_EQ(chmod((dir_ + "real/LOCKED.VLX").c_str(), 0444), 0);
   fs::create_symlink("real/LOCKED.VLX", dir_ + "LINK.VLX");
-  fs::create_symlink("/dev/null", dir_ + "DEVICE.VLX");
+  // A device of the test's own (never one of the system's: a fault would replace it), where
+  // this user may make one; a socket anyway.
+  const bool device = mknod((dir_ + "real/NULL").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  if (device) fs::create_symlink("real/NULL", dir_ + "DEVICE.VLX");
+  const int socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = dir_ + "SOCKET.VLX";
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_path.c_str());
+  ASSERT_EQ(bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(socket_fd);
   struct Case {
     const char* name;
     int error;
@@ -439,11 +454,13 @@ TEST_F(ReplacingWrite, OnlyAWritableFileIsReplaced) {
   const Case cases[] = {
       {"PIPE.VLX", EINVAL, "Not a file: a pipe"},
       {"DEVICE.VLX", EINVAL, "Not a file: a device"},
+      {"SOCKET.VLX", EINVAL, "Not a file: a socket"},
       {"real/LOCKED.VLX", EACCES, "Permission denied (write-protected)"},
       {"LINK.VLX", EACCES, "Permission denied (write-protected)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (!device && std::string(c.name) == "DEVICE.VLX") continue;
     const platform::WritePlace place = platform::ExamineWritePlace(dir_ + c.name);
     EXPECT_TRUE(place.exists);
     EXPECT_EQ(place.refusal, c.cause);
@@ -456,7 +473,13 @@ TEST_F(ReplacingWrite, OnlyAWritableFileIsReplaced) {
   EXPECT_EQ(Contents(dir_ + "real/LOCKED.VLX"), "locked");
   EXPECT_EQ(Mode(dir_ + "real/LOCKED.VLX"), static_cast<fs::perms>(0444));
   EXPECT_TRUE(fs::is_fifo(dir_ + "PIPE.VLX"));
-  EXPECT_EQ(Entries(dir_ + "real"), std::set<std::string>{"LOCKED.VLX"});
+  std::set<std::string> in_real = {"LOCKED.VLX"};
+  if (device) {
+    EXPECT_TRUE(fs::is_character_file(dir_ + "real/NULL"));
+    in_real.insert("NULL");
+  }
+  EXPECT_TRUE(fs::is_socket(socket_path));
+  EXPECT_EQ(Entries(dir_ + "real"), in_real);
   // Given write permission again, it is replaced.
   ASSERT_EQ(chmod((dir_ + "real/LOCKED.VLX").c_str(), 0644), 0);
   EXPECT_TRUE(Write("LINK.VLX", "new", nullptr));

@@ -145,6 +145,12 @@ bool WriteInPlace(const std::string& target, std::span<const uint8_t> bytes, boo
 bool Replace(const std::string& target, std::span<const uint8_t> bytes, bool* created) {
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
+  // Checked before (ExamineWritePlace), and again here: a directory, a device or a pipe is never
+  // replaced by a file.
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   const std::string directory = DirectoryOf(target);
   RemoveStaleTemporaries(directory);
   std::string temporary;
@@ -184,13 +190,16 @@ const char* KindOfEntry(mode_t mode) {
   if (S_ISFIFO(mode)) return "a pipe";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+  return "an entry of an unknown kind";
 }
 
 // Write-protected: this user may not write it, or nobody may (which a privileged user, whom the
-// system lets write anything, honours as well).
+// system lets write anything, honours as well). A read-only file system is left to the write,
+// which tells that cause.
 bool WriteProtected(const std::string& file, const struct stat& info) {
-  return (info.st_mode & 0222) == 0 || faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0;
+  if ((info.st_mode & 0222) == 0) return true;
+  return faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EPERM);
 }
 
 }  // namespace

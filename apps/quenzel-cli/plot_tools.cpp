@@ -59,8 +59,9 @@ const char kPrintHelp[] =
     "      --landscape        the drawing turned by 90 degrees, its X down the paper\n"
     "      --portrait         the drawing upright\n"
     "  -f, --fit              the whole drawing instead of the saved view\n"
-    "  -w, --width INCHES     the printed width (above 0)\n"
-    "  -a, --aspect VALUE     the vertical aspect of the device and density (above 0)\n"
+    "  -w, --width INCHES     the printed width (above 0, at most 1000000)\n"
+    "  -a, --aspect VALUE     the vertical aspect of the device and density (above 0, at most\n"
+    "                         1000000)\n"
     "  -p, --preview FILE     also write the page the stream describes as a PNG picture, read\n"
     "                         back from the stream itself\n"
     "  -m, --mode MODE        the screen whose drawing window the saved view fills: cga,\n"
@@ -77,10 +78,13 @@ struct OutputOptions {
   bool fit = false;
 };
 
+// The largest --width and --aspect taken: far beyond any page (a page is at most 32767 dots).
+constexpr double kLargestPrintValue = 1e6;
+
 bool PositiveNumber(const std::string& text, double* value) {
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(v > 0) || v > 1e6) return false;
+  if (text.empty() || *end != '\0' || !(v > 0) || v > kLargestPrintValue) return false;
   *value = v;
   return true;
 }
@@ -240,9 +244,9 @@ int PrintCommand(const std::vector<std::string>& args) {
   }
   double width_inches = 0, aspect_value = 0;
   if (!width.empty() && !PositiveNumber(width, &width_inches))
-    return Usage("print: the width must be a number above 0", "print");
+    return Usage("print: the width must be a number above 0 and at most 1000000", "print");
   if (!aspect.empty() && !PositiveNumber(aspect, &aspect_value))
-    return Usage("print: the aspect must be a number above 0", "print");
+    return Usage("print: the aspect must be a number above 0 and at most 1000000", "print");
 
   bool damaged = false;
   if (!LoadDrawing("print", o, kind, &damaged)) return kExitFailure;

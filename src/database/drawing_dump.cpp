@@ -32,8 +32,8 @@ std::string SymbolsAndSlidesText() {
   out += Line("symbols", std::to_string(SymbolTable.count));
   for (int k = 1; k <= SymbolTable.count; ++k) {
     const SymbolEntry& entry = SymbolTable.entries[k];
-    out += Line("symbol",
-                std::to_string(k) + " " + entry.name + " " + std::to_string(entry.members.size()));
+    out += Line("symbol", std::to_string(k) + " " + EscapedText(entry.name) + " " +
+                              std::to_string(entry.members.size()));
     for (const OwnedObject& m : entry.members) {
       out += Line("member", m ? ObjectAsText(*m) : "nil");
     }
@@ -107,7 +107,7 @@ std::string KeptObjectsText() {
   }
   for (int k = 1; k <= SymbolTable.count; ++k) {
     const SymbolEntry& entry = SymbolTable.entries[static_cast<size_t>(k)];
-    out += "symbol " + std::to_string(k) + " " + entry.name + "\n";
+    out += "symbol " + std::to_string(k) + " " + EscapedText(entry.name) + "\n";
     for (const OwnedObject& member : entry.members) {
       if (member && member->type != OBJ_ICON) out += "member " + KeptText(*member);
     }

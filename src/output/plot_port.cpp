@@ -3,6 +3,8 @@
 
 #include "database/config_block.h"
 #include "database/error_flag.h"
+#include "graphics/display.h"
+#include "graphics/render.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -26,6 +28,17 @@ void Fail(const std::string& error) {
   PlotOutput.failed = true;
   PlotOutput.error = error;
   SetErrorFlag();
+}
+
+// While the port waits for a pipe's reader: says so once, and lets Esc give up.
+bool port_wait_shown = false;
+bool CancelledWhileWaiting() {
+  if (!port_wait_shown) {
+    port_wait_shown = true;
+    ShowPromptLine("Waiting for " + PortLabel(PlotOutput.port) + "... (Esc cancels)", 1);
+    platform::Present();
+  }
+  return EscPressed();
 }
 
 }  // namespace
@@ -63,7 +76,9 @@ bool OpenOutput(bool append) {
     o.open = true;
     return true;
   }
-  o.connection = platform::OpenPort(PlatformPort(o.port), Config.serial_params);
+  port_wait_shown = false;
+  o.connection =
+      platform::OpenPort(PlatformPort(o.port), Config.serial_params, CancelledWhileWaiting);
   if (o.connection.fd < 0) {
     Fail(o.connection.error);
     return false;

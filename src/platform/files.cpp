@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +9,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string_view>
 
 namespace platform {
 
@@ -18,19 +23,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The refusal of the last WriteFileReplacing when it was not a system call's errno.
+std::string last_refusal;
+
+// May a process of this user follow the link at `link` (lstat of it in *link_info)? Only
+// in a directory that is sticky and writable by everyone does it matter who owns the link: it
+// must be this user or the directory's owner, as the system's protected-links rule says.
+bool MayFollowLink(const std::string& link, const struct stat& link_info) {
+  const std::string directory = DirectoryOf(link);
+  struct stat dir {};
+  if (stat(directory.empty() ? "." : directory.c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  return !shared || link_info.st_uid == geteuid() || link_info.st_uid == dir.st_uid;
+}
+
+struct FollowedPath {
+  std::string path;  // as far as the links could be followed
+  int error = 0;     // EACCES: a link that may not be followed; ELOOP: too many links
+};
+
 // The file a path stands for once its symbolic links are followed; a dangling link gives its
 // missing target. At most 40 links, as the system itself follows.
-std::string FollowLinks(std::string path) {
+FollowedPath FollowLinks(std::string path) {
   for (int i = 0; i < 40; ++i) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path, 0};
+    if (!MayFollowLink(path, st)) return {path, EACCES};
     std::string target(PATH_MAX, '\0');
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0) return path;
+    if (n <= 0) return {path, 0};
     target.resize(static_cast<size_t>(n));
     path = target[0] == '/' ? target : DirectoryOf(path) + target;
   }
-  return path;
+  return {path, ELOOP};
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -51,20 +76,32 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
-// A new file beside the target, created afresh: a file already there under the temporary name
-// (left by a crash) is removed first, but nothing else (a directory of that name stays, and the
-// creation fails). -1 with errno set on failure.
-int CreateTemporary(const std::string& temporary, mode_t mode) {
+constexpr char kTemporaryPrefix[] = ".quenzel-";
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// A fresh temporary name: the process and 8 random hexadecimal digits.
+std::string NewTemporaryName() {
+  static std::mt19937 random{std::random_device{}()};
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%ld-%08x%s", kTemporaryPrefix, static_cast<long>(getpid()),
+                static_cast<unsigned>(random()), kTemporarySuffix);
+  return name;
+}
+
+// A new file under a temporary name of its own in `directory`; a name that is taken (a file of
+// the user's, another save's) is never touched: another name is tried. -1 with errno set on
+// failure; *temporary is the file's path.
+int CreateTemporary(const std::string& directory, mode_t mode, std::string* temporary) {
   if (InjectedFileFaults.create != 0) {
     errno = InjectedFileFaults.create;
     return -1;
   }
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = open(temporary.c_str(), kFlags, mode);
-  struct stat st {};
-  if (fd < 0 && errno == EEXIST && lstat(temporary.c_str(), &st) == 0 &&
-      (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && unlink(temporary.c_str()) == 0) {
-    fd = open(temporary.c_str(), kFlags, mode);
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    *temporary = directory + NewTemporaryName();
+    fd = open(temporary->c_str(), kFlags, mode);
+    if (fd < 0 && errno != EEXIST) break;
   }
   return fd;
 }
@@ -108,14 +145,17 @@ bool WriteInPlace(const std::string& target, std::span<const uint8_t> bytes, boo
 bool Replace(const std::string& target, std::span<const uint8_t> bytes, bool* created) {
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
-  // A directory, a device or a pipe is not replaced by a file.
+  // Checked before (ExamineWritePlace), and again here: a directory, a device or a pipe is never
+  // replaced by a file.
   if (exists && !S_ISREG(old.st_mode)) {
     errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
     return false;
   }
-  const std::string temporary = target + ".tmp";
+  const std::string directory = DirectoryOf(target);
+  RemoveStaleTemporaries(directory);
+  std::string temporary;
   // A new file gets the usual mode less the umask; a replaced one the old file's mode, set below.
-  const int fd = CreateTemporary(temporary, exists ? 0600 : 0666);
+  const int fd = CreateTemporary(directory, exists ? 0600 : 0666, &temporary);
   if (fd < 0) {
     if (exists && RefusesNewFiles(errno)) return WriteInPlace(target, bytes, created);
     return false;
@@ -145,34 +185,122 @@ bool Replace(const std::string& target, std::span<const uint8_t> bytes, bool* cr
   return ok;
 }
 
+// "a pipe", "a device", ... for the refusal of something that is not a file.
+const char* KindOfEntry(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "an entry of an unknown kind";
+}
+
+// Write-protected: this user may not write it, or nobody may (which a privileged user, whom the
+// system lets write anything, honours as well). A read-only file system is left to the write,
+// which tells that cause.
+bool WriteProtected(const std::string& file, const struct stat& info) {
+  if ((info.st_mode & 0222) == 0) return true;
+  return faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EPERM);
+}
+
 }  // namespace
 
 bool MayWriteAt(const std::string& path) {
   if (WriteConfinement.empty()) return true;
   std::error_code ec;
-  const std::string directory = DirectoryOf(FollowLinks(path));
+  const std::string directory = DirectoryOf(FollowLinks(path).path);
   const fs::path where = fs::weakly_canonical(directory.empty() ? "." : directory, ec);
   const fs::path root = fs::weakly_canonical(WriteConfinement, ec);
   if (ec) return false;
   return std::mismatch(root.begin(), root.end(), where.begin(), where.end()).first == root.end();
 }
 
+WritePlace ExamineWritePlace(const std::string& path) {
+  WritePlace place;
+  const FollowedPath followed = FollowLinks(path);
+  place.target = followed.path;
+  struct stat info {};
+  place.exists = lstat(path.c_str(), &info) == 0;
+  const auto refuse = [&](int error, std::string text) {
+    place.error = error;
+    place.refusal = std::move(text);
+    return place;
+  };
+  if (!MayWriteAt(path)) return refuse(EACCES, std::strerror(EACCES));
+  if (followed.error == EACCES) {
+    return refuse(EACCES, std::string(std::strerror(EACCES)) + " (a link of another user)");
+  }
+  if (followed.error != 0) return refuse(followed.error, std::strerror(followed.error));
+  if (stat(place.target.c_str(), &info) != 0) return place;  // a new file
+  place.exists = true;
+  if (S_ISDIR(info.st_mode)) return refuse(EISDIR, std::strerror(EISDIR));
+  if (!S_ISREG(info.st_mode)) {
+    return refuse(EINVAL, std::string("Not a file: ") + KindOfEntry(info.st_mode));
+  }
+  if (WriteProtected(place.target, info)) {
+    return refuse(EACCES, std::string(std::strerror(EACCES)) + " (write-protected)");
+  }
+  return place;
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+  const std::string prefix = kTemporaryPrefix, suffix = kTemporarySuffix;
+  if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return false;
+  }
+  const std::string middle =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || middle.size() - dash - 1 != 8) return false;
+  const auto all = [](std::string_view text, int (*is)(int)) {
+    return std::all_of(text.begin(), text.end(),
+                       [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
+  };
+  return all(std::string_view(middle).substr(0, dash), isdigit) &&
+         all(std::string_view(middle).substr(dash + 1), isxdigit);
+}
+
+int RemoveStaleTemporaries(const std::string& directory) {
+  int removed = 0;
+  if (!MayWriteAt(JoinPath(directory, "file"))) return removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(directory.empty() ? "." : directory, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryFileName(name)) continue;
+    const std::string file = JoinPath(directory, name);
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+      continue;
+    // A write of this process runs only inside WriteFileReplacing, so its own name is stale too
+    // (left by an earlier process of the same number).
+    const long pid = std::strtol(name.c_str() + std::strlen(kTemporaryPrefix), nullptr, 10);
+    const bool running = pid != getpid() && pid > 0 && pid <= INT_MAX &&
+                         (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+    if (!running && unlink(file.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
                         bool* created_out) {
   if (created_out) *created_out = false;
-  if (!MayWriteAt(path)) {
-    errno = LastWriteError = EACCES;
+  last_refusal.clear();
+  const WritePlace place = ExamineWritePlace(path);
+  if (!place.refusal.empty()) {
+    LastWriteError = place.error;
+    last_refusal = place.refusal;
     return false;
   }
   bool created = false;
-  const bool written = Replace(FollowLinks(path), bytes, &created);
+  const bool written = Replace(place.target, bytes, &created);
   LastWriteError = written ? 0 : errno != 0 ? errno : EIO;
   if (created_out) *created_out = created;
   return written;
 }
 
 std::string LastWriteCause() {
-  return std::strerror(LastWriteError);
+  return last_refusal.empty() ? std::strerror(LastWriteError) : last_refusal;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
@@ -261,6 +389,11 @@ bool FileExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -12,21 +12,52 @@
 namespace platform {
 
 // Writes the bytes to a temporary file beside `path` and renames it over `path` only when all
-// was written, so a failed save never destroys the previous file. A symbolic link is followed:
-// its target is replaced and the link stays. A file that is replaced keeps its mode (and its
-// owner where the system allows). Where the directory refuses new files (no permission, a
-// read-only file system) but the file itself may be written, the file is overwritten in place
-// instead; never after a failed write or on a full disk. False on any failure (the temporary
-// file is removed); *created (when given) tells whether a file could be opened for writing at
-// all, so callers can tell an unwritable place (a directory of that name, a missing directory)
-// from a failed write.
+// was written, so a failed save never destroys the previous file. The temporary file has a name
+// of its own (TemporaryFileName), so no file of the user's is touched and any name that fits
+// the directory can be saved; what a killed save left there is removed first
+// (RemoveStaleTemporaries). A symbolic link is followed as ExamineWritePlace says: its target is
+// replaced and the link stays. A file that is replaced keeps its mode (and its owner where the
+// system allows). Where the directory refuses new files (no permission, a read-only file system)
+// but the file itself may be written, the file is overwritten in place instead; never after a
+// failed write or on a full disk. False on any failure (the temporary file is removed), and
+// without writing anything when ExamineWritePlace refuses the place; *created (when given)
+// tells whether a file could be opened for writing at all, so callers can tell an unwritable
+// place (a directory of that name, a missing directory) from a failed write.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
                         bool* created = nullptr);
 // The errno of the last failed WriteFileReplacing (0 after one that succeeded).
 inline int LastWriteError = 0;
 // The cause of the last failed WriteFileReplacing as messages show it, after the file's name
-// ("No space left on device").
+// ("No space left on device", "Not a file: a pipe").
 std::string LastWriteCause();
+
+// Where a write to `path` goes and whether it may go there, known before anything is written
+// (so that a question is asked only about a file that can be replaced).
+struct WritePlace {
+  // The file that is written: `path` with its symbolic links followed.
+  std::string target;
+  // Something has the name already: a file, a directory, a device, or a link (even a dangling
+  // one, whose target is then made).
+  bool exists = false;
+  // Why the write is refused, as messages show it; empty when it may go ahead.
+  std::string refusal;
+  int error = 0;  // the errno that goes with the refusal
+};
+// A link is followed only as the system's protected-links rule would follow it: in a directory
+// that is sticky and writable by everyone, only a link that belongs to this user or to the
+// directory's owner, so that a link another user planted there cannot send the write elsewhere.
+// Refused: such a link, a target that is a directory, a device, a pipe or a socket, a file that
+// is write-protected (one that this user may not write, or that has no write permission at all:
+// a privileged user keeps away from it too), and a place outside WriteConfinement.
+WritePlace ExamineWritePlace(const std::string& path);
+
+// The temporary files of the replacing write are named ".quenzel-PID-RANDOM.tmp" (PID the
+// writing process, RANDOM 8 hexadecimal digits): short enough beside any name, and recognisable.
+bool IsTemporaryFileName(const std::string& name);
+// Removes the temporary files that writes killed before their end left in `directory` ("" is
+// the current one): regular files of this user with the temporaries' name whose process is gone.
+// The number removed. Called by every replacing write in its directory, and at start-up.
+int RemoveStaleTemporaries(const std::string& directory);
 
 // Failures the tests make happen: an errno value (0 for none) that the creation of the
 // temporary file, or the writing of the bytes, reports instead of doing its work. A failing
@@ -53,8 +84,8 @@ bool MayWriteAt(const std::string& path);
 // anything that is not a regular file.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
-// Deletes the regular file (a link itself, not its target); false when there is none or it
-// cannot be deleted. Never removes a directory.
+// Deletes the file (a link itself, not its target, also one whose target is missing); false
+// when there is none or it cannot be deleted. Never removes a directory.
 bool DeleteFile(const std::string& path);
 
 struct DirectoryEntry {
@@ -75,6 +106,8 @@ bool HasExtension(const std::string& name, const std::string& extension);
 // Is there an entry of any kind (file, directory, device) at `path`?
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Is `path` a symbolic link (whether or not its target exists)?
+bool IsSymbolicLink(const std::string& path);
 // Do the two paths name one existing file (through links, or names that differ in case on a
 // file system that ignores case)?
 bool SameFile(const std::string& a, const std::string& b);

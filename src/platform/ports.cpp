@@ -85,6 +85,11 @@ bool SetUpSerialLine(int fd, const SerialSettings& line) {
   return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+bool IsPipe(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 }  // namespace
 
 const char* PortName(Port port) {
@@ -106,7 +111,7 @@ SerialSettings DecodeSerialByte(uint8_t byte) {
   return line;
 }
 
-PortConnection OpenPort(Port port, uint8_t serial_byte) {
+PortConnection OpenPort(Port port, uint8_t serial_byte, bool (*cancelled)()) {
   PortConnection connection;
   connection.port = port;
   connection.path = PortPath(port);
@@ -114,11 +119,32 @@ PortConnection OpenPort(Port port, uint8_t serial_byte) {
   // error, not a file to make in /dev.
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
   if (!EnvironmentPath(port).empty()) flags |= O_CREAT | O_APPEND;
-  // A serial device may wait for the carrier on open; the line is set to ignore it afterwards.
-  if (IsSerial(port)) flags |= O_NONBLOCK;
-  const bool allowed = MayWriteAt(connection.path);
-  const int fd = allowed ? open(connection.path.c_str(), flags, 0666) : -1;
-  if (!allowed) errno = EACCES;
+  // Not blocking: a serial device may wait for the carrier (the line is set to ignore it
+  // afterwards), and a pipe waits for its reader, maybe for ever. A printer device keeps the
+  // checks (paper, on line) its driver makes at a blocking open.
+  if (IsSerial(port) || IsPipe(connection.path)) flags |= O_NONBLOCK;
+  if (!MayWriteAt(connection.path)) {
+    errno = EACCES;
+    Fail(&connection, "cannot open");
+    return connection;
+  }
+  int fd = open(connection.path.c_str(), flags, 0666);
+  for (int tries = 1; fd < 0 && errno == ENXIO && IsPipe(connection.path); ++tries) {
+    // ENXIO: the pipe has no reader yet.
+    if (tries >= kPortReaderTries) {
+      errno = ENXIO;
+      connection.error =
+          std::string(PortName(port)) + " (" + connection.path + "): nothing reads from the pipe";
+      return connection;
+    }
+    if (cancelled && cancelled()) {
+      connection.error = std::string(PortName(port)) + " (" + connection.path +
+                         "): cancelled while waiting for a reader";
+      return connection;
+    }
+    DelayMs(kPortReaderPauseMs);
+    fd = open(connection.path.c_str(), flags, 0666);
+  }
   if (fd < 0) {
     Fail(&connection, "cannot open");
     return connection;
@@ -134,7 +160,8 @@ PortConnection OpenPort(Port port, uint8_t serial_byte) {
       return connection;
     }
   }
-  if (IsSerial(port)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The job's writes wait for the device as they always did.
+  if (flags & O_NONBLOCK) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return connection;
 }
 

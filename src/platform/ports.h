@@ -41,10 +41,17 @@ struct PortConnection {
   int64_t file_start = -1;
 };
 
+// How long OpenPort waits for a pipe's reader: tries, and the pause between two of them.
+constexpr int kPortReaderTries = 50;
+constexpr int kPortReaderPauseMs = 100;
+
 // Opens the port for writing. A COM port that is a terminal is set to the line `serial_byte`
-// asks for (raw bytes, no handshake). On failure the connection's fd is -1 and its error says
-// why, naming the port and the path.
-PortConnection OpenPort(Port port, uint8_t serial_byte);
+// asks for (raw bytes, no handshake). The open of a pipe or a serial port does not block: a port
+// mapped to a pipe that nobody reads yet is tried again for about five seconds (kPortReaderTries
+// pauses of kPortReaderPauseMs), asking `cancelled` (when given) between the tries, so that a
+// reader that never comes is an error and the user may give up sooner. On failure the connection's
+// fd is -1 and its error says why, naming the port and the path.
+PortConnection OpenPort(Port port, uint8_t serial_byte, bool (*cancelled)() = nullptr);
 // Writes all the bytes; false, with the error set, when the port is not open or a write fails.
 // A plain file is then cut back to the length it had when it was opened, so that it keeps no
 // part of the job (a full disk), and the error says whether that worked.

@@ -121,6 +121,8 @@ int Start(const std::vector<std::string>& parameters) {
   Shell.StartDirectory = CurrentStartDirectory();
   SetDrawingDirectory(Shell.StartDirectory);
   PlotOutput.directory = Shell.StartDirectory;
+  // What saves killed before their end left there.
+  platform::RemoveStaleTemporaries(Shell.StartDirectory);
   Config.color = static_cast<int16_t>(screen.colour);
 
   if (Shell.GraphicsAvailable) {

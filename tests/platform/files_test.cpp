@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -142,6 +148,15 @@ fs::perms Mode(const std::string& path) {
   return fs::status(path).permissions();
 }
 
+// The names in a directory: a write must leave no temporary file behind.
+std::set<std::string> Entries(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 class ReplacingWrite : public FilesTest {
  protected:
   void TearDown() override { platform::InjectedFileFaults = {}; }
@@ -166,8 +181,8 @@ TEST_F(ReplacingWrite, ALinkStaysALinkAndItsTargetIsReplaced) {
   ASSERT_TRUE(Write("DANGLING.VLX", "made", &created));
   EXPECT_TRUE(fs::is_symlink(dir_ + "DANGLING.VLX"));
   EXPECT_EQ(Contents(dir_ + "real/NEW.VLX"), "made");
-  EXPECT_FALSE(fs::exists(dir_ + "LINK.VLX.tmp"));
-  EXPECT_FALSE(fs::exists(dir_ + "real/PLAN.VLX.tmp"));
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"DANGLING.VLX", "LINK.VLX", "real"}));
+  EXPECT_EQ(Entries(dir_ + "real"), (std::set<std::string>{"NEW.VLX", "PLAN.VLX"}));
 }
 
 TEST_F(ReplacingWrite, AReplacedFileKeepsItsMode) {
@@ -182,10 +197,6 @@ TEST_F(ReplacingWrite, AReplacedFileKeepsItsMode) {
   umask(mask);
   ASSERT_TRUE(Write("NEW.VLX", "new", nullptr));
   EXPECT_EQ(Mode(dir_ + "NEW.VLX"), static_cast<fs::perms>(0666 & ~mask));
-  // A file left under the temporary name by a crash is no obstacle.
-  Make("PLAN.VLX.tmp");
-  EXPECT_TRUE(Write("PLAN.VLX", "again", nullptr));
-  EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
 }
 
 // The directory refuses new files, the disk is full or a write fails: only the first may fall
@@ -220,7 +231,7 @@ TEST_F(ReplacingWrite, FailuresKeepTheOldFileOrWriteInPlace) {
     } else {
       EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX"));
     }
-    EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
+    EXPECT_EQ(Entries(dir_), c.left ? std::set<std::string>{"PLAN.VLX"} : std::set<std::string>{});
   }
 }
 
@@ -257,7 +268,7 @@ TEST_F(ReplacingWrite, PartWayFailuresKeepTheOldFileAndTellTheCause) {
     if (!c.directory) {
       EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "old contents");
     }
-    EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{"PLAN.VLX"});
   }
   // Without a fault the file is written whole, and the failure text is forgotten.
   fs::remove_all(dir_ + "PLAN.VLX");
@@ -286,14 +297,193 @@ TEST_F(ReplacingWrite, ADirectoryOfThatNameIsNotOpened) {
   EXPECT_FALSE(Write("DIR.VLX", "new", &created));
   EXPECT_FALSE(created);
   EXPECT_TRUE(fs::is_directory(dir_ + "DIR.VLX"));
-  EXPECT_FALSE(fs::exists(dir_ + "DIR.VLX.tmp"));
-  // A directory under the temporary name stays, and the old file with it.
-  Make("PLAN.VLX");
-  fs::create_directories(dir_ + "PLAN.VLX.tmp");
-  EXPECT_FALSE(Write("PLAN.VLX", "new", &created));
-  EXPECT_FALSE(created);
-  EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "PLAN.VLX");
-  EXPECT_TRUE(fs::is_directory(dir_ + "PLAN.VLX.tmp"));
+  EXPECT_EQ(Entries(dir_), std::set<std::string>{"DIR.VLX"});
+}
+
+// The temporary file takes a name no file of the user's has, one that fits beside any name.
+TEST_F(ReplacingWrite, TheTemporaryFileHasANameOfItsOwnThatAlwaysFits) {
+  // What looks like an older program's temporary file is the user's, file or directory.
+  std::ofstream(dir_ + "PLAN.VLX") << "old";
+  std::ofstream(dir_ + "PLAN.VLX.tmp") << "mine";
+  fs::create_directories(dir_ + "OTHER.VLX.tmp");
+  ASSERT_TRUE(Write("PLAN.VLX", "new", nullptr));
+  ASSERT_TRUE(Write("OTHER.VLX", "other", nullptr));
+  EXPECT_EQ(Contents(dir_ + "PLAN.VLX"), "new");
+  EXPECT_EQ(Contents(dir_ + "PLAN.VLX.tmp"), "mine");
+  EXPECT_EQ(Contents(dir_ + "OTHER.VLX"), "other");
+  EXPECT_EQ(Entries(dir_),
+            (std::set<std::string>{"OTHER.VLX", "OTHER.VLX.tmp", "PLAN.VLX", "PLAN.VLX.tmp"}));
+  // Names up to the longest the file system takes are made and replaced.
+  for (const size_t length : {252, 253, 254, 255}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'N') + ".VLX";
+    ASSERT_TRUE(Write(name, "first", nullptr)) << platform::LastWriteCause();
+    ASSERT_TRUE(Write(name, "second", nullptr)) << platform::LastWriteCause();
+    EXPECT_EQ(Contents(dir_ + name), "second");
+    fs::remove(dir_ + name);
+  }
+}
+
+// The temporary files of writes that were killed go at the next write in their directory: only
+// this user's files of the temporaries' pattern whose process is gone.
+TEST_F(ReplacingWrite, WhatKilledWritesLeftIsRemoved) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a process that is gone
+  const std::string gone = std::to_string(child);
+  const std::string running = std::to_string(getppid());
+  struct Case {
+    std::string name;
+    bool pattern;  // the temporaries' name
+    bool directory, other_owner;
+    bool stays;
+  };
+  const Case cases[] = {
+      {".quenzel-" + gone + "-0123abcd.tmp", true, false, false, false},
+      {".quenzel-" + gone + "-89ABCDEF.tmp", true, false, false, false},
+      {".quenzel-" + running + "-0123abcd.tmp", true, false, false, true},  // a write under way
+      {".quenzel-" + gone + "-fedcba98.tmp", true, true, false, true},      // a directory
+      {".quenzel-" + gone + "-76543210.tmp", true, false, true, true},      // another user's
+      {".quenzel-" + gone + "-0123abcd.tmp.keep", false, false, false, true},
+      {".quenzel-" + gone + "-0123abc.tmp", false, false, false, true},
+      {".quenzel-x" + gone + "-0123abcd.tmp", false, false, false, true},
+      {".quenzel--0123abcd.tmp", false, false, false, true},
+      {"quenzel-" + gone + "-0123abcd.tmp", false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    if (c.directory) {
+      fs::create_directories(dir_ + c.name);
+    } else {
+      std::ofstream(dir_ + c.name) << "left";
+    }
+    if (c.other_owner) {
+      ASSERT_EQ(lchown((dir_ + c.name).c_str(), 65534, 65534), 0);
+    }
+  }
+  ASSERT_TRUE(Write("PLAN.VLX", "new", nullptr));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::IsTemporaryFileName(c.name), c.pattern);
+    EXPECT_EQ(fs::exists(dir_ + c.name), c.stays);
+  }
+  EXPECT_EQ(platform::RemoveStaleTemporaries(dir_), 0);  // nothing more to remove
+}
+
+// In a directory that is sticky and writable by everyone, a link is followed only when it
+// belongs to this user or to the directory's owner; elsewhere every link is followed.
+TEST_F(ReplacingWrite, LinksAreFollowedOnlyAsTheProtectedLinksRuleAllows) {
+  constexpr uid_t kOther = 65534;  // nobody
+  fs::create_directories(dir_ + "private");
+  struct Case {
+    const char* what;
+    mode_t directory_mode;
+    uid_t directory_owner, link_owner;
+    bool dangling, followed;
+  };
+  const uid_t me = geteuid();
+  const Case cases[] = {
+      {"another user's link, sticky shared directory", 01777, me, kOther, false, false},
+      {"another user's dangling link, sticky shared directory", 01777, me, kOther, true, false},
+      {"my link, sticky shared directory", 01777, me, me, false, true},
+      {"my dangling link, sticky shared directory", 01777, me, me, true, true},
+      {"the directory owner's link, sticky shared directory", 01777, kOther, kOther, false, true},
+      {"another user's link, shared directory not sticky", 0777, me, kOther, false, true},
+      {"another user's link, sticky directory not shared", 01755, me, kOther, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ + "shared");
+    fs::create_directories(dir_ + "shared");
+    std::ofstream(dir_ + "private/SECRET.VLX") << "secret";
+    fs::remove(dir_ + "private/NEW.VLX");
+    const std::string target = dir_ + (c.dangling ? "private/NEW.VLX" : "private/SECRET.VLX");
+    const std::string link = dir_ + "shared/PLAN.VLX";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    ASSERT_EQ(chown((dir_ + "shared").c_str(), c.directory_owner, c.directory_owner), 0);
+    ASSERT_EQ(chmod((dir_ + "shared").c_str(), c.directory_mode), 0);
+
+    const platform::WritePlace place = platform::ExamineWritePlace(link);
+    EXPECT_TRUE(place.exists);
+    EXPECT_EQ(place.refusal.empty(), c.followed);
+    if (c.followed) {
+      EXPECT_EQ(place.target, target);
+    }
+    bool created = true;
+    EXPECT_EQ(Write("shared/PLAN.VLX", "new", &created), c.followed);
+    EXPECT_EQ(created, c.followed);
+    EXPECT_TRUE(fs::is_symlink(link));
+    if (c.followed) {
+      EXPECT_EQ(Contents(target), "new");
+    } else {
+      EXPECT_EQ(platform::LastWriteError, EACCES);
+      EXPECT_EQ(platform::LastWriteCause(), "Permission denied (a link of another user)");
+      EXPECT_EQ(Contents(dir_ + "private/SECRET.VLX"), "secret");
+      EXPECT_FALSE(fs::exists(dir_ + "private/NEW.VLX"));
+    }
+    EXPECT_EQ(Entries(dir_ + "shared"), std::set<std::string>{"PLAN.VLX"});
+  }
+}
+
+// What is not a file, and a file nobody may write, is refused before anything is written, with
+// its cause; so is a file that this user may not write through a link.
+TEST_F(ReplacingWrite, OnlyAWritableFileIsReplaced) {
+  fs::create_directories(dir_ + "real");
+  ASSERT_EQ(mkfifo((dir_ + "PIPE.VLX").c_str(), 0600), 0);
+  std::ofstream(dir_ + "real/LOCKED.VLX") << "locked";
+  ASSERT_EQ(chmod((dir_ + "real/LOCKED.VLX").c_str(), 0444), 0);
+  fs::create_symlink("real/LOCKED.VLX", dir_ + "LINK.VLX");
+  // A device of the test's own (never one of the system's: a fault would replace it), where
+  // this user may make one; a socket anyway.
+  const bool device = mknod((dir_ + "real/NULL").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  if (device) fs::create_symlink("real/NULL", dir_ + "DEVICE.VLX");
+  const int socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = dir_ + "SOCKET.VLX";
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_path.c_str());
+  ASSERT_EQ(bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(socket_fd);
+  struct Case {
+    const char* name;
+    int error;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"PIPE.VLX", EINVAL, "Not a file: a pipe"},
+      {"DEVICE.VLX", EINVAL, "Not a file: a device"},
+      {"SOCKET.VLX", EINVAL, "Not a file: a socket"},
+      {"real/LOCKED.VLX", EACCES, "Permission denied (write-protected)"},
+      {"LINK.VLX", EACCES, "Permission denied (write-protected)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!device && std::string(c.name) == "DEVICE.VLX") continue;
+    const platform::WritePlace place = platform::ExamineWritePlace(dir_ + c.name);
+    EXPECT_TRUE(place.exists);
+    EXPECT_EQ(place.refusal, c.cause);
+    bool created = true;
+    EXPECT_FALSE(Write(c.name, "new", &created));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(platform::LastWriteError, c.error);
+    EXPECT_EQ(platform::LastWriteCause(), c.cause);
+  }
+  EXPECT_EQ(Contents(dir_ + "real/LOCKED.VLX"), "locked");
+  EXPECT_EQ(Mode(dir_ + "real/LOCKED.VLX"), static_cast<fs::perms>(0444));
+  EXPECT_TRUE(fs::is_fifo(dir_ + "PIPE.VLX"));
+  std::set<std::string> in_real = {"LOCKED.VLX"};
+  if (device) {
+    EXPECT_TRUE(fs::is_character_file(dir_ + "real/NULL"));
+    in_real.insert("NULL");
+  }
+  EXPECT_TRUE(fs::is_socket(socket_path));
+  EXPECT_EQ(Entries(dir_ + "real"), in_real);
+  // Given write permission again, it is replaced.
+  ASSERT_EQ(chmod((dir_ + "real/LOCKED.VLX").c_str(), 0644), 0);
+  EXPECT_TRUE(Write("LINK.VLX", "new", nullptr));
+  EXPECT_EQ(Contents(dir_ + "real/LOCKED.VLX"), "new");
 }
 
 TEST_F(ReplacingWrite, AReadOnlyDirectoryTakesTheFileInPlace) {

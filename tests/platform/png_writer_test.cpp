@@ -1,6 +1,8 @@
 #include "platform/png_writer.h"
 
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -39,7 +41,7 @@ TEST(PngWriter, WrittenPixelsReadBackUnchanged) {
   const std::string path = TempPath("roundtrip.png");
   std::string error;
   ASSERT_TRUE(platform::WritePngRgb(path, rgb.data(), width, height, &error)) << error;
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(TemporaryFilesIn(platform::DirectoryOf(path)), 0);
 
   std::vector<uint8_t> back;
   int w = 0, h = 0;
@@ -104,7 +106,7 @@ TEST(PngWriter, FailureIsReportedAndKeepsTheOldFile) {
   EXPECT_FALSE(platform::WritePngRgb(dir, pixel, 1, 1, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(std::filesystem::is_directory(dir));
-  EXPECT_FALSE(std::filesystem::exists(dir + ".tmp"));
+  EXPECT_EQ(TemporaryFilesIn(platform::DirectoryOf(dir)), 0);
   std::filesystem::remove(dir);
 
   error.clear();

@@ -2,10 +2,16 @@
 // serial parameter byte.
 #include "platform/ports.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <cstdlib>
 #include <string>
@@ -150,6 +156,85 @@ TEST_F(PortsTest, AFailedWritePutsAPlainFileBack) {
   EXPECT_NE(job.error.find("LPT1"), std::string::npos) << job.error;
   EXPECT_NE(job.error.find("the file is back to its 8 bytes"), std::string::npos) << job.error;
   EXPECT_EQ(Contents("LPT1"), old);
+}
+
+// Opens a pipe for reading after `seconds` unless dismissed first, so that an open that waits for
+// a reader ends even where it would wait for ever, and the test fails instead of hanging.
+class PipeWatchdog {
+ public:
+  PipeWatchdog(const std::string& pipe, int seconds)
+      : thread_([this, pipe, seconds] {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+          while (!done_ && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+          if (!done_) fd_ = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        }) {}
+  ~PipeWatchdog() {
+    done_ = true;
+    thread_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  int fd_ = -1;
+  std::thread thread_;
+};
+
+// Counts the questions OpenPort asks while it waits for the pipe's reader; gives up at the
+// question `cancel_at`, and opens a reader at the question `reader_at` (0: never).
+struct WaitScript {
+  std::string pipe;
+  int asked = 0, cancel_at = 0, reader_at = 0;
+  int reader = -1;
+};
+WaitScript wait_script;
+bool CancelledWhileWaiting() {
+  WaitScript& w = wait_script;
+  ++w.asked;
+  if (w.asked == w.reader_at) w.reader = open(w.pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  return w.asked == w.cancel_at;
+}
+
+// A port mapped to a pipe: nobody reads from it, the user gives up, or a reader comes while the
+// open tries again. None of them waits for ever.
+TEST_F(PortsTest, APipeWithoutAReaderIsAnErrorNotAHang) {
+  const std::string pipe = dir_ + "PIPE";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  setenv("QUENZEL_LPT1", pipe.c_str(), 1);
+  struct Case {
+    const char* what;
+    int cancel_at, reader_at;
+    bool opened;
+    const char* error;
+    int asked;  // the questions asked
+  };
+  const Case cases[] = {
+      {"nobody reads", 0, 0, false, "nothing reads from the pipe", platform::kPortReaderTries - 1},
+      {"the user gives up", 2, 0, false, "cancelled while waiting for a reader", 2},
+      {"a reader comes", 0, 3, true, "", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wait_script = WaitScript{pipe, 0, c.cancel_at, c.reader_at};
+    PipeWatchdog watchdog(pipe, 20);
+    platform::PortConnection connection = platform::OpenPort(Port::LPT1, 0, CancelledWhileWaiting);
+    EXPECT_EQ(connection.fd >= 0, c.opened) << connection.error;
+    EXPECT_EQ(wait_script.asked, c.asked);
+    if (c.opened) {
+      // The job's writes wait for the reader as a device's do.
+      EXPECT_EQ(fcntl(connection.fd, F_GETFL) & O_NONBLOCK, 0);
+      EXPECT_TRUE(platform::WritePort(&connection, std::vector<uint8_t>{'I', 'N', ';'}));
+      char got[8] = {};
+      EXPECT_EQ(read(wait_script.reader, got, sizeof got), 3);
+      EXPECT_STREQ(got, "IN;");
+      EXPECT_TRUE(platform::ClosePort(&connection));
+    } else {
+      EXPECT_EQ(connection.error, "LPT1 (" + pipe + "): " + c.error);
+    }
+    if (wait_script.reader >= 0) close(wait_script.reader);
+  }
 }
 
 }  // namespace

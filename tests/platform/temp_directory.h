@@ -21,3 +21,15 @@ struct TempDirectory {
 
   std::string path;  // ends with "/"
 };
+
+// The temporary files of the replacing write (platform/files.h) that `directory` holds: a write
+// that ended, well or badly, must leave none.
+inline int TemporaryFilesIn(const std::string& directory) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".quenzel-", 0) == 0) ++count;
+  }
+  return count;
+}

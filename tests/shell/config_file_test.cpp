@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "database/error_flag.h"
 #include "graphics/display.h"
 #include "graphics/view.h"
+#include "platform/files.h"
 #include "shell/setup.h"
 #include "shell/startup.h"
 
@@ -127,9 +129,10 @@ TEST_F(ConfigFile, WriteThenReadRoundTrips) {
 TEST_F(ConfigFile, FailedWriteKeepsTheOldFile) {
   const std::vector<uint8_t> old(978, 0x11);
   WriteFile(old);
-  fs::create_directory(dir_ / "quenzel.cfg.tmp");  // the temporary file cannot be created
   Config.unit_code = 2;
+  platform::InjectedFileFaults.create = ENOSPC;  // the temporary file cannot be created
   EXPECT_FALSE(WriteConfiguration(start_dir_));
+  platform::InjectedFileFaults = {};
   EXPECT_TRUE(ErrorFlag);
   EXPECT_EQ(ReadFile(), old);
 

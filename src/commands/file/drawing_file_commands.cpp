@@ -272,17 +272,21 @@ void SaveDrawing(bool extract) {
   const std::string path = BrowsedFilePath(name);
   const std::string& incomplete = FileCommands.incomplete_source;
   const bool loses = !incomplete.empty() && platform::SameFile(path, incomplete);
-  if (platform::IsDirectory(path)) {
-    // Nothing to replace: a file cannot take a directory's place.
+  // What cannot be written is said before any question: a directory, a pipe or a device of
+  // that name, a write-protected file, a link that may not be followed.
+  const platform::WritePlace place = platform::ExamineWritePlace(path);
+  if (!place.refusal.empty()) {
     SetErrorFlag();
-    Ask(name + ":Unable to OPEN! " + std::strerror(EISDIR) + " ", "ACCEPT");
+    Ask(name + ":Unable to OPEN! " + place.refusal + " ", "ACCEPT");
     DrawStatusLines();
     return;
   }
-  if (platform::FileExists(path)) {
+  if (place.exists) {
     ErrorBeep();
-    // The file holds what an incomplete LOAD left out of the drawing.
-    ShowPrompt("File > " + path + (loses ? " Exists: Drawing INCOMPLETE! " : " Exists: "));
+    // Through a link the question names the file that is written. The file holds what an
+    // incomplete LOAD left out of the drawing.
+    ShowPrompt("File > " + (place.target == path ? path : name + " -> " + place.target) +
+               (loses ? " Exists: Drawing INCOMPLETE! " : " Exists: "));
     FormDialog.DialogTitle = " VERIFY ";
     if (Confirm("REPLACE") != 1) {
       DrawStatusLines();

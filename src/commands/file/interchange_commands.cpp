@@ -74,9 +74,13 @@ void ShowProgress(int n) {
 // Asks before a file is replaced; true when there is none or the user chose REPLACE. A directory
 // of that name is not asked about: the write refuses it and says why.
 bool MayReplace(const std::string& path) {
-  if (!platform::FileExists(path) || platform::IsDirectory(path)) return true;
+  // A place that cannot be written is left to the write, which says why.
+  const platform::WritePlace place = platform::ExamineWritePlace(path);
+  if (!place.exists || !place.refusal.empty()) return true;
   ErrorBeep();
-  ShowPrompt("File > " + path + " Exists: ");
+  // Through a link the question names the file that is written.
+  ShowPrompt("File > " + (place.target == path ? path : path + " -> " + place.target) +
+             " Exists: ");
   FormDialog.DialogTitle = " VERIFY ";
   return Confirm("REPLACE") == 1;
 }
@@ -369,7 +373,9 @@ void EraseDrawingFileCommand() {
   name = DefaultExtension(".VLX", name);
   const std::string path = BrowsedFilePath(name);
   std::string message;
-  if (!platform::FileExists(path) || platform::IsDirectory(path)) {
+  // A link is removed itself, also one whose file is gone.
+  const bool there = platform::FileExists(path) || platform::IsSymbolicLink(path);
+  if (!there || platform::IsDirectory(path)) {
     SetErrorFlag();
     message = name + ":NOT FOUND! ";
   } else if (!platform::DeleteFile(path)) {

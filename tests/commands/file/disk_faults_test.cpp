@@ -256,7 +256,7 @@ TEST_F(DiskFaultsTest, EveryWriterKeepsTheOldFileAndSaysWhy) {
       } else {
         EXPECT_EQ(Contents(path), "the old file, which must stay whole");
       }
-      EXPECT_FALSE(fs::exists(path + ".tmp"));
+      EXPECT_EQ(TemporaryFilesIn(platform::DirectoryOf(path)), 0);
       EXPECT_EQ(StoreAsText(), drawing);
       script.steps.clear();
     }

@@ -1,8 +1,11 @@
 #include "commands/file/drawing_file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "interaction/dialog_fixture.h"
 #include "interaction/file_browser.h"
 #include "platform/files.h"
+#include "platform/temp_directory.h"
 
 namespace dialog_test {
 namespace {
@@ -185,7 +189,63 @@ TEST_F(DrawingCommandsTest, SaveAsksBeforeReplacing) {
     ASSERT_TRUE(platform::ReadWholeFile(dir_ + "PLAN.VLX", &bytes));
     EXPECT_EQ(bytes.size() > 3, c.replaced);
   }
-  EXPECT_FALSE(fs::exists(dir_ + "PLAN.VLX.tmp"));
+  EXPECT_EQ(TemporaryFilesIn(dir_), 0);
+}
+
+// In a directory shared by everyone (sticky, writable by all): what SAVE may not write is said
+// at once, before any question, with the reason; a link of this user's is followed after the
+// question, which names the file it leads to.
+TEST_F(DrawingCommandsTest, SaveSaysFirstWhatItMayNotWrite) {
+  NewObject(OBJ_LINE)->DX = 5;
+  ASSERT_EQ(chmod(dir_.c_str(), 01777), 0);
+  fs::create_directories(dir_ + "private");
+  std::ofstream(dir_ + "private/SECRET.VLX") << "secret";
+  std::ofstream(dir_ + "LOCKED.VLX") << "locked";
+  ASSERT_EQ(chmod((dir_ + "LOCKED.VLX").c_str(), 0444), 0);
+  ASSERT_EQ(mkfifo((dir_ + "PIPE.VLX").c_str(), 0600), 0);
+  fs::create_symlink(dir_ + "LOCKED.VLX", dir_ + "TOLOCKED.VLX");
+  fs::create_symlink(dir_ + "private/SECRET.VLX", dir_ + "MINE.VLX");
+  // Links another user put there.
+  for (const auto& [link, target] :
+       {std::pair<const char*, const char*>{"PLANTED.VLX", "SECRET.VLX"},
+        {"DANGLING.VLX", "NEW.VLX"}}) {
+    fs::create_symlink(dir_ + "private/" + target, dir_ + link);
+    ASSERT_EQ(lchown((dir_ + link).c_str(), 65534, 65534), 0);
+  }
+  struct Case {
+    const char* name;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"PIPE", "Not a file: a pipe"},
+      {"LOCKED", "Permission denied (write-protected)"},
+      {"TOLOCKED", "Permission denied (write-protected)"},
+      {"PLANTED", "Permission denied (a link of another user)"},
+      {"DANGLING", "Permission denied (a link of another user)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChooseInBrowser(c.name, 'S');
+    const std::string message = std::string(c.name) + ".VLX:Unable to OPEN! " + c.cause + " ";
+    Check([message] { EXPECT_EQ(LastPrompt(), message); });
+    Keys({'A'});
+    SaveDrawingCommand();
+    EXPECT_TRUE(ErrorFlag);
+  }
+  ChooseInBrowser("MINE", 'S');
+  Check([this] {
+    EXPECT_EQ(LastPrompt(), "File > MINE.VLX -> " + dir_ + "private/SECRET.VLX Exists: ");
+  });
+  Keys({'C'});
+  SaveDrawingCommand();
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(dir_ + "private/SECRET.VLX", &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "secret");
+  ASSERT_TRUE(platform::ReadWholeFile(dir_ + "LOCKED.VLX", &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "locked");
+  EXPECT_FALSE(fs::exists(dir_ + "private/NEW.VLX"));
+  EXPECT_TRUE(fs::is_fifo(dir_ + "PIPE.VLX"));
 }
 
 TEST_F(DrawingCommandsTest, SaveWhereNoFileCanBeMadeSaysSo) {
@@ -243,12 +303,14 @@ TEST_F(DrawingCommandsTest, AnIncompleteLoadSaysSoAndSavingOverItsFileAsksSo) {
   LoadDrawingCommand();
   EXPECT_EQ(ObjectStore.count, 21);
 
-  // Over the file it came from, also through a link: the question says what would be lost.
-  for (const char* name : {"BIG", "LINK"}) {
+  // Over the file it came from, also through a link: the question says what would be lost, and
+  // through the link it names the file that would be written.
+  const std::string big = dir_ + "BIG.VLX";
+  for (const auto& [name, named] :
+       {std::pair<std::string, std::string>{"BIG", big}, {"LINK", "LINK.VLX -> " + big}}) {
     ChooseInBrowser(name, 'S');
-    Check([this, name] {
-      EXPECT_EQ(LastPrompt(), "File > " + dir_ + name + ".VLX Exists: Drawing INCOMPLETE! ");
-    });
+    Check(
+        [named] { EXPECT_EQ(LastPrompt(), "File > " + named + " Exists: Drawing INCOMPLETE! "); });
     Keys({'C'});
     SaveDrawingCommand();
     EXPECT_EQ(fs::file_size(dir_ + "BIG.VLX"), whole);

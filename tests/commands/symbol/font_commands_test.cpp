@@ -410,8 +410,6 @@ TEST_F(FontCommandsTest, NamesOfThirteenCharactersAreKeptWholeAndLongerOnesRefus
 TEST_F(FontCommandsTest, FailedSaveKeepsTheOldFile) {
   WriteFontWith(dir_ + "nfont.fnt", 'A', kStroke);
   const std::vector<uint8_t> old = FileBytes(dir_ + "nfont.fnt");
-  // The temporary file cannot be created where a directory of its name stands.
-  fs::create_directories(dir_ + "nfont.fnt.tmp");
   ASSERT_TRUE(SetGlyph('B', kStroke));
   // Each failure is told with the file and the cause, and accepted.
   std::string seen;
@@ -421,10 +419,13 @@ TEST_F(FontCommandsTest, FailedSaveKeepsTheOldFile) {
   };
   ClearErrorFlag();
   see_and_accept();
+  // The temporary file cannot be created: the disk is full.
+  platform::InjectedFileFaults.create = ENOSPC;
   EXPECT_FALSE(WriteFontFile(dir_ + "nfont.fnt"));
+  platform::InjectedFileFaults = {};
   EXPECT_TRUE(ErrorFlag);
   EXPECT_EQ(FileBytes(dir_ + "nfont.fnt"), old);
-  EXPECT_EQ(seen, "nfont.fnt:Unable to Close! File exists ");
+  EXPECT_EQ(seen, "nfont.fnt:Unable to Close! No space left on device ");
 
   ClearErrorFlag();
   see_and_accept();

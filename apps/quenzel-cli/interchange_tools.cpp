@@ -44,39 +44,23 @@ const char kExportHelp[] =
     "2 bad usage.\n";
 
 const char kImportHelp[] =
-    "Usage: quenzel-cli import DRAWING.dxf -o OUTPUT.VLX\n"
-    "Reads a DXF drawing (ASCII DXF of any version) into a new drawing file, in the DXF's unit\n"
-    "when it names one ($INSUNITS), else in feet. What has no object of its own (dimensions,\n"
-    "solids, images, ...) is counted and named on standard error.\n"
+    "Usage: quenzel-cli import DRAWING.dxf -o OUTPUT.VLX [--units UNIT]\n"
+    "Reads a DXF drawing (ASCII DXF of any version) into a new drawing file. The file's numbers\n"
+    "are taken in the unit it names ($INSUNITS), else in inches or millimetres as its\n"
+    "$MEASUREMENT says (imperial or metric), else as they are, in the unit NONE. What has no\n"
+    "object of its own (dimensions, solids, images, ...) and what is partly lost (polyline\n"
+    "widths, characters the font lacks) is counted and named on standard error; layers that\n"
+    "are off or frozen in the file are hidden.\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE  the drawing file to write (required)\n"
+    "  --units UNIT       the unit of the file's numbers, whatever it says: MM, METER, KM,\n"
+    "                     INCH, FEET, YARD, MILE or NONE (also M, IN, FT, YD, MI), or FILE\n"
+    "                     (the default: as the file says); the drawing shows that unit\n"
     "  -h, --help         show this help and exit\n"
     "\n"
     "Exit status: 0 ok, 1 a file that cannot be read or written, a file cut short or a drawing\n"
     "too large for the object table (what was read and fitted is written), 2 bad usage.\n";
-
-// The unit of a drawing made from a DXF of the $INSUNITS code; 0 for none that matches.
-UnitCode UnitOfDxf(int insunits) {
-  switch (insunits) {
-    case 1:
-      return UNIT_INCH;
-    case 2:
-      return UNIT_FEET;
-    case 3:
-      return UNIT_MILE;
-    case 4:
-      return UNIT_MM;
-    case 6:
-      return UNIT_METER;
-    case 7:
-      return UNIT_KM;
-    case 10:
-      return UNIT_YARD;
-    default:
-      return 0;
-  }
-}
 
 // The input and output of export and import: one argument and -o.
 int ParseInOut(const char* command, const char* help, const std::vector<std::string>& args,
@@ -183,9 +167,27 @@ int ExportCommand(const std::vector<std::string>& args) {
 }
 
 int ImportCommand(const std::vector<std::string>& args) {
-  std::string input, output;
-  const int parsed = ParseInOut("import", kImportHelp, args, &input, &output);
+  std::string input, output, units = "FILE";
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    bool missing = false;
+    if (TakeOption(args, &i, "units", "--units", &units, &missing)) {
+      if (missing) return Usage("import: option '--units' needs a unit", "import");
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  const int parsed = ParseInOut("import", kImportHelp, rest, &input, &output);
   if (parsed >= 0) return parsed;
+  std::string upper = units;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // FT.IN shows feet and inches, and a file's numbers in it are feet.
+  const UnitCode chosen = upper == "FILE" ? 0 : UnitOfName(units);
+  if (upper != "FILE" && chosen == 0) {
+    return Usage("import: unknown unit '" + units +
+                     "' (use MM, METER, KM, INCH, FEET, YARD, MILE, NONE or FILE)",
+                 "import");
+  }
 
   platform::ResetPlatformState();
   StartHeadless(SCREEN_VGA, CurrentStartDirectory());
@@ -195,13 +197,16 @@ int ImportCommand(const std::vector<std::string>& args) {
     return kExitFailure;
   }
   DxfImportOptions options;
-  options.default_unit = 1.0 / UnitFactor(Config.unit_code);
+  // A file that names no unit is taken as it is: one of its units is one of NONE.
+  options.default_unit = 1.0 / UnitFactor(UNIT_NONE);
+  if (chosen != 0) options.chosen_unit = 1.0 / UnitFactor(chosen);
   const DxfImportResult result = ImportDxfBytes(bytes, options);
   if (!result.read) {
     std::fprintf(stderr, "quenzel-cli: import: '%s': %s\n", input.c_str(), result.error.c_str());
     return kExitFailure;
   }
-  if (const UnitCode unit = UnitOfDxf(result.insunits); unit != 0) Config.unit_code = unit;
+  if (const UnitCode unit = UnitOfDxfImport(result, chosen); unit != 0) Config.unit_code = unit;
+  Config.display_layers = static_cast<int16_t>(Config.display_layers & ~result.hidden_layers);
   for (int k = 0; k < 8; ++k) {
     const int colour =
         result.layer_colours[k] > 0 ? ScreenColourOfDxfColour(result.layer_colours[k]) : -1;
@@ -213,6 +218,17 @@ int ImportCommand(const std::vector<std::string>& args) {
   if (!WriteToolOutput("import", output, drawing)) return kExitFailure;
   std::fprintf(stderr, "quenzel-cli: import: %d objects, %d symbols, %d inserts exploded\n",
                result.objects, result.symbols, result.exploded);
+  std::fprintf(stderr, "quenzel-cli: import: unit %s (%s)\n", UnitEntry(Config.unit_code).name,
+               DxfUnitSourceText(result).c_str());
+  if (result.hidden_layers != 0) {
+    std::string hidden;
+    for (int k = 0; k < 8; ++k) {
+      if (result.hidden_layers & (1 << k))
+        hidden += (hidden.empty() ? "" : ", ") + std::to_string(k + 1);
+    }
+    std::fprintf(stderr, "quenzel-cli: import: layers off or frozen in the file, hidden: %s\n",
+                 hidden.c_str());
+  }
   if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
     std::fprintf(stderr, "quenzel-cli: import: warning: %s\n", lost.c_str());
   }

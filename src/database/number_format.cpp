@@ -23,6 +23,17 @@ Real48 UnitFactor(UnitCode unit) {
   return UnitEntry(unit).factor;
 }
 
+UnitCode UnitOfName(const std::string& name) {
+  std::string upper = name;
+  UpperCase(upper);
+  for (UnitCode unit = UNIT_MM; unit <= UNIT_NONE; ++unit) {
+    const UnitInfo& entry = UnitEntry(unit);
+    // NONE's short name (DIM) names no unit.
+    if (upper == entry.name || (unit != UNIT_NONE && upper == entry.short_name)) return unit;
+  }
+  return 0;
+}
+
 NumberFormatState CurrentNumberFormat() {
   return {Config.unit_code, Config.fix, Config.coord_width};
 }

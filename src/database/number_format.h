@@ -30,6 +30,9 @@ struct UnitInfo {
 // The table entry of a unit; a code outside 1..9 (a damaged file) reads as FEET.
 const UnitInfo& UnitEntry(UnitCode unit);
 Real48 UnitFactor(UnitCode unit);
+// The unit of a name as the unit list or a dialog title writes it (MM, METER, M, INCH, IN, FEET,
+// FT, ..., NONE), in any case; 0 for none.
+UnitCode UnitOfName(const std::string& name);
 
 // How numbers are shown: a dimension keeps its own unit and decimals, everything else uses the
 // settings in force.

@@ -177,7 +177,7 @@ void ScanFiles(const std::string& extension) {
 namespace {
 
 constexpr int kRowUp = 1, kRowDown = 2, kRowFirstEntry = 3, kRowName = 12, kRowPath = 13,
-              kRowAccept = 14, kRowCancel = 15, kRowCount = 15;
+              kRowAccept = 14, kRowCancel = 15, kRowCount = 15, kRowExtra = 16;
 constexpr int kFieldColumn = 42;
 constexpr int kNameFieldColumn = kFieldColumn + 5;  // after "NAME|"
 constexpr int kPathFieldColumn = kFieldColumn + 6;  // after "PATH| "
@@ -231,19 +231,22 @@ void Rescan(const std::string& extension, int* offset) {
 
 }  // namespace
 
-void BrowseFiles(const std::string& extension, std::string* name, const std::string& accept) {
+void BrowseFiles(const std::string& extension, std::string* name, const std::string& accept,
+                 BrowserExtraRow* extra) {
   std::string chosen = *name;
   bool from_list = false;  // the name of a listed file, taken exactly as it is on disk
   int offset = 0;
   Rescan(extension, &offset);
-  FormRow rows[kRowCount];
+  FormRow rows[kRowExtra];
+  const int row_count = extra ? kRowExtra : kRowCount;
   uint8_t first = 1;
   int16_t selected = -kRowUp;  // shown once without waiting
   const auto show = [&] {
     FillRows(rows, offset, chosen, accept);
+    if (extra) rows[kRowExtra - 1] = FormRow{PadText(extra->label, 20), kFieldColumn, FormLine(11)};
     FormDialog.DialogTitle = BrowserTitle(FileBrowser.CurrentPath, offset,
                                           static_cast<int>(FileBrowser.FileList.size()));
-    RunFormDialog(rows, kRowCount, &selected, &first);
+    RunFormDialog(rows, row_count, &selected, &first);
   };
   show();
   if (!extension.empty()) ShowSummary();
@@ -280,6 +283,8 @@ void BrowseFiles(const std::string& extension, std::string* name, const std::str
       PlaceFieldCursor(kNameFieldColumn, rows[kRowName - 1].line);
       EditLine(&chosen, kBrowserFieldWidth);
       from_list = false;
+    } else if (extra && selected == kRowExtra) {
+      if (extra->choose) extra->choose(&extra->label);
     } else if (selected == kRowPath) {
       std::string path = FileBrowser.CurrentPath;
       PlaceFieldCursor(kPathFieldColumn, rows[kRowPath - 1].line);

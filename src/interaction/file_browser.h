@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -92,4 +93,12 @@ void ScanFiles(const std::string& extension);
 // The dialog. `accept` labels the accept row ("" gives "ACCEPT"). On accept *name is the name of
 // the file chosen from the list exactly as it is on disk, or the typed name (FinishedFileName);
 // on CANCEL or Esc LastKey is 27 and *name is unchanged. The screen under the dialog is put back.
-void BrowseFiles(const std::string& extension, std::string* name, const std::string& accept);
+//
+// `extra`, when given, is a row of the caller's own shown after all the others (such as the unit
+// of an import): choosing it calls `choose`, which may change its label, and the dialog goes on.
+struct BrowserExtraRow {
+  std::string label;  // at most 20 characters; the first is its hot key
+  std::function<void(std::string* label)> choose;
+};
+void BrowseFiles(const std::string& extension, std::string* name, const std::string& accept,
+                 BrowserExtraRow* extra = nullptr);

@@ -18,7 +18,6 @@
 #include "database/symbol_table.h"
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
-#include "output/dxf_import.h"
 #include "output/vector_capture.h"
 
 namespace {
@@ -579,9 +578,9 @@ void WriteLayers(Exporter& e) {
 
 std::string EncodeDxf(int first, int last, UnitCode unit, int* entities) {
   Exporter e;
-  // Exact factors for the units DXF names, so that a file read back gives the same numbers.
-  const double metres = MetresPerDxfUnit(DxfUnitsCode(unit));
-  e.k = metres > 0 ? 1.0 / metres : UnitFactor(unit).value;
+  // The numbers the drawing shows in its unit (the import takes them back with the same factors;
+  // NONE is written unitless).
+  e.k = UnitFactor(unit).value;
   if (!(e.k > 0)) e.k = 1.0;
   double min_x = 0, min_y = 0, max_x = 1, max_y = 1;
   ObjectExtents(first, last, min_x, min_y, max_x, max_y);

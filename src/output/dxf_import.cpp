@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <numbers>
@@ -22,6 +23,7 @@
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
 #include "output/dxf_export.h"
+#include "output/dxf_text.h"
 
 namespace {
 
@@ -57,7 +59,65 @@ struct LayerInfo {
   uint8_t mask = 1;
   std::string linetype;
   int lineweight = -1;
+  bool hidden = false;  // off or frozen in the file
 };
+
+// An entity's object coordinate system as seen from above: where its X and Y axes and its
+// elevation along the normal go in the drawing's X and Y (the arbitrary axis algorithm).
+struct Ocs {
+  double xx = 1, xy = 0;  // the X axis
+  double yx = 0, yy = 1;  // the Y axis
+  double ox = 0, oy = 0;  // the elevation's shift
+
+  bool Identity() const { return xx == 1 && xy == 0 && yx == 0 && yy == 1 && ox == 0 && oy == 0; }
+  // Seen from below: the normal points down, so the plane is mirrored.
+  bool Mirrored() const { return xx * yy - xy * yx < 0; }
+  // The axes are perpendicular and of one length: circles stay circles.
+  bool Conformal() const {
+    return std::abs(xx * yx + xy * yy) < 1e-9 && std::abs(std::hypot(xx, xy) - 1) < 1e-9 &&
+           std::abs(std::hypot(yx, yy) - 1) < 1e-9;
+  }
+  WorldPoint Map(double x, double y) const { return {x * xx + y * yx + ox, x * xy + y * yy + oy}; }
+  std::pair<double, double> Direction(double x, double y) const {
+    return {x * xx + y * yx, x * xy + y * yy};
+  }
+  // The drawing's angle of the direction at angle a (radians) in the plane.
+  double Angle(double a) const {
+    const auto [x, y] = Direction(std::cos(a), std::sin(a));
+    return std::atan2(y, x);
+  }
+};
+
+Ocs OcsOf(double nx, double ny, double nz, double elevation) {
+  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!(length > 0) || !std::isfinite(length)) return {};
+  nx /= length;
+  ny /= length;
+  nz /= length;
+  if (nx == 0 && ny == 0 && nz == 1 && elevation == 0) return {};
+  // The X axis: (0, 1, 0) x N for a normal near Z, else (0, 0, 1) x N.
+  double ax = 0, ay = 0, az = 0;
+  if (std::abs(nx) < 1.0 / 64 && std::abs(ny) < 1.0 / 64) {
+    ax = nz;
+    az = -nx;
+  } else {
+    ax = -ny;
+    ay = nx;
+  }
+  const double a = std::sqrt(ax * ax + ay * ay + az * az);
+  ax /= a;
+  ay /= a;
+  az /= a;
+  // The Y axis: N x X.
+  Ocs o;
+  o.xx = ax;
+  o.xy = ay;
+  o.yx = ny * az - nz * ay;
+  o.yy = nz * ax - nx * az;
+  o.ox = elevation * nx;
+  o.oy = elevation * ny;
+  return o;
+}
 
 double Norm(double a) {
   a = std::fmod(a, 2 * kPi);
@@ -87,11 +147,17 @@ class Reader : public DL_CreationAdapter {
   std::map<std::string, DxfBlock> blocks;
   std::map<std::string, LayerInfo> layers;
   int insunits = -1;
+  // The rotations (degrees) of the file's MTEXT entities in order, NaN for none.
+  std::vector<double> mtext_rotations;
 
   void Finish() {
     FlushPending();
     MergeHatches(&model);
     for (auto& [name, block] : blocks) MergeHatches(&block.items);
+    // A layer is hidden when every file layer it takes is.
+    uint8_t shown = 0, hidden = 0;
+    for (const auto& [name, info] : layers) (info.hidden ? hidden : shown) |= info.mask;
+    result_->hidden_layers = static_cast<uint8_t>(hidden & ~shown);
   }
 
   // [SECTION] Tables and variables
@@ -102,6 +168,7 @@ class Reader : public DL_CreationAdapter {
   void addLayer(const DL_LayerData& data) override {
     LayerInfo& info = LayerOf(data.name);
     const DL_Attributes a = getAttributes();
+    info.hidden = data.off || a.getColor() < 0 || (data.flags & 1) != 0;
     info.linetype = a.getLinetype();
     info.lineweight = a.getWidth();
     int number = 0;
@@ -156,19 +223,25 @@ class Reader : public DL_CreationAdapter {
   }
   void addCircle(const DL_CircleData& d) override {
     FlushPending();
+    const Ocs ocs = EntityOcs();
+    if (!ocs.Conformal()) {
+      AddOcsArc(ocs, d.cx * k_, d.cy * k_, std::abs(d.radius) * k_, 0, 2 * kPi);
+      return;
+    }
     ObjectRecord r = Base(OBJ_CIRCLE);
-    r.Xr = d.cx * k_;
-    r.Yr = d.cy * k_;
+    const WorldPoint centre = ocs.Map(d.cx * k_, d.cy * k_);
+    r.Xr = centre.X;
+    r.Yr = centre.Y;
     r.DX = std::abs(d.radius) * k_;
     r.A = 1.0;
     Add(std::move(r));
   }
   void addArc(const DL_ArcData& d) override {
     FlushPending();
-    const double radius = std::abs(d.radius) * k_;
-    // Anticlockwise from angle1 to angle2 is clockwise from -angle2 to -angle1.
-    AddArc(d.cx * k_, d.cy * k_, radius, radius, Norm(-d.angle2 * kPi / 180),
-           Norm(-d.angle1 * kPi / 180), false);
+    double end = d.angle2;
+    if (end <= d.angle1) end += 360;
+    AddOcsArc(EntityOcs(), d.cx * k_, d.cy * k_, std::abs(d.radius) * k_, d.angle1 * kPi / 180,
+              end * kPi / 180);
   }
   void addEllipse(const DL_EllipseData& d) override {
     FlushPending();
@@ -219,6 +292,8 @@ class Reader : public DL_CreationAdapter {
     pending_attributes_ = getAttributes();
     pending_ = PENDING_POLYLINE;
     polyline_closed_ = (d.flags & 1) != 0;
+    // A 3-D polyline's vertices are in the drawing's coordinates.
+    polyline_ocs_ = (d.flags & 8) ? Ocs{} : EntityOcs();
     vertices_.clear();
     bulges_.clear();
     if (d.flags & (16 | 64)) {
@@ -228,8 +303,9 @@ class Reader : public DL_CreationAdapter {
   }
   void addVertex(const DL_VertexData& d) override {
     if (pending_ != PENDING_POLYLINE) return;
-    vertices_.push_back({d.x * k_, d.y * k_});
-    bulges_.push_back(d.bulge);
+    vertices_.push_back(polyline_ocs_.Map(d.x * k_, d.y * k_));
+    // Seen from below, an anticlockwise bulge turns clockwise.
+    bulges_.push_back(polyline_ocs_.Mirrored() ? -d.bulge : d.bulge);
   }
 
   void addSpline(const DL_SplineData& d) override {
@@ -267,6 +343,21 @@ class Reader : public DL_CreationAdapter {
     item.rows = std::clamp(d.rows, 1, kMaxArray);
     item.col_spacing = d.colSp * k_;
     item.row_spacing = d.rowSp * k_;
+    if (const Ocs ocs = EntityOcs(); !ocs.Identity()) {
+      const WorldPoint at = ocs.Map(item.x, item.y);
+      item.x = at.X;
+      item.y = at.Y;
+      // The plane's turn comes on top of the insert's; seen from below, the block is mirrored
+      // (about its X axis, with the angle turned the other way).
+      const double turn = ocs.Angle(0);
+      if (ocs.Mirrored()) {
+        item.angle = turn - item.angle;
+        item.sy = -item.sy;
+        item.row_spacing = -item.row_spacing;
+      } else {
+        item.angle = turn + item.angle;
+      }
+    }
     item.record = Base(OBJ_SYMBOL);
     item.record.type = 0;
     if (getAttributes().isInPaperSpace()) {
@@ -278,23 +369,53 @@ class Reader : public DL_CreationAdapter {
 
   void addText(const DL_TextData& d) override {
     FlushPending();
+    const std::string text = FontString(PlainDxfText(DecodeDxfString(d.text)));
     const double height = std::abs(d.height) * k_;
-    const double width = height * kAdvancePerHeight * (d.xScaleFactor > 0 ? d.xScaleFactor : 1.0);
-    const double c = std::cos(d.angle), s = std::sin(d.angle);
-    double x = d.ipx * k_, y = d.ipy * k_;
-    if (d.hJustification != 0 || d.vJustification != 0) {
-      // Justified texts are placed by their alignment point.
-      x = d.apx * k_;
-      y = d.apy * k_;
-      const double length = static_cast<double>(d.text.size()) * width;
-      const double along = d.hJustification == 1 || d.hJustification == 4 ? length / 2
-                           : d.hJustification == 2                        ? length
-                                                                          : 0.0;
-      const double up = d.vJustification == 2 ? height / 2 : d.vJustification == 3 ? height : 0.0;
+    const double x_scale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
+    double width = height * kAdvancePerHeight * x_scale;
+    const double n = static_cast<double>(std::max<size_t>(text.size(), 1));
+    // In the entity's plane: the start of the baseline, its direction, and the text's height.
+    double x = d.ipx * k_, y = d.ipy * k_, c = std::cos(d.angle), s = std::sin(d.angle);
+    double h = height;
+    const double ax = d.apx * k_, ay = d.apy * k_;
+    const double span = std::hypot(ax - x, ay - y);
+    if ((d.hJustification == 3 || d.hJustification == 5) && span > 0 && std::isfinite(span)) {
+      // Aligned and fit: the text runs from the first point to the second; aligned keeps the
+      // characters' proportions, fit keeps the height.
+      c = (ax - x) / span;
+      s = (ay - y) / span;
+      width = span / n;
+      if (d.hJustification == 3) h = width / (kAdvancePerHeight * x_scale);
+    } else if (d.hJustification != 0 || d.vJustification != 0) {
+      // Justified texts are placed by their alignment point; middle (4) is centred both ways.
+      x = ax;
+      y = ay;
+      const double length = n * width;
+      const int hj = d.hJustification;
+      const double along = hj == 1 || hj == 4 ? length / 2 : hj == 2 ? length : 0.0;
+      const double up = d.vJustification == 2 || (hj == 4 && d.vJustification == 0) ? h / 2
+                        : d.vJustification == 3                                     ? h
+                                                                                    : 0.0;
       x -= along * c - up * s;
       y -= along * s + up * c;
     }
-    AddText(PlainText(d.text), x, y, width, height, c, s);
+    const Ocs ocs = EntityOcs();
+    WorldPoint at = ocs.Map(x, y);
+    auto [dc, ds] = ocs.Direction(c, s);
+    const double scale = std::hypot(dc, ds);
+    if (scale > 0) {
+      dc /= scale;
+      ds /= scale;
+    }
+    if (ocs.Mirrored()) {
+      // Seen from below the text reads backwards: it is placed readable over the same stretch,
+      // from its other end.
+      const double length = n * width;
+      at = {at.X + length * dc, at.Y + length * ds};
+      dc = -dc;
+      ds = -ds;
+    }
+    AddText(text, at.X, at.Y, width, h, dc, ds);
   }
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
   void addMText(const DL_MTextData& d) override {
@@ -303,18 +424,28 @@ class Reader : public DL_CreationAdapter {
     mtext_.clear();
     const double height = std::abs(d.height) * k_;
     const double width = height * kAdvancePerHeight;
-    double angle = d.angle;
+    // The rotation (group 50) is in degrees; a direction vector (11, 21) counts instead.
+    const double rotation =
+        mtext_index_ < mtext_rotations.size() ? mtext_rotations[mtext_index_] : std::nan("");
+    ++mtext_index_;
+    double angle = std::isfinite(rotation) ? rotation * kPi / 180 : 0.0;
     if (d.dirx != 0 || d.diry != 0) angle = std::atan2(d.diry, d.dirx);
     const double c = std::cos(angle), s = std::sin(angle);
-    // The attachment point: rows 1..3 top, middle, bottom of the box.
-    const std::vector<std::string> lines = PlainMTextLines(all);
+    std::vector<std::string> lines;
+    for (const std::u32string& line : PlainDxfMTextLines(DecodeDxfString(all))) {
+      lines.push_back(FontString(line));
+    }
+    // The attachment point: rows 1..3 top, middle, bottom of the box; columns 1..3 left, centre,
+    // right of each line.
+    const int attachment = std::clamp(d.attachmentPoint, 1, 9) - 1;
+    const int row = attachment / 3, column = attachment % 3;
     const double step = 2 * height;
-    const int row = (std::clamp(d.attachmentPoint, 1, 9) - 1) / 3;
     const double box = step * static_cast<double>(lines.size() - 1) + height;
     const double drop = height - (row == 0 ? 0.0 : row == 1 ? box / 2 : box);
     double x = d.ipx * k_ + drop * s, y = d.ipy * k_ - drop * c;
     for (const std::string& line : lines) {
-      AddText(line, x, y, width, height, c, s);
+      const double back = static_cast<double>(line.size()) * width * column / 2;
+      AddText(line, x - back * c, y - back * s, width, height, c, s);
       x += step * s;
       y -= step * c;
     }
@@ -325,6 +456,7 @@ class Reader : public DL_CreationAdapter {
     pending_attributes_ = getAttributes();
     pending_ = PENDING_HATCH;
     hatch_fill_ = FillOfDxfHatch(d.pattern, d.angle, d.solid);
+    hatch_ocs_ = EntityOcs();
     if (hatch_fill_ == 0) hatch_fill_ = FILL_RIGHT;
     loop_.clear();
   }
@@ -334,7 +466,8 @@ class Reader : public DL_CreationAdapter {
   }
   void addHatchEdge(const DL_HatchEdgeData& e) override {
     if (pending_ != PENDING_HATCH) return;
-    const auto add = [this](double x, double y) {
+    const auto add = [this](double ocs_x, double ocs_y) {
+      const auto [x, y] = hatch_ocs_.Map(ocs_x, ocs_y);
       if (loop_.empty() || loop_.back().X != Real48(x) || loop_.back().Y != Real48(y)) {
         loop_.push_back({x, y});
       }
@@ -372,7 +505,7 @@ class Reader : public DL_CreationAdapter {
   void add3dFace(const DL_3dFaceData&) override { Other("3DFACE"); }
   void addSolid(const DL_SolidData&) override { Other("SOLID"); }
   void addArcAlignedText(const DL_ArcAlignedTextData&) override { Other("ARCALIGNEDTEXT"); }
-  void addAttribute(const DL_AttributeData&) override { Other("ATTRIB"); }
+  void addAttribute(const DL_AttributeData&) override { Other("ATTRIB value"); }
   void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Dim(); }
   void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Dim(); }
   void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { Dim(); }
@@ -459,6 +592,53 @@ class Reader : public DL_CreationAdapter {
     }
     // The DXF reader ends at the end of its stream.
     stream_->setstate(std::ios::eofbit);
+  }
+
+  // The object coordinate system of the entity being read.
+  Ocs EntityOcs() {
+    const DL_Extrusion* e = getExtrusion();
+    if (!e || !e->getDirection()) return {};
+    const double* n = e->getDirection();
+    return OcsOf(n[0], n[1], n[2], e->getElevation() * k_);
+  }
+
+  // An arc of the entity's plane, anticlockwise from angle a to b (radians, b > a): an ARC or
+  // CIRCLE where the plane shows circles as circles, else points along it.
+  void AddOcsArc(const Ocs& ocs, double cx, double cy, double radius, double a, double b) {
+    const bool whole = b - a >= 2 * kPi - 1e-12;
+    if (ocs.Conformal()) {
+      const WorldPoint centre = ocs.Map(cx, cy);
+      if (whole) {
+        if (!(radius > 0) || !std::isfinite(radius)) return NotRepresented("CIRCLE");
+        ObjectRecord r = Base(OBJ_CIRCLE);
+        r.Xr = centre.X;
+        r.Yr = centre.Y;
+        r.DX = radius;
+        r.A = 1.0;
+        Add(std::move(r));
+        return;
+      }
+      double from = ocs.Angle(a), to = ocs.Angle(b);
+      if (ocs.Mirrored()) std::swap(from, to);  // seen from below it runs clockwise
+      // Anticlockwise from `from` to `to` is clockwise from -to to -from.
+      AddArc(centre.X, centre.Y, radius, radius, Norm(-to), Norm(-from), false);
+      return;
+    }
+    std::vector<WorldPoint> points;
+    const int n = 96;
+    for (int i = 0; i <= n; ++i) {
+      const double p = a + (b - a) * i / n;
+      points.push_back(ocs.Map(cx + radius * std::cos(p), cy + radius * std::sin(p)));
+    }
+    AddPolyline(points);
+  }
+
+  // A decoded text in the font's characters; those it lacks are counted.
+  std::string FontString(std::u32string_view text) {
+    int missing = 0;
+    std::string out = FontText(text, &missing);
+    if (missing > 0) result_->partly_lost["characters the font lacks (shown as ?)"] += missing;
+    return out;
   }
 
   void AddText(const std::string& text, double x, double y, double width, double height, double c,
@@ -721,68 +901,6 @@ class Reader : public DL_CreationAdapter {
     v = std::move(kept);
   }
 
-  // TEXT without its control codes: %%d, %%p and %%c become the degree, plus-minus and
-  // diameter signs (Latin-1, as the stroke font has them), %%u and %%o (underline, overline)
-  // go, %%% is a percent sign.
-  static std::string PlainText(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text.compare(i, 2, "%%") == 0 && i + 2 < text.size()) {
-        const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 2])));
-        const char* sign = code == 'd'                  ? "\xB0"
-                           : code == 'p'                ? "\xB1"
-                           : code == 'c'                ? "\xD8"
-                           : code == '%'                ? "%"
-                           : code == 'u' || code == 'o' ? ""
-                                                        : nullptr;
-        if (sign) {
-          out += sign;
-          i += 2;
-          continue;
-        }
-      }
-      out += text[i];
-    }
-    return out;
-  }
-
-  // MTEXT without its formatting: \P and line ends start a new line, other codes go.
-  static std::vector<std::string> PlainMTextLines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\\' && i + 1 < text.size()) {
-        const char code = text[++i];
-        if (code == 'P' || code == 'X') {
-          lines.emplace_back();
-        } else if (code == '\\' || code == '{' || code == '}') {
-          lines.back() += code;
-        } else if (code == '~') {
-          lines.back() += ' ';
-        } else if (std::string("LlOoKkNn").find(code) != std::string::npos) {
-          // on and off codes without a value
-        } else if (code == 'S') {
-          const size_t end = text.find(';', i);
-          const std::string stacked =
-              text.substr(i + 1, end == std::string::npos ? 0 : end - i - 1);
-          for (char s : stacked) lines.back() += s == '^' || s == '#' ? '/' : s;
-          i = end == std::string::npos ? text.size() : end;
-        } else {
-          const size_t end = text.find(';', i);  // \f...; \H...; \C...; and the like
-          i = end == std::string::npos ? text.size() : end;
-        }
-      } else if (c == '{' || c == '}') {
-        // grouping
-      } else if (c == '\n') {
-        lines.emplace_back();
-      } else if (c != '\r') {
-        lines.back() += c;
-      }
-    }
-    while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-    return lines;
-  }
-
   double k_;
   DxfImportResult* result_;
   std::istream* stream_ = nullptr;
@@ -804,9 +922,12 @@ class Reader : public DL_CreationAdapter {
   int hatch_fill_ = 0;
   std::vector<WorldPoint> loop_;
   std::string mtext_;
+  Ocs polyline_ocs_, hatch_ocs_;
+  size_t mtext_index_ = 0;
 };
 
-// Entity kinds dxflib reads without telling: counted from the text so that none goes unreported.
+// Entity kinds dxflib reads without telling, and polylines with a width (which the reader does not
+// hand over): counted from the text so that none goes unreported.
 void CountUnreadEntities(const std::string& text, DxfImportResult* result) {
   static const std::set<std::string> kRead = {
       "LINE",    "CIRCLE", "ARC",       "ELLIPSE", "LWPOLYLINE", "POLYLINE",
@@ -816,8 +937,9 @@ void CountUnreadEntities(const std::string& text, DxfImportResult* result) {
       "BLOCK",   "ENDBLK", "ENDSEC",    "SECTION", "EOF",        "ATTDEF",
       "VIEWPORT"};
   std::istringstream in(text);
-  std::string code, value, section;
+  std::string code, value, section, entity;
   bool name_next = false;
+  bool width_counted = false;  // the current polyline's width is counted
   while (std::getline(in, code) && std::getline(in, value)) {
     const auto trim = [](std::string& s) {
       const size_t a = s.find_first_not_of(" \t\r");
@@ -828,9 +950,61 @@ void CountUnreadEntities(const std::string& text, DxfImportResult* result) {
     trim(value);
     if (name_next && code == "2") section = value;
     name_next = code == "0" && value == "SECTION";
-    if (code != "0" || (section != "ENTITIES" && section != "BLOCKS")) continue;
+    if (section != "ENTITIES" && section != "BLOCKS") continue;
+    if (code != "0") {
+      // A polyline's constant width (43), or start and end widths of its vertices (40, 41).
+      const bool polyline = entity == "LWPOLYLINE" || entity == "POLYLINE" || entity == "VERTEX";
+      if (polyline && !width_counted && (code == "40" || code == "41" || code == "43") &&
+          std::strtod(value.c_str(), nullptr) != 0) {
+        ++result->partly_lost["polyline widths"];
+        width_counted = true;
+      }
+      continue;
+    }
+    entity = value;
+    if (entity != "VERTEX" && entity != "SEQEND") width_counted = false;
     if (!kRead.count(value)) ++result->not_represented[value];
   }
+}
+
+// The value of a header variable holding an integer; -1 when the file has none.
+int HeaderInt(const std::string& text, const std::string& name) {
+  const size_t header = text.find("HEADER");
+  if (header == std::string::npos) return -1;
+  const size_t end = text.find("ENDSEC", header);
+  const size_t at = text.find(name + "\n", header);
+  const size_t at_cr = text.find(name + "\r\n", header);
+  const size_t found = std::min(at, at_cr);
+  if (found == std::string::npos || found > end) return -1;
+  std::istringstream in(text.substr(found + name.size(), 200));
+  std::string rest, code, value;
+  if (!std::getline(in, rest) || !std::getline(in, code) || !std::getline(in, value)) return -1;
+  try {
+    return std::stoi(value);
+  } catch (...) {
+    return -1;
+  }
+}
+
+// The rotation (group 50, degrees) of every MTEXT in the file's order; NaN for one without. The
+// DXF reader's own conversion of it depends on a comment of the file and is not relied on.
+std::vector<double> MTextRotations(const std::string& text) {
+  std::vector<double> rotations;
+  std::istringstream in(text);
+  std::string code, value;
+  bool in_mtext = false;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    const int group = std::atoi(code.c_str());
+    if (group == 0) {
+      const size_t a = value.find_first_not_of(" \t");
+      const size_t b = value.find_last_not_of(" \t\r");
+      in_mtext = a != std::string::npos && value.substr(a, b - a + 1) == "MTEXT";
+      if (in_mtext) rotations.push_back(std::nan(""));
+    } else if (in_mtext && group == 50) {
+      rotations.back() = std::strtod(value.c_str(), nullptr);
+    }
+  }
+  return rotations;
 }
 
 // [SECTION] Placing
@@ -1119,13 +1293,16 @@ int DxfImportResult::NotRepresented() const {
 }
 
 double MetresPerDxfUnit(int insunits) {
+  // The program's own factors for the units it shows, so that 100 inches in the file are 100
+  // inches here; the others exact.
+  const auto per = [](UnitCode unit) { return 1.0 / UnitFactor(unit).value; };
   switch (insunits) {
     case 1:
-      return 0.0254;
+      return per(UNIT_INCH);
     case 2:
-      return 0.3048;
+      return per(UNIT_FEET);
     case 3:
-      return 1609.344;
+      return per(UNIT_MILE);
     case 4:
       return 0.001;
     case 5:
@@ -1135,15 +1312,74 @@ double MetresPerDxfUnit(int insunits) {
     case 7:
       return 1000.0;
     case 8:
-      return 0.0254e-6;
+      return per(UNIT_INCH) * 1e-6;  // microinches
     case 9:
-      return 0.0254e-3;
+      return per(UNIT_INCH) * 1e-3;  // mils
     case 10:
-      return 0.9144;
+      return per(UNIT_YARD);
+    case 11:
+      return 1e-10;  // angstroms
+    case 12:
+      return 1e-9;
+    case 13:
+      return 1e-6;
     case 14:
       return 0.1;
+    case 15:
+      return 10.0;
+    case 16:
+      return 100.0;
+    case 17:
+      return 1e9;
+    case 21:
+      return 1200.0 / 3937.0;  // US survey feet
     default:
       return 0.0;
+  }
+}
+
+UnitCode UnitOfDxfCode(int insunits) {
+  switch (insunits) {
+    case 1:
+    case 8:
+    case 9:
+      return UNIT_INCH;
+    case 2:
+    case 21:
+      return UNIT_FEET;
+    case 3:
+      return UNIT_MILE;
+    case 4:
+    case 5:
+    case 11:
+    case 12:
+    case 13:
+      return UNIT_MM;
+    case 6:
+    case 14:
+    case 15:
+    case 16:
+      return UNIT_METER;
+    case 7:
+    case 17:
+      return UNIT_KM;
+    case 10:
+      return UNIT_YARD;
+    default:
+      return 0;
+  }
+}
+
+UnitCode UnitOfDxfImport(const DxfImportResult& result, UnitCode chosen) {
+  switch (result.unit_source) {
+    case DXF_UNIT_CHOSEN:
+      return chosen;
+    case DXF_UNIT_INSUNITS:
+      return UnitOfDxfCode(result.insunits);
+    case DXF_UNIT_MEASUREMENT:
+      return result.measurement == 0 ? UNIT_INCH : UNIT_MM;
+    default:
+      return UNIT_NONE;
   }
 }
 
@@ -1159,27 +1395,29 @@ DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOp
     return result;
   }
   // The unit is needed before the first coordinate: found by a first look at the header.
-  int insunits = -1;
-  const size_t at = text.find("$INSUNITS");
-  if (at != std::string::npos) {
-    std::istringstream in(text.substr(at + 9, 200));
-    std::string code, value;
-    if (std::getline(in, code) && std::getline(in, code) && std::getline(in, value)) {
-      try {
-        insunits = std::stoi(value);
-      } catch (...) {
-        insunits = -1;
-      }
-    }
+  result.insunits = HeaderInt(text, "$INSUNITS");
+  result.measurement = HeaderInt(text, "$MEASUREMENT");
+  double k = 0;
+  if (options.chosen_unit > 0 && std::isfinite(options.chosen_unit)) {
+    k = options.chosen_unit;
+    result.unit_source = DXF_UNIT_CHOSEN;
+  } else if (const double named = MetresPerDxfUnit(result.insunits); named > 0) {
+    k = named;
+    result.unit_source = DXF_UNIT_INSUNITS;
+  } else if (result.measurement == 0 || result.measurement == 1) {
+    k = MetresPerDxfUnit(result.measurement == 0 ? 1 : 4);
+    result.unit_source = DXF_UNIT_MEASUREMENT;
+  } else {
+    k = options.default_unit > 0 && std::isfinite(options.default_unit) ? options.default_unit
+                                                                        : 1.0;
+    result.unit_source = DXF_UNIT_DEFAULT;
   }
-  result.insunits = insunits;
-  double k = MetresPerDxfUnit(insunits);
-  if (!(k > 0)) k = options.default_unit > 0 ? options.default_unit : 1.0;
   result.metres_per_unit = k;
 
   Reader reader(k, &result);
   DL_Dxf dxf;
   const std::string bounded = BoundedItemCounts(text);
+  reader.mtext_rotations = MTextRotations(bounded);
   std::istringstream in(bounded);
   reader.StopWhenFull(&in, bounded.size());
   if (!dxf.in(in, &reader)) {
@@ -1201,14 +1439,34 @@ DxfImportResult ImportDxfBytes(std::span<const uint8_t> bytes, const DxfImportOp
   return result;
 }
 
+std::string DxfUnitSourceText(const DxfImportResult& result) {
+  switch (result.unit_source) {
+    case DXF_UNIT_CHOSEN:
+      return "chosen";
+    case DXF_UNIT_INSUNITS:
+      return "$INSUNITS " + std::to_string(result.insunits);
+    case DXF_UNIT_MEASUREMENT:
+      return "$MEASUREMENT " + std::to_string(result.measurement) +
+             (result.measurement == 0 ? ": imperial" : ": metric");
+    default:
+      return "the file names no unit";
+  }
+}
+
 std::string NotRepresentedText(const DxfImportResult& result) {
-  const int n = result.NotRepresented();
-  if (n == 0) return "";
-  std::string text = std::to_string(n) + " not represented:";
-  bool first = true;
-  for (const auto& [kind, count] : result.not_represented) {
-    text += (first ? " " : ", ") + std::to_string(count) + " " + kind;
-    first = false;
+  const auto list = [](const std::map<std::string, int>& counts) {
+    std::string text;
+    for (const auto& [kind, count] : counts) {
+      text += (text.empty() ? " " : ", ") + std::to_string(count) + " " + kind;
+    }
+    return text;
+  };
+  std::string text;
+  if (const int n = result.NotRepresented(); n > 0) {
+    text = std::to_string(n) + " not represented:" + list(result.not_represented);
+  }
+  if (!result.partly_lost.empty()) {
+    text += (text.empty() ? "partly lost:" : "; partly lost:") + list(result.partly_lost);
   }
   return text;
 }

@@ -10,11 +10,14 @@
 #include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
+#include "database/stroke_font_file.h"
 #include "database/symbol_table.h"
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
 #include "output/dxf_export.h"
 #include "output/dxf_import.h"
+#include "output/dxf_text.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -131,8 +134,8 @@ TEST_F(DxfTest, AttributeMappingsGoBothWays) {
   }
   for (const UnitCode unit :
        {UNIT_MM, UNIT_METER, UNIT_KM, UNIT_INCH, UNIT_FEET, UNIT_YARD, UNIT_MILE}) {
-    // The unit table is the program's own, to five figures; DXF gets the exact factors.
-    EXPECT_NEAR(MetresPerDxfUnit(DxfUnitsCode(unit)) * UnitFactor(unit), 1.0, 1e-4) << unit;
+    // A file's unit is converted with the program's own factor: its numbers are the ones shown.
+    EXPECT_NEAR(MetresPerDxfUnit(DxfUnitsCode(unit)) * UnitFactor(unit), 1.0, 1e-12) << unit;
   }
 }
 
@@ -223,9 +226,9 @@ TEST_F(DxfTest, ABlockInsideItselfBecomesASymbolHoldingSymbolZero) {
       << NotRepresentedText(result);
 }
 
-DxfImportResult ImportText(const std::string& dxf) {
+DxfImportResult ImportText(const std::string& dxf, const DxfImportOptions& options = {}) {
   return ImportDxfBytes(std::span(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()),
-                        DxfImportOptions{});
+                        options);
 }
 
 // The entities section of n LINEs, with or without the end-of-file group.
@@ -316,6 +319,260 @@ TEST_F(DxfTest, ReadingStopsWhenTheStoreCanKeepNothingMore) {
   // Reading went no further than two tables' worth of lines: most of the file is left.
   EXPECT_GT(result.bytes_unread, large.size() * 9 / 10);
   EXPECT_LT(result.bytes_unread, large.size());
+}
+
+// [SECTION] Probe files written by a peer program (tests/fixtures/dxf/make-probes.py)
+
+DxfImportResult ImportProbe(const std::string& name, DxfImportOptions options = {}) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(platform::ReadWholeFile(
+      std::string(QUENZEL_SOURCE_DIR) + "/tests/fixtures/dxf/" + name, &bytes))
+      << name;
+  return ImportDxfBytes(bytes, options);
+}
+
+struct ExpectedObject {
+  const char* what;
+  ObjectType type;
+  std::vector<double> slots;  // Xr Yr DX DY A B, as many as given
+  std::string text;
+};
+
+void ExpectObjects(const std::vector<ExpectedObject>& expected) {
+  ASSERT_EQ(ObjectStore.count, static_cast<int>(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const ExpectedObject& e = expected[i];
+    const ObjectRecord* r = ObjectAt(static_cast<int>(i) + 1);
+    ASSERT_NE(r, nullptr) << e.what;
+    EXPECT_EQ(r->type, e.type) << e.what;
+    const double got[] = {r->Xr, r->Yr, r->DX, r->DY, r->A, r->B};
+    for (size_t k = 0; k < e.slots.size(); ++k) {
+      EXPECT_NEAR(got[k], e.slots[k], 1e-7 * std::max(1.0, std::abs(e.slots[k])))
+          << e.what << " slot " << k;
+    }
+    if (!e.text.empty()) {
+      EXPECT_EQ(r->text, e.text) << e.what;
+    }
+  }
+}
+
+// Entities with the extrusion 0,0,-1 (a mirror's) lie with X reversed: an arc over the upper
+// right quarter of its plane lies over the upper left one, a bulge turns the other way, a text
+// reads from the other end of its stretch, an insert is mirrored.
+TEST_F(DxfTest, MirroredEntitiesLieAsSeenFromAbove) {
+  constexpr double mm = 0.001;
+  const DxfImportResult result = ImportProbe("mirrored.dxf");
+  ASSERT_TRUE(result.read) << result.error;
+  ExpectObjects({
+      {"arc 0..90 about 10,0", OBJ_ARC, {-10 * mm, 0, 5 * mm, 1, kPi, 1.5 * kPi}, ""},
+      {"circle at 10,3", OBJ_CIRCLE, {-10 * mm, 3 * mm, 2 * mm, 0, 1}, ""},
+      {"polyline's straight part", OBJ_LINE, {-1 * mm, 2 * mm, -2 * mm, 0}, ""},
+      {"polyline's bulge, through x = -4",
+       OBJ_ARC,
+       {-3 * mm, 3 * mm, 1 * mm, 1, 0.5 * kPi, 1.5 * kPi},
+       ""},
+      {"text from 5,6", OBJ_STRING, {-6.5 * mm, 6 * mm, 0.75 * mm, 1 * mm, 1, 0}, "AB"},
+      {"insert at 20,0 turned 30", OBJ_SYMBOL, {-20 * mm, 0, 1, -1, kPi - kPi / 6}, ""},
+  });
+}
+
+// TEXT and MTEXT: \U+XXXX escapes and %%c are characters, formatting codes go, a character the
+// font lacks is a '?' and counted; aligned and fit texts run between their points, middle text
+// is centred both ways, and MTEXT's rotation is in degrees.
+TEST_F(DxfTest, TextsArriveAsTheyRead) {
+  std::vector<uint8_t> font;
+  ASSERT_TRUE(platform::ReadWholeFile(std::string(QUENZEL_BUILD_DATA_DIR) + "/nfont.fnt", &font));
+  ASSERT_TRUE(DecodeFont(font));
+  ASSERT_EQ(FindGlyph(0xDF), nullptr) << "the font has no sharp s";
+  constexpr double mm = 0.001;
+  const DxfImportResult result = ImportProbe("texts.dxf");
+  ResetStrokeFont();
+  ASSERT_TRUE(result.read) << result.error;
+  const double c30 = std::cos(kPi / 6), turned_up = std::atan2(2.0, 10.0);
+  ExpectObjects({
+      {"TEXT",
+       OBJ_STRING,
+       {0, 0},
+       "BORE \xD8"
+       "20 H7 \xD8"
+       "5 ?"},
+      {"MTEXT line 1",
+       OBJ_STRING,
+       {0, 9 * mm},
+       "BORE \xD8"
+       "20 H7"},
+      {"MTEXT line 2", OBJ_STRING, {0, 7 * mm}, "Gr\xF6?e AB1/2 C\\D"},
+      {"MTEXT at 30 degrees",
+       OBJ_STRING,
+       {0.5 * mm, (20 - c30) * mm, 0.75 * mm, 1 * mm, c30, 0.5},
+       "TURNED"},
+      {"aligned",
+       OBJ_STRING,
+       {0, 30 * mm, std::hypot(10, 2) / 5 * mm, std::hypot(10, 2) / 5 / 0.75 * mm,
+        std::cos(turned_up), std::sin(turned_up)},
+       "ALIGN"},
+      {"fit", OBJ_STRING, {0, 40 * mm, 2 * mm, 1 * mm, 1, 0}, "FIT"},
+      {"middle", OBJ_STRING, {-2.25 * mm, 49 * mm, 1.5 * mm, 2 * mm, 1, 0}, "MID"},
+  });
+  EXPECT_EQ(result.partly_lost.at("characters the font lacks (shown as ?)"), 2);
+  EXPECT_NE(NotRepresentedText(result).find("partly lost: 2 characters the font lacks"),
+            std::string::npos)
+      << NotRepresentedText(result);
+
+  // A file of DXF 2007 holds UTF-8.
+  FreeStoreObjects();
+  const DxfImportResult utf8 = ImportProbe("utf8.dxf");
+  ExpectObjects({
+      {"UTF-8 TEXT",
+       OBJ_STRING,
+       {},
+       "Gr\xF6\xDF"
+       "e - 5 ?"},
+      {"UTF-8 MTEXT",
+       OBJ_STRING,
+       {},
+       "\xD8"
+       "20 \xB1"
+       "0,1"},
+  });
+  EXPECT_EQ(utf8.partly_lost.at("characters the font lacks (shown as ?)"), 1);
+}
+
+// The decoding of text values, piece by piece.
+TEST_F(DxfTest, TextValuesAreDecoded) {
+  struct Case {
+    const char* what;
+    std::string value;
+    bool mtext;
+    std::string lines;  // the font's characters, lines joined by '|'
+  };
+  const Case cases[] = {
+      {"escape in TEXT", "BORE \\U+00D820 H7", false,
+       "BORE \xD8"
+       "20 H7"},
+      {"escape in MTEXT", "BORE \\U+00D820 H7", true,
+       "BORE \xD8"
+       "20 H7"},
+      {"lower-case escape", "\\u+00b0C", false,
+       "\xB0"
+       "C"},
+      {"broken escape stays", "\\U+00G0", false, "\\U+00G0"},
+      {"percent codes", "%%d%%p%%c%%%%%u%%176", false, "\xB0\xB1\xD8%\xB0"},
+      {"Windows-1252",
+       "\x93"
+       "A\x94 \x96 \xB5",
+       false, "\"A\" - \xB5"},
+      {"UTF-8", "\xC3\xA9t\xC3\xA9 \xE2\x80\x99", false, "\xE9t\xE9 '"},
+      {"paragraphs", "A\\PB\\Pc", true, "A|B|c"},
+      {"font, height, colour, width", "{\\fArial|b1|i0|c0|p34;A}\\H2.5x;\\C1;\\W0.8;B", true, "AB"},
+      {"underline and stacking", "\\LX\\l \\S1#4;", true, "X 1/4"},
+      {"escaped signs", "\\\\ \\{ \\} \\~", true, "\\ { }  "},
+      {"caret codes", "A^IB^JC", true, "A B|C"},
+      {"unknown code is text", "\\Z", true, "\\Z"},
+      {"multibyte escape", "\\M+1A4A2x", true, "?x"},
+  };
+  for (const Case& c : cases) {
+    const std::u32string chars = DecodeDxfString(c.value);
+    std::string joined;
+    int missing = 0;
+    if (c.mtext) {
+      for (const std::u32string& line : PlainDxfMTextLines(chars)) {
+        joined += FontText(line, &missing) + "|";
+      }
+      joined.pop_back();
+    } else {
+      joined = FontText(PlainDxfText(chars), &missing);
+    }
+    EXPECT_EQ(joined, c.lines) << c.what;
+  }
+}
+
+// A file's numbers are taken in the unit chosen, else the one it names, else inches or
+// millimetres as $MEASUREMENT says, else the caller's default; converted with the program's
+// factors, so that 100 inches are 100 inches here.
+TEST_F(DxfTest, TheUnitComesFromTheChoiceTheHeaderOrTheDefault) {
+  const auto header = [](const std::string& variables) {
+    return "0\nSECTION\n2\nHEADER\n" + variables +
+           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+  };
+  struct Case {
+    const char* what;
+    std::string dxf;
+    UnitCode chosen;
+    DxfUnitSource source;
+    UnitCode shown;  // the unit a drawing made from it shows
+  };
+  const Case cases[] = {
+      {"inches", header("9\n$INSUNITS\n70\n1\n"), 0, DXF_UNIT_INSUNITS, UNIT_INCH},
+      {"unitless metric", header("9\n$INSUNITS\n70\n0\n9\n$MEASUREMENT\n70\n1\n"), 0,
+       DXF_UNIT_MEASUREMENT, UNIT_MM},
+      {"unitless imperial", header("9\n$MEASUREMENT\n70\n0\n"), 0, DXF_UNIT_MEASUREMENT, UNIT_INCH},
+      {"no unit at all", header(""), 0, DXF_UNIT_DEFAULT, UNIT_NONE},
+      {"chosen over the header", header("9\n$INSUNITS\n70\n4\n"), UNIT_FEET, DXF_UNIT_CHOSEN,
+       UNIT_FEET},
+  };
+  for (const Case& c : cases) {
+    FreeStoreObjects();
+    DxfImportOptions options;
+    options.default_unit = 1.0 / UnitFactor(UNIT_NONE);
+    if (c.chosen) options.chosen_unit = 1.0 / UnitFactor(c.chosen);
+    const DxfImportResult result = ImportText(c.dxf, options);
+    ASSERT_EQ(ObjectStore.count, 1) << c.what;
+    EXPECT_EQ(result.unit_source, c.source) << c.what;
+    const UnitCode shown = UnitOfDxfImport(result, c.chosen);
+    EXPECT_EQ(shown, c.shown) << c.what;
+    // The line is 100 of the unit shown.
+    EXPECT_NEAR(ObjectAt(1)->DX * UnitFactor(shown), 100.0, 1e-6) << c.what;
+  }
+}
+
+// A drawing written in a unit comes back at its size, NONE too.
+TEST_F(DxfTest, ADrawingComesBackAtItsSizeInEveryUnit) {
+  for (UnitCode unit = UNIT_MM; unit <= UNIT_NONE; ++unit) {
+    Reset();
+    ObjectRecord r;
+    r.type = OBJ_LINE;
+    r.DX = 100 / UnitFactor(unit).value;  // 100 units long
+    ASSERT_NE(CloneObject(r), nullptr);
+    const std::string dxf = EncodeDxf(1, 1, unit);
+    Reset();
+    DxfImportOptions options;
+    options.default_unit = 1.0 / UnitFactor(UNIT_NONE);
+    const DxfImportResult result = ImportText(dxf, options);
+    ASSERT_EQ(ObjectStore.count, 1) << unit;
+    const UnitCode shown = UnitOfDxfImport(result, 0);
+    EXPECT_EQ(UnitFactor(shown).value, UnitFactor(unit).value) << unit;
+    EXPECT_NEAR(ObjectAt(1)->DX * UnitFactor(shown), 100.0, 1e-9) << unit;
+  }
+}
+
+// Layers off or frozen in the file come hidden; what cannot be kept is named with a count.
+TEST_F(DxfTest, HiddenLayersAndLossesAreTold) {
+  const DxfImportResult result = ImportProbe("losses.dxf");
+  ASSERT_TRUE(result.read) << result.error;
+  // "OFF" takes layer 2, "FROZEN" layer 3, "SHOWN" layer 4.
+  EXPECT_EQ(result.hidden_layers, 0b110);
+  EXPECT_EQ(result.partly_lost, (std::map<std::string, int>{{"polyline widths", 2}}));
+  EXPECT_EQ(result.not_represented,
+            (std::map<std::string, int>{{"ATTRIB value", 1}, {"IMAGE", 1}}));
+  EXPECT_EQ(NotRepresentedText(result),
+            "2 not represented: 1 ATTRIB value, 1 IMAGE; partly lost: 2 polyline widths");
+}
+
+// MTEXT's rotation is in degrees, also in a file whose comment names an old version of the DXF
+// reader's library (which takes it for radians).
+TEST_F(DxfTest, MTextRotationIsInDegrees) {
+  for (const char* comment : {"", "999\ndxflib 2.0.0.0\n", "999\ndxflib 3.26.4.0\n"}) {
+    SCOPED_TRACE(std::string(comment).substr(0, 17));
+    FreeStoreObjects();
+    ImportText(std::string(comment) +
+               "0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n50\n30\n1\nM\n"
+               "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(ObjectStore.count, 1) << comment;
+    EXPECT_NEAR(ObjectAt(1)->A, std::cos(kPi / 6), 1e-9) << comment;
+    EXPECT_NEAR(ObjectAt(1)->B, 0.5, 1e-9) << comment;
+  }
 }
 
 }  // namespace

@@ -98,9 +98,10 @@ void FinishImport(int first, const ImportResult& result, const std::string& mess
 // Browses for a file and reads it whole; false on Esc, no name, or a file that cannot be read
 // (then said, with the error flag).
 bool ReadChosenFile(const char* extension, const char* title, std::string* path,
-                    std::vector<uint8_t>* bytes) {
+                    std::vector<uint8_t>* bytes, BrowserExtraRow* extra = nullptr) {
   std::string& name = StatusLines.file_name;
-  if (!BrowseFor(extension, title, &name)) return false;
+  BrowseFiles(extension, &name, title, extra);
+  if (LastKey == platform::KEY_ESC || name.empty()) return false;
   ClearErrorFlag();
   *path = BrowsedFilePath(name);
   if (platform::ReadWholeFile(*path, bytes)) return true;
@@ -188,10 +189,39 @@ void ImportPicCommand() {
   FinishImport(1, result, message);
 }
 
+namespace {
+
+// The unit of a DXF's numbers chosen in the browser's last row; 0 as the file says. Kept for the
+// run.
+UnitCode dxf_import_unit = 0;
+
+std::string DxfUnitLabel() {
+  return std::string("FILE UNIT|") +
+         (dxf_import_unit == 0 ? "AUTO" : UnitEntry(dxf_import_unit).name);
+}
+
+// The next choice: AUTO, then every unit but FT.IN (a file's numbers in it are feet).
+void NextDxfUnit(std::string* label) {
+  dxf_import_unit = dxf_import_unit == UNIT_NONE ? 0 : dxf_import_unit + 1;
+  if (dxf_import_unit == UNIT_FTIN) ++dxf_import_unit;
+  *label = DxfUnitLabel();
+}
+
+// The layers of `hidden` that no object of the store up to `last` is on.
+uint8_t UnusedLayers(uint8_t hidden, int last) {
+  for (int i = 1; i <= last && hidden != 0; ++i) {
+    if (const ObjectRecord* r = ObjectAt(i)) hidden = static_cast<uint8_t>(hidden & ~r->LAYER);
+  }
+  return hidden;
+}
+
+}  // namespace
+
 void ImportDxfCommand() {
   std::string path;
   std::vector<uint8_t> bytes;
-  if (!ReadChosenFile(".DXF", "IMPORT", &path, &bytes)) return;
+  BrowserExtraRow unit_row{DxfUnitLabel(), NextDxfUnit};
+  if (!ReadChosenFile(".DXF", "IMPORT", &path, &bytes, &unit_row)) return;
   const std::string& name = StatusLines.file_name;
   ShowPrompt("Indicate Position of Drawing, Press ENTER");
   PointInput.ReferenceActive = false;
@@ -200,8 +230,11 @@ void ImportDxfCommand() {
   HideCursor();
   if (LastKey == platform::KEY_ESC) return;
   ShowPrompt("Loading..." + path);
+  // A file that names no unit is read in the drawing's.
   options.default_unit = 1.0 / UnitFactor(Config.unit_code);
+  if (dxf_import_unit != 0) options.chosen_unit = 1.0 / UnitFactor(dxf_import_unit);
   const int first = std::max<int>(ObjectStore.count, 1);
+  const int before = ObjectStore.count;
   const int symbols = SymbolTable.count;
   const DxfImportResult result = ImportDxfBytes(bytes, options);
   if (!result.read) {
@@ -210,6 +243,9 @@ void ImportDxfCommand() {
     return;
   }
   ResetUndoBuffer();  // an edit made before is not undone in the drawing the import changed
+  // Layers off or frozen in the file are hidden, unless objects of the drawing are on them.
+  const uint8_t hidden = UnusedLayers(result.hidden_layers, before);
+  Config.display_layers = static_cast<int16_t>(Config.display_layers & ~hidden);
   if (FileCommands.render_symbol_preview) {
     for (int k = symbols + 1; k <= SymbolTable.count; ++k) FileCommands.render_symbol_preview(k);
   }
@@ -223,9 +259,16 @@ void ImportDxfCommand() {
     SetErrorFlag();
     Ask(cut + " ", "ACCEPT");
   }
-  if (const std::string lost = NotRepresentedText(result); !lost.empty()) {
-    Ask(" " + lost + " ", "ACCEPT");
+  std::string told = NotRepresentedText(result);
+  if (result.hidden_layers != 0) {
+    std::string layers;
+    for (int k = 0; k < 8; ++k) {
+      if (result.hidden_layers & (1 << k)) layers += (layers.empty() ? "" : ",") + IntToText(k + 1);
+    }
+    told += (told.empty() ? "" : "; ") + std::string("Layers Off in File: ") + layers +
+            (hidden == result.hidden_layers ? " Hidden" : " (some Shown: in Use)");
   }
+  if (!told.empty()) Ask(" " + told + " ", "ACCEPT");
 }
 
 // [SECTION] XTRACT

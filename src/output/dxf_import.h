@@ -16,6 +16,7 @@
 // dropped silently.
 //
 // Calls the object store, the symbol table, the object geometry and dxflib.
+// Owns no state.
 #pragma once
 
 #include <array>

@@ -1,5 +1,7 @@
 // Libraries loaded while the program runs (cairo for SVG and PDF export): the one place that
 // opens them and looks up their functions.
+//
+// Owns no state: a library once opened stays loaded.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // The drawing subcommands of quenzel-cli: `render` (a drawing into a PNG picture through the
 // real renderer) and `info` (a drawing as text). Both read the file with the drawing codec on
 // fresh, headless state.
+//
+// Owns no state.
 #pragma once
 
 #include <cstdint>

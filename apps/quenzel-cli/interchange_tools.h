@@ -1,5 +1,7 @@
 // quenzel-cli export (a drawing into DXF, SVG, PDF or PNG) and import (a DXF file into a
 // drawing).
+//
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // The command-line conventions every quenzel-cli subcommand shares: exit codes, the usage message,
 // --help, and options with a value.
+//
+// Owns no state.
 #pragma once
 
 #include <cstddef>

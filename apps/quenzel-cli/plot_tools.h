@@ -2,6 +2,8 @@
 // pen plotter) and `print` (the stream a 9-pin, 24-pin or raster printer gets, with a picture of
 // the page it describes). Both take the plot settings of quenzel.cfg in the current directory and
 // of the drawing, which options override.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -1,4 +1,6 @@
 // quenzel-cli soak: the program under random input, checked after every step.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // Operation codes of compiled formulas, shared by the formula compiler and the machine that runs
 // the code. Internal to src/calc.
+//
+// Owns the operation codes; no state.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,8 @@
 // (ReadRenderSettings, ReadPointInputSettings, CurrentNumberFormat); they never mirror a setting.
 // A setting changed for a while goes back through ScopedValue. The bytes of quenzel.cfg are
 // decoded and encoded here; reading and writing the file is the shell's.
+//
+// Owns Config and the block's byte layout.
 #pragma once
 
 #include <array>

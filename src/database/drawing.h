@@ -1,5 +1,7 @@
 // Whole-drawing operations: the object store together with the tables that belong to a drawing
 // (the symbols' member lists and the slides).
+//
+// Owns no state: it works on the store and the tables.
 #pragma once
 
 // Sets entries 1..limit to nil, empties every symbol's member list and sets count to 0.

@@ -1,6 +1,8 @@
 // The text form of a whole drawing, as `quenzel-cli info` prints it: the settings, the symbols
 // (with their members) and the slides as "# name value" lines, then one line per object of the
 // store in the format of object_dump.h.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

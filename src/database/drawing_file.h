@@ -19,6 +19,8 @@
 // (the commands copy between those and DrawingSettings). Progress goes out through callbacks.
 // The reader never reads past its buffer and never writes past a table: a truncated or damaged
 // file gives the error flag or record errors, and every object it leaves is complete.
+//
+// Owns the file format (reading and writing); no state.
 #pragma once
 
 #include <array>

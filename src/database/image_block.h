@@ -7,6 +7,8 @@
 // Packed image: the same header, then the packed stream. The byte 250 introduces a run and is
 // followed by the run's value and its count (1..250); any other byte stands for itself. Runs
 // longer than 3 bytes and runs of the value 250 are coded as runs, shorter ones as literal bytes.
+//
+// Owns the two formats; no state.
 #pragma once
 
 #include <cstdint>

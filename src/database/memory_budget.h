@@ -1,6 +1,8 @@
 // The accounting heap, in place of the 640 KB heap the budget stands for: every record, text, point
 // list, image, table and work area is charged at its stated size. The budget gives the FREE figure
 // of the status line, the object limit and the reserve that NewObject keeps.
+//
+// Owns MemoryBudget (the budget and what is charged to it).
 #pragma once
 
 #include <cstdint>

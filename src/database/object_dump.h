@@ -2,6 +2,8 @@
 // script's `dump` writes. The type name, LAYER FILL STYLE WIDTH PTS, the slots Xr Yr DX DY A B
 // (%.10g; a LINE has no A and B), then the text of a STRING in double quotes (as EscapedText
 // writes it), or the point list of a COMPLX or SPLINE as dx,dy pairs.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

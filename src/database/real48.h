@@ -4,6 +4,8 @@
 //
 // Byte layout: [0] biased exponent (0 = zero), [1..4] fraction bits 0..31, [5] bits 0..6 fraction
 // bits 32..38 and bit 7 the sign. Value = (-1)^s * (1 + f / 2^39) * 2^(e - 129).
+//
+// Owns the format and its conversions; no state.
 #pragma once
 
 #include <array>

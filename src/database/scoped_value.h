@@ -3,6 +3,8 @@
 //
 //   ScopedValue fill(Config.toggles[TOGGLE_FILL], uint8_t{0});  // off until the end of the scope
 //   ScopedValue view(View);                                     // whatever happens to View here
+//
+// Owns nothing beyond each guard's saved value.
 #pragma once
 
 #include <utility>

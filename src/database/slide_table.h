@@ -1,5 +1,7 @@
 // The slide table: up to 20 captured pictures of the drawing area, in the order they were added,
 // each owning its image (charged to the memory budget).
+//
+// Owns SlideTable (the slides and the frame time).
 #pragma once
 
 #include <array>

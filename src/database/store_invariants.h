@@ -1,6 +1,8 @@
 // The object store's invariants, checked by the soak test after every step and by unit tests:
 // the store's figures agree with each other, every record is a valid object whose owned text and
 // point list agree with its fields, and the memory budget covers what the records are charged.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

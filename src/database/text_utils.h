@@ -1,4 +1,6 @@
 // Small text operations used by the number formats, the status lines and the file dialogs.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -7,6 +7,8 @@
 // bytes in the shadow bitmap; for the plotter and the printer bands they go to the segment sink as
 // horizontal strokes with the display's pattern byte set to the pattern row.
 // Calls the display driver, the primitives' state and the segment sink.
+//
+// Owns Fill (the collected outline and the sink it replaced) and the scan-line work buffers.
 #pragma once
 
 #include <array>

@@ -2,6 +2,7 @@
 // back onto the screen. The block format and its packing are in database/image_block.
 //
 // Calls the display driver (shadow bitmap, screen bytes) and the memory budget.
+// Owns Images (whether a capture is inverted).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // output, the screen kind with its pixel writer, the printer band writer, the clip window, the
 // view and the displayed layers together decide it. Plotting, printing, slide capture and symbol
 // previews change some of them for a while; the guard puts all of them back.
+//
+// Owns no state: the target is the display's, the primitives', the view's and the configuration's
+// state, which the guard saves and restores together.
 #pragma once
 
 #include <cstdint>

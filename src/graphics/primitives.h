@@ -7,6 +7,9 @@
 // corner; what survives the clipping is within the window. Drawing-unit
 // inputs are converted with the current view. Calls the display driver and the view; the plotter
 // is reached only through PlotterOutput, which the plot command installs.
+//
+// Owns Primitives (the current style, width, colour, resolution and plotter output) and the arc and
+// spline work buffers.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,9 @@
 // and the fill's outline collector. Text goes through DrawTextHook (the stroke font installs it).
 // Calls the view, the primitives, the fill, the display driver, the object store and the object
 // geometry (symbol placement); reaches upward only through the hooks below.
+//
+// Owns Render (the settings snapshot, colour, symbol placement and redraw progress) and
+// DrawTextHook.
 #pragma once
 
 #include <cstdint>

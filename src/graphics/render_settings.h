@@ -2,6 +2,8 @@
 // read. They come from the configuration block and the drawing attributes until the settings
 // dialogs keep their own state; every read of the configuration by the graphics layer (and its
 // one write, RATE) is here, so that moving the settings means changing only this file.
+//
+// Owns no state: RenderSettings is a snapshot value.
 #pragma once
 
 #include <array>

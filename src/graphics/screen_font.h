@@ -1,6 +1,8 @@
 // The 8x8 screen font of the graphics modes: menus, prompts, dialogs and status lines are written
 // with it (never with the stroked font). 118 glyphs for the codes 32..149, 8 bytes each, top row
 // first, most significant bit leftmost; codes outside that range print as a space.
+//
+// Owns the constant glyph table kGlyphs8x8.
 #pragma once
 
 #include <array>

@@ -3,6 +3,8 @@
 // the pick tester, the outline collector of the fill and the plotter install their own around
 // their work (with ScopedValue, or inside an OutputTargetGuard). The points are 64-bit (see
 // kPixelLimit in view.h): far outside the window is still a place.
+//
+// Owns CurrentSegmentSink.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 //
 // Calls the view mapping, the segment sink and the display driver's clip window; the glyphs come
 // from the font's glyph table.
+// Owns the index of the glyphs' strokes, built from the font's glyph table.
 #pragma once
 
 #include <cstdint>

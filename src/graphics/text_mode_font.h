@@ -2,6 +2,8 @@
 // printable ASCII characters are the 8x8 screen font with every row doubled; the single and
 // double box-drawing characters 179..218 and the shade and block characters 176..178 and
 // 219..223 are drawn at the usual code points of the PC text character set. Other codes are blank.
+//
+// Owns the glyph table, built once.
 #pragma once
 
 #include <cstdint>

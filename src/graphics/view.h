@@ -1,6 +1,8 @@
 // The view: the mapping from drawing units to pixels of the drawing window. Pixel coordinates are
 // 64-bit, relative to the window's top-left corner; pixel y grows downward, drawing Y upward.
 // The forward maps leave the scale out while the AUTO toggle is on (render_settings.h).
+//
+// Owns View.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 //
 // Also connects the formula evaluator to the dialog engine's value fields. Calls the formula
 // evaluator, the number formats and the dialog engine.
+// Owns Calculator (whether the pop-up is open).
 #pragma once
 
 #include <string>

@@ -9,6 +9,8 @@
 //
 // Calls the dialog engine, the input unit (beeps, LastKey), the display (summary text) and the
 // platform's directory listing.
+//
+// Owns FileBrowser (the current path, the start directory and the last listing).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,8 @@
 // Calls the display driver, the input unit, the number formats and the configuration (for the
 // COORD toggle and the menu colour). The formula evaluator and the calculator pop-up lie above;
 // they are reached through the two hooks at the end.
+// Owns FormDialog (the open dialog's rows, title, keys and saved background) and the hook
+// EvaluateFieldFormula.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // after a change.
 //
 // Calls the display driver, the view and the configuration block (grid spacing).
+// Owns no state: the spacing is the configuration's.
 #pragma once
 
 // The grid step in drawing units for a spacing and a view scale (pixels per drawing unit): the

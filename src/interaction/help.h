@@ -10,6 +10,7 @@
 //
 // Calls the platform's files and text mode, the display driver, the input unit, the dialog
 // engine (the message without a help file) and the memory budget.
+// Owns Help (the topics read from the help file and their menu grid).
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 // through ReadKey as if typed. Lives for the run only.
 //
 // Calls only the input unit (for the error beep).
+// Owns Macro (the label, the text and its playback).
 #pragma once
 
 #include <cstdint>

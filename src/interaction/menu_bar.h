@@ -3,6 +3,7 @@
 // engine). The menu strings themselves and the menu loops live with the shell's menus.
 //
 // Calls the display driver, the input unit and the dialog engine.
+// Owns MenuBar (the main items, the current menu and its popup rows).
 #pragma once
 
 #include <cstdint>

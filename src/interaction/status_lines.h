@@ -5,6 +5,7 @@
 //
 // Calls the display driver, the input and macro state, the number formats, the object store (for
 // TOTAL), the memory budget (for FREE), the view (for SCALE) and the configuration (BSCALE).
+// Owns StatusLines (the FREE reference, the update time and the file name shown).
 #pragma once
 
 #include <cstdint>

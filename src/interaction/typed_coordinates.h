@@ -5,6 +5,7 @@
 // Works on PointInputState (point_input.h). Calls the formula evaluator, the number formats, the
 // dialog engine, the display (prompt line, crosshair) and the input unit; selection is reached
 // through PointInput.select_one.
+// Owns no state of its own.
 #pragma once
 
 #include <string>

@@ -1,4 +1,7 @@
 // DXF export through dxflib.
+//
+// Index: [SECTION] Tables of the mapping, [SECTION] Writer, [SECTION] Objects,
+// [SECTION] Tables and layers of the file, [SECTION] Export.
 #include "output/dxf_export.h"
 
 #include <dxflib/dl_dxf.h>
@@ -326,6 +329,8 @@ void WriteHatch(Exporter& e, int fill, const std::vector<WorldPoint>& outline,
   e.dw.dxfInt(98, 0);
 }
 
+// [SECTION] Objects
+
 // Drops the points of a chain that lie within `tolerance` of the line through their neighbours
 // that are kept (Ramer, Douglas and Peucker).
 void Simplify(const std::vector<WorldPoint>& in, size_t a, size_t b, double tolerance,
@@ -542,6 +547,8 @@ void WriteObject(Exporter& e, const ObjectRecord& r, bool in_block) {
   }
 }
 
+// [SECTION] Tables and layers of the file
+
 void WriteLinetypes(Exporter& e) {
   const auto& types = Linetypes();
   e.dw.tableLinetypes(static_cast<int>(types.size()) + 2);
@@ -575,6 +582,8 @@ void WriteLayers(Exporter& e) {
 }
 
 }  // namespace
+
+// [SECTION] Export
 
 std::string EncodeDxf(int first, int last, UnitCode unit, int* entities) {
   Exporter e;

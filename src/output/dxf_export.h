@@ -6,6 +6,7 @@
 // their colours and whether they are shown; line styles become line types, widths line weights.
 //
 // Calls the object store, the symbol table, the object geometry, the vector capture and dxflib.
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -1,4 +1,7 @@
 // DXF import through dxflib.
+//
+// Index: [SECTION] What the file holds, before anything is placed, [SECTION] Placing,
+// [SECTION] Guards for the reader, [SECTION] Import.
 #include "output/dxf_import.h"
 
 #include <dxflib/dl_creationadapter.h>
@@ -1197,6 +1200,8 @@ struct Placer {
   }
 };
 
+// [SECTION] Guards for the reader
+
 // A line as the DXF reader takes it: up to a NUL, without the trailing CR and LF.
 std::string_view ReaderLine(std::string_view line) {
   line = line.substr(0, line.find('\0'));
@@ -1285,6 +1290,8 @@ std::string BoundedItemCounts(const std::string& text) {
 }
 
 }  // namespace
+
+// [SECTION] Import
 
 int DxfImportResult::NotRepresented() const {
   int n = 0;

@@ -25,6 +25,7 @@
 // silently.
 //
 // Calls the object store, the symbol table, the object geometry and dxflib.
+// Owns no state.
 #pragma once
 
 #include <array>

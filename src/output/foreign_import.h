@@ -6,6 +6,8 @@
 // objects the store refuses stop the reading (what was made stays), and whatever could not be
 // read is counted in the result for the command to report.
 // Calls the object store and the object geometry.
+//
+// Owns no state.
 #pragma once
 
 #include <cstdint>

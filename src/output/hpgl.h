@@ -4,6 +4,7 @@
 //
 // Calls the renderer, the primitives (the plotter output switch), the output target, the view,
 // the prompt line and the output routine (plot_port.h).
+// Owns Hpgl (the pen position and the plotter's height).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // the configuration block, so FILE CONFIG saves it; the output file's name is the session's.
 //
 // Calls the dialog engine, the prompt line, the HPGL and printer output and the output routine.
+// Owns no state.
 #pragma once
 
 #include <string>

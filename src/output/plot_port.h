@@ -6,6 +6,8 @@
 // renamed over the target, so a failed job never leaves a half-written file. A port job is
 // written as it goes; the first failed write stops the sending and is kept as the job's error,
 // which the caller shows. Calls the platform's ports, files, delays and the configuration.
+//
+// Owns PlotOutput (the output file's name, the port and the job in progress).
 #pragma once
 
 #include <cstdint>

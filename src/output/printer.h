@@ -9,6 +9,7 @@
 //
 // Calls the renderer, the output target, the view, the object extents, the memory budget, the
 // prompt line and the output routine (plot_port.h).
+// Owns Printer (the band buffers and the page's orientation).
 #pragma once
 
 #include <array>

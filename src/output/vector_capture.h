@@ -6,6 +6,8 @@
 // The capture works at a fine scale of its own (set by BeginVectorCapture from the extents of what
 // will be captured) and puts the view, the sink, the text hook and the settings it changes back.
 // Calls the renderer, the view, the fill's pattern table and the object geometry.
+//
+// Owns the one capture in progress.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "graphics/primitives.h"
 #include "output/vector_capture.h"
 #include "platform/platform.h"
+#include "platform/shared_library.h"
 
 namespace {
 
@@ -49,14 +49,15 @@ bool LoadCairo(std::string* error) {
   static std::string failure;
   if (cairo.create) return true;
   if (failure.empty()) {
-    void* library = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* library = platform::OpenSharedLibrary("libcairo.so.2", &why);
     if (!library) {
-      const char* why = dlerror();
-      failure = std::string("cannot load cairo: ") + (why ? why : "libcairo.so.2");
+      failure = "cannot load cairo: " + why;
     } else {
       CairoLibrary found;
-#define CAIRO_FIND(name)                                                               \
-  found.name = reinterpret_cast<decltype(found.name)>(dlsym(library, "cairo_" #name)); \
+#define CAIRO_FIND(name)                                       \
+  found.name = reinterpret_cast<decltype(found.name)>(         \
+      platform::SharedLibrarySymbol(library, "cairo_" #name)); \
   if (!found.name && failure.empty()) failure = "cairo lacks cairo_" #name;
       CAIRO_FUNCTIONS(CAIRO_FIND)
 #undef CAIRO_FIND

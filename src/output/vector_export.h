@@ -6,6 +6,7 @@
 // (white pens draw black).
 //
 // Calls the object store, the object geometry, the vector capture, the fill patterns and cairo.
+// Owns the cairo functions, loaded at the first export.
 #pragma once
 
 #include <string>

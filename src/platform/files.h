@@ -2,6 +2,8 @@
 // replacing write, directory listings, path helpers, the lookup that matches names without regard
 // to case, and the search path of the read-only data. Nothing above the platform touches the file
 // system except through these.
+//
+// Owns LastWriteError, the tests' InjectedFileFaults and WriteConfinement.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 //
 // The video memory, palette and text screen are held here, backend-neutral; a backend (SDL2 window
 // or the scripted, headless one) is installed once at start and supplies events and presentation.
+//
+// Owns the installed backend, the video memory, the palette, the text screen and the window title.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // PNG output for screen snapshots and rendered drawings. Uses libpng; no other unit writes PNG.
+//
+// Owns no state.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 // files, which are then created when missing and appended to, so that a session's output can be
 // kept and compared. A serial port that is a terminal device is set up from the serial parameter
 // byte of the configuration.
+//
+// Owns no state: a job holds its own PortConnection.
 #pragma once
 
 #include <cstdint>

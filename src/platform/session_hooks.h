@@ -2,6 +2,8 @@
 // start-up; the scripted backend reads them for its `expect-prompt`, `expect-objects`, `dump` and
 // `mouse` steps. Under the window backend nobody reads them. A hook left empty makes the step that
 // needs it fail with "not available yet".
+//
+// Owns the hooks.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,7 @@
 // Running the user's shell: its argument vector and the child process, kept apart from the
 // window backend so that they can be tested.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Pure arithmetic of a window backend, kept free of any window system so it can be tested:
 // where the 4:3 picture sits in a window, how window points map to mode pixels and back, and how
 // typed text becomes key codes.
+// Owns no state.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // The file quenzel.cfg in the start directory: the configuration block byte for byte.
+//
+// Owns no state: the block is Config.
 #pragma once
 
 #include <string>

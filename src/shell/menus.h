@@ -3,6 +3,7 @@
 //
 // Calls the menu row and popups, the dialog engine, the status lines, the macro dialog and the
 // shell's own commands (OSHELL, CONFIG). Commands of later units are plugged into the table.
+// Owns Menus (the command table and the menu loops' state) and the binding table.
 #pragma once
 
 #include <cstdint>

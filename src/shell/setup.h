@@ -3,6 +3,8 @@
 //
 // A new state struct gets its reset in ResetAllState and its upward hooks in ConnectSubsystems,
 // nowhere else.
+//
+// Owns no state of its own.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // Commands the menus reach that belong to the shell itself.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

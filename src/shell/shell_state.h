@@ -1,5 +1,7 @@
 // The program shell's own state: what start-up, the main loop and the dispatcher share, and the
 // hooks through which the main loop reaches features that live in other units.
+//
+// Owns Shell.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // Start-up in its fixed order, the main loop, and the end in text mode.
+//
+// Owns no state: what start-up keeps is Shell's.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // The command line and its DOS-style switches, and the start directory. All queries are pure
 // functions of the command line text; the shell keeps the text itself (`CommandLine`). The
 // display driver chooses the screen from the parsed screen switches and the adapter.
+//
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 //
 // Calls the slide table, object selection, the renderer (the capture is drawn into the shadow
 // bitmap), screen images, the dialog engine, the prompt line and the keys.
+// Owns no state: the slides are the slide table's.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The skeleton the drawing commands share: a draft record is allocated, drawn while it is dragged,
 // and kept or dropped at the end by the key that ended the command.
+//
+// Owns no state: the draft lives in the object store.
 #pragma once
 
 #include "database/object_store.h"

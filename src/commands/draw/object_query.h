@@ -2,6 +2,7 @@
 // in a read-only dialog.
 //
 // Calls object selection, the dialog engine, the number formats and the object type table.
+// Owns no state.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 // Calls the object store, the undo buffer, the shared steps of the transforming edits, the renderer
 // (with its own segment sinks for XTEND's boundary and EXPLODE's outline), the view, point input,
 // selection and the dialogs.
+// Owns only where the boundary strokes go while XTEND gathers them.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // the user when it cannot.
 //
 // Calls the undo buffer and the dialogs.
+// Owns no state: the copies are the undo buffer's.
 #pragma once
 
 void EditUndo();

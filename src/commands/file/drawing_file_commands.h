@@ -5,6 +5,7 @@
 // Calls the codec, the object store, the symbol and slide tables, the file browser, the dialog
 // engine, point input and object selection, the prompt and status lines, the renderer, the key
 // macros (AUTO after LOAD) and the platform's files.
+// Owns FileCommandsState (the symbol preview hook and the name of a file read incompletely).
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 //
 // Calls the readers and writers, the object store, the file browser, point input, the dialog
 // engine, the prompt line, the view, the renderer and the platform's files.
+// Owns no state.
 #pragma once
 
 void ImportAsciiCommand();  // FILE/IMPORT ASCII

@@ -5,6 +5,7 @@
 //
 // Calls the object store and the whole-drawing operations, the dialog engine and the value
 // fields, the view commands (ALL), the renderer and the status lines.
+// Owns no state.
 #pragma once
 
 // The sheets: A to D have a frame, E none.

@@ -5,6 +5,7 @@
 //
 // Calls the dialog engine, the value fields, the grid, the renderer, the display driver (COLOR
 // sets the screen up again), the status lines and the platform's mouse sensitivity.
+// Owns no state: every setting is the configuration block's.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // cancelled; a cancelled dialog puts back what it had changed.
 //
 // Calls the dialog engine, the value fields and the number formats.
+// Owns no state.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // with the error beep and the old value stays.
 //
 // Calls the dialog engine and the input unit's beep.
+// Owns no state.
 #pragma once
 
 #include <cstdint>

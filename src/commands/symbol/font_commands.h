@@ -4,6 +4,7 @@
 //
 // Calls the font's glyph table, object selection, point input, the dialog engine, the prompt
 // line, the file browser and the platform's files.
+// Owns no state: the glyphs are the font's glyph table's.
 #pragma once
 
 #include <string>

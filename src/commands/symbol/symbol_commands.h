@@ -5,6 +5,7 @@
 // Calls the symbol table, the object store, the renderer (previews drawn into the shadow bitmap,
 // instances drawn), screen images, object selection, point input, the dialog engine and the
 // prompt line.
+// Owns SymbolCommandsState (the last symbol name, scale and rotation).
 #pragma once
 
 #include <string>

@@ -12,6 +12,8 @@
 // Clock: ticks and the time of day start at 10:00:00.00 and move only by `wait`; delays and tones
 // return at once and are recorded. Child processes are not started: the request is recorded and
 // reported as a success.
+//
+// Owns the script being played, the virtual clock and what the run has recorded.
 #pragma once
 
 #include <cstddef>

@@ -20,6 +20,8 @@
 // Limits: moves between keys and clicks are not replayed, so neither is a drag (a click happens
 // at its press) nor motion read as a movement rather than a place; an arrow held while other
 // input arrives is written as one hold up to that input and another after it.
+//
+// Owns the recording in progress (its file and the steps not yet written).
 #pragma once
 
 #include <cstdint>

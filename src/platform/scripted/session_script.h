@@ -30,6 +30,8 @@
 //   expect-same-file NAME OTHER      the two files hold the same bytes
 //   expect-different-file NAME OTHER the two files differ
 // The file names of the expect- steps are single words, relative to the program's start directory.
+//
+// Owns no state: a parsed script is a value.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,9 @@
 // SDL_WaitEventTimeout. After a second with no event and no change the comparison runs only
 // every 100 ms, so an idle window costs next to no CPU; any event, delay or change brings the
 // full rate back at once.
+//
+// Index: [SECTION] State, [SECTION] Picture, [SECTION] Keyboard, [SECTION] Mouse,
+// [SECTION] Events, [SECTION] Time, [SECTION] Install.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>

@@ -1,5 +1,7 @@
 // Shared between the SDL backend's files: the window side (events, refresh) used by the sound and
 // child-process parts.
+//
+// Owns no state of its own.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,7 @@
 #include "database/store_invariants.h"
 #include "database/symbol_table.h"
 #include "drawing_tools.h"
+#include "graphics/render.h"
 #include "graphics/screen_damage.h"
 #include "options.h"
 #include "platform/files.h"
@@ -261,6 +262,23 @@ std::string RoundTripFault() {
   return "";
 }
 
+// The last menu item run: its menu's title and the item's word.
+std::string LastCommandName() {
+  if (Menus.last_menu < 0) return "none yet";
+  const MenuDefinition& m = MenuDefinitionOf(Menus.last_menu);
+  const std::string items = m.items;
+  size_t at = 0;
+  for (int k = 1; k < Menus.last_item && at != std::string::npos; ++k) {
+    at = items.find(' ', at);
+    if (at != std::string::npos) ++at;
+  }
+  const std::string item =
+      at == std::string::npos ? "" : items.substr(at, items.find(' ', at) - at);
+  std::string title = m.title;
+  title.erase(0, title.find_first_not_of(' '));
+  return title + " / " + item;
+}
+
 // After every command: every invariant, the window equal to a redraw, and now and then a save
 // and load.
 void CheckAfterCommand() {
@@ -269,10 +287,11 @@ void CheckAfterCommand() {
     throw ScriptFailed{"soak: step " + std::to_string(Soak.steps_made) +
                        ": the store after a command: " + fault};
   }
-  if (const std::string difference = Soak.check_screen ? ScreenRedrawDifference() : "";
-      !difference.empty()) {
+  // A redraw the user stopped with Esc leaves the window part drawn, as asked.
+  const bool compare = Soak.check_screen && !Render.redraw_stopped;
+  if (const std::string difference = compare ? ScreenRedrawDifference() : ""; !difference.empty()) {
     throw ScriptFailed{"soak: step " + std::to_string(Soak.steps_made) +
-                       ": the screen after a command: " + difference};
+                       ": the screen after a command (" + LastCommandName() + "): " + difference};
   }
   if (Soak.steps_made >= Soak.next_round_trip) {
     Soak.next_round_trip = Soak.steps_made + kRoundTripSteps;

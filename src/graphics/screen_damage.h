@@ -8,8 +8,8 @@
 //
 // What the window may hold beyond a redraw, on purpose: the crosshair, rubber bands and dragged
 // images while a point is tracked, the running selection's dotted marking, the point marks that
-// MARK leaves at entered points, and the dialogs, popups and results a command shows until it
-// ends. Everything else equals IMAGE UPDATE pixel for pixel.
+// MARK leaves at entered points, the dialogs, popups and results a command shows until it ends,
+// and a redraw the user stopped with Esc. Everything else equals IMAGE UPDATE pixel for pixel.
 //
 // Calls the renderer, the display driver and the output target.
 #pragma once

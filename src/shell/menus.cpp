@@ -104,6 +104,8 @@ void RunItem(int menu, int choice) {
   const std::string file_name = StatusLines.file_name;
   const int16_t objects = ObjectStore.count;
   if (choice >= 1 && choice <= kMenuCommandSlots && Menus.commands[menu][choice - 1]) {
+    Menus.last_menu = menu;
+    Menus.last_item = choice;
     UndoNoteOrder();  // an edit's undo puts back the order its selection changes
     // The screen is repaired with the user's settings, whatever the command sets meanwhile.
     ScopedValue screen(Render.screen_settings, std::optional(ReadRenderSettings()));

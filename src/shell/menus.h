@@ -52,6 +52,9 @@ struct MenusState {
   // Set by a command to choose the item its menu highlights next (0 leaves the menu); -1 keeps
   // the menu's own choice.
   int16_t next_choice = -1;
+  // The menu and item of the last command run, for diagnostics (the soak names it).
+  int last_menu = -1;
+  int last_item = 0;
 };
 // The built-in command table and no redraw hook.
 MenusState BuiltInMenus();

@@ -15,6 +15,7 @@
 #include "graphics/image.h"
 #include "graphics/output_target.h"
 #include "graphics/render.h"
+#include "graphics/screen_damage.h"
 #include "graphics/view.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
@@ -91,6 +92,7 @@ void SlideGet() {
   const int first = ObjectStore.count - n + 1;
   ShowSelectionAlone(first);
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  DamageWholeWindow();  // the window shows the selection alone until the command ends
   if (!ObjectExtents(first, ObjectStore.count, min_x, min_y, max_x, max_y)) return;
   // The picture is cut from the drawing area only, whatever the selection's extent.
   const DrawingArea& a = Display.area;

@@ -5,6 +5,8 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 20
 SOAK_STEPS ?= 200000
 SOAK_SEED ?=
+# Kills of the program in the middle of each kind of write (the test run does 25).
+KILL_ROUNDS ?= 200
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -39,6 +41,8 @@ soak: deps
 	@cmake -S . -B build-asan -DQUENZEL_SANITIZE=ON -DQUENZEL_WERROR=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target quenzel-cli
 	build-asan/quenzel-cli soak --steps $(SOAK_STEPS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+	@cmake --build build-asan -j $(JOBS) --target quenzel_tests
+	QUENZEL_KILL_ROUNDS=$(KILL_ROUNDS) build-asan/quenzel_tests --gtest_filter='KillTest.*'
 
 # Takes the pictures quenzel-cli draws now as the references of tests/render/ (review them first).
 bless-render: build

@@ -58,7 +58,8 @@ const char kInfoHelp[] =
     "  -h, --help   show this help and exit\n"
     "\n"
     "Damaged records are reported on standard error. Exit status: 0 ok, 1 a file that cannot\n"
-    "be read or ends inside a record (what was read is still printed), 2 bad usage.\n";
+    "be read, ends inside a record or is cut or torn by its check record (what was read is\n"
+    "still printed), 2 bad usage.\n";
 
 }  // namespace
 
@@ -91,6 +92,13 @@ bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* ou
   if (*damaged) {
     std::fprintf(stderr, "quenzel-cli: %s: '%s' is damaged: reading stopped at byte %zu of %zu\n",
                  command, path.c_str(), out->result.bytes_used, bytes.size());
+  }
+  if (out->result.check == FileCheck::DAMAGED) {
+    *damaged = true;
+    std::fprintf(stderr,
+                 "quenzel-cli: %s: '%s' is cut or torn: its check record is missing or does not "
+                 "match the bytes before it\n",
+                 command, path.c_str());
   }
   if (out->result.objects_dropped > 0) {
     std::fprintf(stderr, "quenzel-cli: %s: warning: '%s': objects not placed: %d\n", command,

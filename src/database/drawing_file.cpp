@@ -75,7 +75,9 @@ struct ReadContext {
   DrawingReadResult* result;
   double version = 0.0;
   bool fill_word = false;
-  int symbols_before = 0;  // s0: the file's symbol k becomes entry s0 + k
+  bool check_announced = false;  // record 12 was read
+  int check_records = 0;         // records 11 read
+  int symbols_before = 0;        // s0: the file's symbol k becomes entry s0 + k
 };
 
 // A SYMBOL's number in the table: the file's number after the symbols already there; 0 (draws
@@ -286,6 +288,14 @@ void ReadRecord(ReadContext& c, int16_t tag, int16_t length, size_t tag_offset) 
   switch (tag) {
     case TAG_END:
       break;
+    case TAG_CHECK_FOLLOWS:
+      c.check_announced = true;
+      break;
+    case TAG_CHECK:
+      // Compared with the file as a whole once reading is done.
+      c.check_records++;
+      in.Skip(static_cast<size_t>(std::max<int>(length, 0)));
+      break;
     case TAG_VIEW: {
       Real48 v[8];
       for (Real48& r : v) {
@@ -424,6 +434,33 @@ bool IsDrawingFile(std::span<const uint8_t> bytes) {
   return bytes.size() >= 4 && bytes[2] == 0 && bytes[3] == 0;
 }
 
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+bool EndsWithSoundCheck(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kCheckRecordBytes) return false;
+  const size_t at = bytes.size() - kCheckRecordBytes;
+  const auto u32 = [&](size_t i) {
+    return uint32_t{bytes[i]} | uint32_t{bytes[i + 1]} << 8 | uint32_t{bytes[i + 2]} << 16 |
+           uint32_t{bytes[i + 3]} << 24;
+  };
+  const uint32_t head = u32(at);  // tag 11, length 8
+  return head == (uint32_t{TAG_CHECK} | 8u << 16) && u32(at + 4) == static_cast<uint32_t>(at) &&
+         u32(at + 8) == Crc32(bytes.first(at));
+}
+
 bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
                  const DrawingReadOptions& options, DrawingReadResult* result) {
   *result = DrawingReadResult{};
@@ -440,6 +477,13 @@ bool ReadDrawing(std::span<const uint8_t> bytes, DrawingSettings* settings,
       if (!c.in.Word(&tag) || !c.in.Word(&length)) break;
       ReadRecord(c, tag, length, tag_offset);
     }
+  }
+  // One check record, the last, matching: sound. One announced or found but not so: the file
+  // was cut, or mixes two writes.
+  if (c.check_records <= 1 && EndsWithSoundCheck(bytes)) {
+    result->check = FileCheck::SOUND;
+  } else if (c.check_announced || c.check_records > 0) {
+    result->check = FileCheck::DAMAGED;
   }
   DropDanglingSymbolReferences(objects_before + 1, c.symbols_before + 1);
   result->symbol_cycles_cut = CutSymbolCycles();
@@ -595,6 +639,8 @@ std::vector<uint8_t> EncodeDrawing(const DrawingSettings& s, const DrawingWriteO
   }
   w.End(at);
 
+  w.End(w.Begin(TAG_CHECK_FOLLOWS));
+
   at = w.Begin(TAG_FILL_WORD);
   w.Word(1);
   w.End(at);
@@ -658,6 +704,15 @@ std::vector<uint8_t> EncodeDrawing(const DrawingSettings& s, const DrawingWriteO
   }
 
   w.End(w.Begin(TAG_END));
+  // The check covers every byte before its record.
+  const uint32_t before = static_cast<uint32_t>(w.used);
+  const uint32_t crc = Crc32(std::span<const uint8_t>(out.data(), w.used));
+  at = w.Begin(TAG_CHECK);
+  for (const uint32_t value : {before, crc}) {
+    w.Word(static_cast<int>(value & 0xFFFF));
+    w.Word(static_cast<int>(value >> 16));
+  }
+  w.End(at);
   w.Finish();
   return out;
 }

@@ -13,6 +13,13 @@
 //   tag 7   L + 12     X, Y, time, image size; the packed image (header, stream, slack)
 //   tag type+16        object: STYLE, WIDTH, FILL, LAYER words, Xr, Yr, then the type's body
 //   tag 1   0          end of the drawing
+//   tag 12  0          the file ends with a check record (written right after record 2)
+//   tag 11  8          check, the file's last record: the number of bytes before it (32 bits)
+//                      and their CRC-32, so that a cut or torn file is noticed
+//
+// Records 11 and 12 are optional: readers that do not know them skip them by their length, as
+// every reader does with the tags below 16 it does not use, and files without them read as
+// before.
 //
 // The codec works on the object store, the symbol table and the slide table, and on a plain
 // DrawingSettings block; it never touches the screen or the live settings of the layers above
@@ -40,7 +47,9 @@ constexpr int kDrawingHeaderBytes = 20;  // object header as written: four words
 
 // Record tags below 16; object records use type + 16.
 constexpr int16_t TAG_START = 0, TAG_END = 1, TAG_VIEW = 2, TAG_FILL_WORD = 3, TAG_DEFAULTS = 4,
-                  TAG_FLAGS = 5, TAG_SYMBOL = 6, TAG_SLIDE = 7, TAG_LAYERS = 8, TAG_ALL_FLAGS = 10;
+                  TAG_FLAGS = 5, TAG_SYMBOL = 6, TAG_SLIDE = 7, TAG_LAYERS = 8, TAG_ALL_FLAGS = 10,
+                  TAG_CHECK = 11, TAG_CHECK_FOLLOWS = 12;
+constexpr int kCheckRecordBytes = 12;  // tag, length 8, byte count, CRC-32
 constexpr int16_t kObjectTagBase = 16;
 
 // Everything a drawing file holds besides objects, symbols and slides.
@@ -89,6 +98,13 @@ struct SymbolRenamed {
   std::string from, to;
 };
 
+// What the check record says of a file.
+enum class FileCheck {
+  NONE,     // no check record and none announced: a file of an older writer, read as it is
+  SOUND,    // the check record closes the file and matches every byte before it
+  DAMAGED,  // announced or present, but missing, misplaced or not matching: cut or torn
+};
+
 struct DrawingReadResult {
   bool started = false;     // the first record had length 0 (else nothing more was read)
   bool failed = false;      // the error flag was set while reading (truncated file, memory)
@@ -105,6 +121,7 @@ struct DrawingReadResult {
   std::vector<SymbolRenamed> symbols_renamed;
   int symbol_cycles_cut = 0;  // member references that made a symbol hold itself, set to 0
   size_t bytes_used = 0;      // where reading stopped
+  FileCheck check = FileCheck::NONE;
 
   // Something the file holds found no room: objects, symbol members, symbols or slides.
   bool Incomplete() const {
@@ -115,6 +132,11 @@ struct DrawingReadResult {
 // Does the file start as a drawing does, with a file-start record of length 0? The reader reads
 // nothing more of a file that does not.
 bool IsDrawingFile(std::span<const uint8_t> bytes);
+
+// The CRC-32 (the common polynomial 0xEDB88320) of the bytes, as the check record holds it.
+uint32_t Crc32(std::span<const uint8_t> bytes);
+// Does the file end with a check record that matches every byte before it?
+bool EndsWithSoundCheck(std::span<const uint8_t> bytes);
 
 // Reads a drawing file's bytes into the object store (appending), the symbol table (appending
 // after the entries already there; SYMBOL objects of the file are renumbered to match), the
@@ -150,9 +172,9 @@ struct DrawingWriteResult {
   int slides_left_out = 0;  // images whose packed form does not fit a record
 };
 
-// The whole file: records 0, 2, 3, 4, 5, 10, 8, every symbol with its members, every slide, the
-// objects, record 1. ICON objects are not written. Symbol members are written relative to their
-// symbol's own reference point, whatever the reference.
+// The whole file: records 0, 2, 12, 3, 4, 5, 10, 8, every symbol with its members, every slide,
+// the objects, record 1, record 11. ICON objects are not written. Symbol members are written
+// relative to their symbol's own reference point, whatever the reference.
 std::vector<uint8_t> EncodeDrawing(const DrawingSettings& settings,
                                    const DrawingWriteOptions& options,
                                    DrawingWriteResult* result = nullptr);

@@ -58,8 +58,9 @@ FollowedPath FollowLinks(std::string path) {
   return {path, ELOOP};
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  const FileFaults& faults = InjectedFileFaults;
+// `injectable`: the tests' write fault applies (not to the recovery copy).
+bool WriteAll(int fd, std::span<const uint8_t> bytes, bool injectable = true) {
+  const FileFaults faults = injectable ? InjectedFileFaults : FileFaults{};
   // An injected fault: the bytes before byte write_at go out, then the write fails.
   const size_t end = faults.write != 0 ? std::min(faults.write_at, bytes.size()) : bytes.size();
   size_t done = 0;
@@ -91,8 +92,9 @@ std::string NewTemporaryName() {
 // A new file under a temporary name of its own in `directory`; a name that is taken (a file of
 // the user's, another save's) is never touched: another name is tried. -1 with errno set on
 // failure; *temporary is the file's path.
-int CreateTemporary(const std::string& directory, mode_t mode, std::string* temporary) {
-  if (InjectedFileFaults.create != 0) {
+int CreateTemporary(const std::string& directory, mode_t mode, std::string* temporary,
+                    bool injectable = true) {
+  if (injectable && InjectedFileFaults.create != 0) {
     errno = InjectedFileFaults.create;
     return -1;
   }
@@ -111,9 +113,122 @@ bool RefusesNewFiles(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// [SECTION] Recovery copies (the writing side)
+
+constexpr char kCopyPrefix[] = "overwrite-";
+constexpr char kCopySuffix[] = ".copy";
+// The copy's first line; the target's path follows with its length, then the old bytes.
+constexpr char kCopyMagic[] = "QUENZEL RECOVERY 1 ";
+
+// The process number in a name made of `prefix`, digits, "-" and the rest; 0 when none.
+long ProcessInName(const std::string& name, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  if (name.compare(0, n, prefix) != 0 || name.size() <= n || !isdigit(name[n])) return 0;
+  return std::strtol(name.c_str() + n, nullptr, 10);
+}
+
+// Is the process that wrote a file still running? This process's own number counts as gone: its
+// writes run only inside the calls that clean up, so a name with its number is an earlier
+// process's.
+bool ProcessRunning(long pid) {
+  return pid != getpid() && pid > 0 && pid <= INT_MAX &&
+         (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+}
+
+bool IsCopyName(const std::string& name) {
+  const std::string suffix = kCopySuffix;
+  return ProcessInName(name, kCopyPrefix) > 0 && name.size() > suffix.size() &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The recovery directory, made when missing (private) and refused when it is not a directory of
+// this user's own (a link, another user's). Empty with errno set when there is none.
+std::string PrivateRecoveryDirectory() {
+  const std::string directory = RecoveryDirectory();
+  if (directory.empty()) {
+    errno = ENOENT;
+    return "";
+  }
+  std::string made;
+  for (const fs::path& part : fs::path(directory)) {
+    made = made.empty() || made.back() == '/' ? made + part.string() : made + "/" + part.string();
+    if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  }
+  struct stat info {};
+  if (lstat(directory.c_str(), &info) != 0) return "";
+  if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    errno = S_ISDIR(info.st_mode) ? EPERM : ENOTDIR;
+    return "";
+  }
+  if ((info.st_mode & 077) != 0) chmod(directory.c_str(), 0700);
+  return directory;
+}
+
+void SyncDirectory(const std::string& directory) {
+  const int fd =
+      open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (fsync(fd) != 0) {
+    // The entries are written all the same; the sync only hastens them.
+  }
+  close(fd);
+}
+
+// Keeps the file's old bytes in the recovery directory, written whole under a temporary name and
+// renamed only then, so that a copy that exists is complete. *entry is the copy's path.
+bool KeepRecoveryCopy(const std::string& target, std::span<const uint8_t> old, std::string* entry) {
+  const std::string directory = PrivateRecoveryDirectory();
+  const auto refuse = [&](int error) {
+    last_refusal = std::string("no recovery copy (") +
+                   (directory.empty() ? RecoveryDirectory() : directory) +
+                   "): " + std::strerror(error);
+    errno = error;
+    return false;
+  };
+  if (directory.empty()) return refuse(errno);
+  if (!MayWriteAt(JoinPath(directory, "copy"))) return refuse(EACCES);
+  RemoveStaleTemporaries(directory);
+  std::string temporary;
+  const int fd = CreateTemporary(directory + "/", 0600, &temporary, false);
+  if (fd < 0) return refuse(errno);
+  std::error_code ec;
+  const std::string absolute = fs::absolute(target, ec).lexically_normal().string();
+  const std::string head = kCopyMagic + std::to_string(absolute.size()) + "\n" + absolute + "\n";
+  bool ok =
+      WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(head.data()), head.size()), false) &&
+      WriteAll(fd, old, false) && fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  // A name no other copy has: the process and random digits, as the temporaries have.
+  do {
+    std::string name = NewTemporaryName();
+    name = kCopyPrefix + name.substr(std::strlen(kTemporaryPrefix));
+    name = name.substr(0, name.size() - std::strlen(kTemporarySuffix)) + kCopySuffix;
+    *entry = JoinPath(directory, name);
+  } while (FileExists(*entry));
+  if (ok && rename(temporary.c_str(), entry->c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temporary.c_str());
+    return refuse(error);
+  }
+  SyncDirectory(directory);
+  return true;
+}
+
+void RemoveRecoveryCopy(const std::string& entry) {
+  if (unlink(entry.c_str()) == 0) SyncDirectory(DirectoryOf(entry));
+}
+
 // The existing file overwritten from its start and cut to the new length. Only where no
-// temporary file can be made. A write that fails part way (a full disk) puts the old bytes back
-// as far as the disk lets it.
+// temporary file can be made or renamed over it. Its old bytes are kept in the recovery
+// directory first, until the new ones are on the disk. A write that fails part way (a full
+// disk) puts the old bytes back as far as the disk lets it; the copy stays when it could not.
 bool WriteInPlace(const std::string& target, std::span<const uint8_t> bytes, bool* created) {
   std::vector<uint8_t> old;
   if (!ReadWholeFile(target, &old)) return false;
@@ -121,24 +236,32 @@ bool WriteInPlace(const std::string& target, std::span<const uint8_t> bytes, boo
                      ? (errno = InjectedFileFaults.overwrite, -1)
                      : open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
+  std::string copy;
+  if (!KeepRecoveryCopy(target, old, &copy)) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return false;
+  }
   *created = true;
   bool ok =
       WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+  bool whole = ok;  // the file holds the new bytes or, after a failure, the old ones again
   if (!ok) {
     const int error = errno;
     const FileFaults faults = InjectedFileFaults;
     InjectedFileFaults.write = 0;  // the fault hit the new bytes, not the old ones
-    if (lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, old)) {
-      if (ftruncate(fd, static_cast<off_t>(old.size())) != 0) {
-        // The old bytes are back; a longer tail of the new ones may stay.
-      }
-    }
+    whole = lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, old) &&
+            ftruncate(fd, static_cast<off_t>(old.size())) == 0 && fsync(fd) == 0;
     InjectedFileFaults = faults;
     errno = error;
   }
   const int error = errno;
   ok = close(fd) == 0 && ok;
   if (!ok && errno == 0) errno = error;
+  const int kept = errno;
+  if (whole) RemoveRecoveryCopy(copy);
+  errno = kept;
   return ok;
 }
 
@@ -175,6 +298,12 @@ bool Replace(const std::string& target, std::span<const uint8_t> bytes, bool* cr
     error = errno;
   }
   if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+    // A sticky shared directory keeps another user's file from being replaced, though this user
+    // may write it: it is written in place.
+    if (RefusesNewFiles(errno)) {
+      unlink(temporary.c_str());
+      return WriteInPlace(target, bytes, created);
+    }
     ok = false;
     error = errno;
   }
@@ -272,12 +401,8 @@ int RemoveStaleTemporaries(const std::string& directory) {
     struct stat info {};
     if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
       continue;
-    // A write of this process runs only inside WriteFileReplacing, so its own name is stale too
-    // (left by an earlier process of the same number).
-    const long pid = std::strtol(name.c_str() + std::strlen(kTemporaryPrefix), nullptr, 10);
-    const bool running = pid != getpid() && pid > 0 && pid <= INT_MAX &&
-                         (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
-    if (!running && unlink(file.c_str()) == 0) ++removed;
+    if (!ProcessRunning(ProcessInName(name, kTemporaryPrefix)) && unlink(file.c_str()) == 0)
+      ++removed;
   }
   return removed;
 }
@@ -297,6 +422,77 @@ bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
   LastWriteError = written ? 0 : errno != 0 ? errno : EIO;
   if (created_out) *created_out = created;
   return written;
+}
+
+std::string RecoveryDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return JoinPath(state, "quenzel");
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return JoinPath(home, ".local/state/quenzel");
+  return "";
+}
+
+namespace {
+
+// The target and the old bytes of a copy's file; false when it is not one.
+bool ParseRecoveryCopy(const std::vector<uint8_t>& bytes, RecoveryCopy* copy) {
+  const std::string magic = kCopyMagic;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.substr(0, magic.size()) != magic) return false;
+  const size_t line_end = text.find('\n', magic.size());
+  if (line_end == std::string_view::npos) return false;
+  const std::string count(text.substr(magic.size(), line_end - magic.size()));
+  if (count.empty() || count.size() > 6 || !std::all_of(count.begin(), count.end(), ::isdigit))
+    return false;
+  const size_t length = std::stoul(count);
+  const size_t path_at = line_end + 1;
+  if (length == 0 || path_at + length + 1 > text.size() || text[path_at + length] != '\n')
+    return false;
+  copy->target = std::string(text.substr(path_at, length));
+  if (copy->target[0] != '/') return false;
+  copy->old.assign(bytes.begin() + static_cast<std::ptrdiff_t>(path_at + length + 1), bytes.end());
+  return true;
+}
+
+}  // namespace
+
+std::vector<RecoveryCopy> PendingRecoveries() {
+  std::vector<RecoveryCopy> copies;
+  const std::string directory = RecoveryDirectory();
+  struct stat info {};
+  if (directory.empty() || lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != geteuid()) {
+    return copies;
+  }
+  RemoveStaleTemporaries(directory);
+  for (const DirectoryEntry& found : ListDirectory(directory)) {
+    if (!IsCopyName(found.name) || ProcessRunning(ProcessInName(found.name, kCopyPrefix))) continue;
+    RecoveryCopy copy;
+    copy.entry = JoinPath(directory, found.name);
+    if (lstat(copy.entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != geteuid()) {
+      continue;
+    }
+    std::vector<uint8_t> bytes;
+    // A copy is renamed to its name only when whole: one that does not read as a copy is not
+    // ours to restore.
+    if (!ReadWholeFile(copy.entry, &bytes) || !ParseRecoveryCopy(bytes, &copy)) {
+      RemoveRecoveryCopy(copy.entry);
+      continue;
+    }
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+bool RestoreRecovery(const RecoveryCopy& copy) {
+  if (!WriteFileReplacing(copy.target, copy.old)) return false;
+  DiscardRecovery(copy);
+  return true;
+}
+
+void DiscardRecovery(const RecoveryCopy& copy) {
+  RemoveRecoveryCopy(copy.entry);
 }
 
 std::string LastWriteCause() {

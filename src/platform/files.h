@@ -20,8 +20,12 @@ namespace platform {
 // (RemoveStaleTemporaries). A symbolic link is followed as ExamineWritePlace says: its target is
 // replaced and the link stays. A file that is replaced keeps its mode (and its owner where the
 // system allows). Where the directory refuses new files (no permission, a read-only file system)
-// but the file itself may be written, the file is overwritten in place instead; never after a
-// failed write or on a full disk. False on any failure (the temporary file is removed), and
+// but the file itself may be written, or where the rename over it is refused (a sticky shared
+// directory and a file of another user), the file is overwritten in place instead; never after a
+// failed write or on a full disk. Before an overwrite in place the old file is copied to the
+// recovery directory (RecoveryDirectory), and the copy is removed once the new bytes are on the
+// disk, so a write killed part way can be undone at the next start (PendingRecoveries); without
+// such a copy nothing is overwritten. False on any failure (the temporary file is removed), and
 // without writing anything when ExamineWritePlace refuses the place; *created (when given)
 // tells whether a file could be opened for writing at all, so callers can tell an unwritable
 // place (a directory of that name, a missing directory) from a failed write.
@@ -61,11 +65,35 @@ bool IsTemporaryFileName(const std::string& name);
 // The number removed. Called by every replacing write in its directory, and at start-up.
 int RemoveStaleTemporaries(const std::string& directory);
 
+// [SECTION] Recovery copies
+
+// Where a file about to be overwritten in place is copied first: $XDG_STATE_HOME/quenzel, or
+// ~/.local/state/quenzel (the directories are made, private (0700), when a copy is first kept).
+// Empty when neither variable gives an absolute directory.
+std::string RecoveryDirectory();
+
+// A copy kept for an overwrite in place that did not finish: the process was killed, or the
+// write failed and the old bytes could not be put back.
+struct RecoveryCopy {
+  std::string entry;         // the copy's file in the recovery directory
+  std::string target;        // the file that was being overwritten (absolute)
+  std::vector<uint8_t> old;  // what the file held before
+};
+// The copies of writes whose process is gone, oldest name first; damaged copies and the
+// temporary files of killed copy writes are removed on the way.
+std::vector<RecoveryCopy> PendingRecoveries();
+// Puts the old bytes back (as a replacing write) and removes the copy; false, the copy kept,
+// when the write fails (LastWriteCause says why).
+bool RestoreRecovery(const RecoveryCopy& copy);
+// Removes the copy: the file is as it should be, or the user chose to keep it as it is.
+void DiscardRecovery(const RecoveryCopy& copy);
+
 // Failures the tests make happen: an errno value (0 for none) that the creation of the
 // temporary file, or the writing of the bytes, reports instead of doing its work. A failing
 // write first writes `write_at` bytes (0: none), as a disk that fills up part way does.
 // `overwrite` is the errno of opening an existing file to overwrite it in place (a read-only
-// file system refuses that as well as new files).
+// file system refuses that as well as new files). The copy to the recovery directory is not
+// affected.
 struct FileFaults {
   int create = 0;
   int write = 0;

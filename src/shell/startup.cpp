@@ -10,6 +10,7 @@
 #include "commands/symbol/font_commands.h"
 #include "database/drawing.h"
 #include "database/drawing_dump.h"
+#include "database/drawing_file.h"
 #include "database/error_flag.h"
 #include "database/memory_budget.h"
 #include "database/number_format.h"
@@ -86,6 +87,29 @@ void HoldStartupPicture() {
   }
 }
 
+// Files that an overwrite in place left unfinished (the program was killed, or the write failed
+// and the old bytes could not be put back): a file that holds its old bytes, or a drawing whose
+// check says it was written whole, needs nothing; any other is offered back as it was.
+void OfferRecoveries() {
+  for (const platform::RecoveryCopy& copy : platform::PendingRecoveries()) {
+    std::vector<uint8_t> now;
+    const bool read = platform::ReadWholeFile(copy.target, &now);
+    if (read && (now == copy.old || (IsDrawingFile(now) && EndsWithSoundCheck(now)))) {
+      platform::DiscardRecovery(copy);
+      continue;
+    }
+    ErrorBeep();
+    ShowPrompt("File > " + copy.target + " was not saved whole: ");
+    FormDialog.DialogTitle = " RESTORE THE OLD FILE ? ";
+    if (Confirm("RESTORE") != 1) {
+      platform::DiscardRecovery(copy);  // the user keeps the file as it is
+    } else if (!platform::RestoreRecovery(copy)) {
+      ShowPrompt(copy.target + ":Unable to RESTORE! " + platform::LastWriteCause() + " ");
+      Confirm("ACCEPT");
+    }
+  }
+}
+
 }  // namespace
 
 void ApplyConfiguration() {
@@ -159,6 +183,7 @@ int Start(const std::vector<std::string>& parameters) {
     ClearShadowBitmap();
 
     if (picture) HoldStartupPicture();
+    OfferRecoveries();
     RunMainLoop();
 
     SaveFontIfAltered(Shell.StartDirectory);

@@ -325,6 +325,7 @@ TEST_F(DrawingFileTest, RecordsComeInTheWritersOrderWithTheirLengths) {
   const int slide2 = 8 + PackImage(&none) + 4;
   const std::vector<std::pair<int, int>> expected = {{0, 0},
                                                      {2, 48},
+                                                     {12, 0},  // a check record follows
                                                      {3, 2},
                                                      {4, 40},
                                                      {5, 12},
@@ -356,7 +357,8 @@ TEST_F(DrawingFileTest, RecordsComeInTheWritersOrderWithTheirLengths) {
                                                      {34, 46},
                                                      {35, 44},
                                                      {38, 46},
-                                                     {1, 0}};
+                                                     {1, 0},
+                                                     {11, 8}};  // the check
   EXPECT_EQ(records, expected);
 }
 
@@ -367,6 +369,7 @@ TEST_F(DrawingFileTest, SettingsRecordBytes) {
   f.Record(TAG_VIEW, [&] {
     for (double r : {-120.5, 33.25, 141.0, 2.5, 12.0, 8.0, 2.0, 3.0}) f.Real(r);
   });
+  f.Record(TAG_CHECK_FOLLOWS, [] {});
   f.Record(TAG_FILL_WORD, [&] { f.Word(1); });
   f.Record(TAG_DEFAULTS, [&] {
     for (double r : {22.0, 16.0, 1.5, 0.75, 9.0, 50.0}) f.Real(r);
@@ -386,7 +389,95 @@ TEST_F(DrawingFileTest, SettingsRecordBytes) {
     for (int w : {0x7B, 4, 0, 1, 2, 3, 4, 5, 6, 7, 8}) f.Word(w);
   });
   f.Record(TAG_END, [] {});
+  // The check: the byte count before it and their CRC-32, low word first.
+  const uint32_t count = static_cast<uint32_t>(f.bytes.size()), crc = Crc32(f.bytes);
+  f.Record(TAG_CHECK, [&] {
+    for (uint32_t v : {count, crc}) {
+      f.Word(static_cast<int>(v & 0xFFFF));
+      f.Word(static_cast<int>(v >> 16));
+    }
+  });
   EXPECT_EQ(EncodeDrawing(s, DrawingWriteOptions{}), f.bytes);
+}
+
+TEST_F(DrawingFileTest, Crc32IsTheCommonOne) {
+  const std::string text = "123456789";
+  EXPECT_EQ(Crc32(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
+            0xCBF43926u);
+}
+
+// A file as the writer leaves it checks sound; one cut short, or overwritten part way by another
+// drawing (the new bytes in front, the old ones behind), says so, while what can be read is
+// still read; a file of an older writer, without records 12 and 11, reads as it did.
+TEST_F(DrawingFileTest, TheCheckRecordTellsCutAndTornFiles) {
+  BuildSample();
+  const std::vector<uint8_t> old_file = EncodeDrawing(SampleSettings(), DrawingWriteOptions{});
+  for (int i = 0; i < 40; ++i) Add(OBJ_LINE, {double(i), 1, 2, 3});
+  const std::vector<uint8_t> longer = EncodeDrawing(SampleSettings(), DrawingWriteOptions{});
+  ClearDrawing();
+  Add(OBJ_CIRCLE, {5, 5, 0, 0, 2, 2});
+  const std::vector<uint8_t> shorter = EncodeDrawing(SampleSettings(), DrawingWriteOptions{});
+  ASSERT_LT(shorter.size(), old_file.size());
+  ASSERT_LT(old_file.size(), longer.size());
+
+  const auto cut = [](std::vector<uint8_t> bytes, size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+  };
+  // `front` written over `behind` as far as `count` bytes.
+  const auto torn = [](const std::vector<uint8_t>& front, const std::vector<uint8_t>& behind,
+                       size_t count) {
+    std::vector<uint8_t> bytes = behind;
+    if (bytes.size() < count) bytes.resize(count);
+    std::copy_n(front.begin(), count, bytes.begin());
+    return bytes;
+  };
+  // The file of an older writer: the same drawing without records 12 and 11.
+  std::vector<uint8_t> older = cut(old_file, old_file.size() - kCheckRecordBytes);
+  older.erase(older.begin() + 56, older.begin() + 60);  // record 12 follows records 0 and 2
+  std::vector<uint8_t> flipped = old_file;
+  flipped[flipped.size() / 2] ^= 0x40;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    FileCheck check;
+  };
+  const Case cases[] = {
+      {"as written", old_file, FileCheck::SOUND},
+      {"written without the check: an older writer", older, FileCheck::NONE},
+      {"an older writer's file cut short", cut(older, older.size() - 4), FileCheck::NONE},
+      {"the check record lost", cut(old_file, old_file.size() - kCheckRecordBytes),
+       FileCheck::DAMAGED},
+      {"cut inside the objects", cut(old_file, old_file.size() / 2), FileCheck::DAMAGED},
+      {"cut inside the check", cut(old_file, old_file.size() - 3), FileCheck::DAMAGED},
+      {"a shorter drawing over it, not cut to its length", torn(shorter, old_file, shorter.size()),
+       FileCheck::DAMAGED},
+      {"a longer drawing half over it", torn(longer, old_file, longer.size() / 2),
+       FileCheck::DAMAGED},
+      {"a drawing over an older writer's, part way", torn(longer, older, older.size() - 10),
+       FileCheck::DAMAGED},
+      {"one byte changed", flipped, FileCheck::DAMAGED},
+      {"the longer drawing whole", longer, FileCheck::SOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDrawing();
+    DrawingSettings settings;
+    DrawingReadResult result;
+    ReadDrawing(c.bytes, &settings, DrawingReadOptions{}, &result);
+    EXPECT_EQ(result.check, c.check);
+    EXPECT_TRUE(result.started);
+  }
+  // The older writer's file reads as the same drawing.
+  ClearDrawing();
+  DrawingSettings settings;
+  DrawingReadResult result;
+  ASSERT_TRUE(ReadDrawing(old_file, &settings, DrawingReadOptions{}, &result));
+  const std::vector<std::string> lines = StoreLines();
+  ClearDrawing();
+  ASSERT_TRUE(ReadDrawing(older, &settings, DrawingReadOptions{}, &result));
+  EXPECT_EQ(result.record_errors, 0);
+  EXPECT_EQ(StoreLines(), lines);
 }
 
 TEST_F(DrawingFileTest, ObjectRecordBytes) {

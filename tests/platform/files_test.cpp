@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,10 +13,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -498,6 +501,113 @@ TEST_F(ReplacingWrite, AReadOnlyDirectoryTakesTheFileInPlace) {
   EXPECT_FALSE(created);
   fs::permissions(dir_ + "locked", fs::perms::owner_all);
   EXPECT_EQ(Contents(dir_ + "locked/PLAN.VLX"), "new");
+}
+
+// The names of the recovery directory's entries.
+std::set<std::string> RecoveryEntries() {
+  const std::string directory = platform::RecoveryDirectory();
+  return fs::exists(directory) ? Entries(directory) : std::set<std::string>{};
+}
+
+// Runs `write` in a child process whose files may not grow past `limit` bytes: the system kills
+// it (SIGXFSZ) in the middle of a longer write, as a kill at that point would. Its signal.
+int RunKilledAt(size_t limit, const std::function<void()>& write) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit size{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+    write();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// Before a file is overwritten in place its old bytes go to the recovery directory, and go
+// again once the new ones are written: a write killed part way leaves the copy, which puts the
+// file back as it was, or is dropped when the user keeps the file as it is. Without a place for
+// the copy, nothing is overwritten.
+TEST_F(ReplacingWrite, AnOverwriteInPlaceKeepsACopyUntilItIsDone) {
+  const std::string plan = dir_ + "PLAN.VLX";
+  const std::string longer(20000, 'n');
+  std::ofstream(plan) << "old contents";
+  platform::InjectedFileFaults.create = EACCES;  // the directory takes no new file
+  ASSERT_TRUE(Write("PLAN.VLX", "new", nullptr));
+  EXPECT_EQ(Contents(plan), "new");
+  EXPECT_EQ(Mode(platform::RecoveryDirectory()), fs::perms::owner_all);
+  EXPECT_EQ(RecoveryEntries(), std::set<std::string>{});
+  EXPECT_TRUE(platform::PendingRecoveries().empty());
+
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore ? "restored" : "kept as it is");
+    std::ofstream(plan) << "old contents";
+    // Killed after 4096 bytes of the new file: the copy of 12 bytes was made before.
+    EXPECT_EQ(RunKilledAt(4096, [&] { Write("PLAN.VLX", longer, nullptr); }), SIGXFSZ);
+    EXPECT_EQ(Contents(plan), longer.substr(0, 4096));
+    const std::vector<platform::RecoveryCopy> copies = platform::PendingRecoveries();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].target, fs::canonical(plan).string());
+    EXPECT_EQ(std::string(copies[0].old.begin(), copies[0].old.end()), "old contents");
+    if (restore) {
+      EXPECT_TRUE(platform::RestoreRecovery(copies[0]));
+      EXPECT_EQ(Contents(plan), "old contents");
+    } else {
+      platform::DiscardRecovery(copies[0]);
+      EXPECT_EQ(Contents(plan), longer.substr(0, 4096));
+    }
+    EXPECT_EQ(RecoveryEntries(), std::set<std::string>{});
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{"PLAN.VLX"});
+  }
+
+  // Killed while the copy itself was written: the file is untouched, and what the copy left
+  // goes at the next look.
+  std::ofstream(plan) << longer;
+  EXPECT_EQ(RunKilledAt(4096, [&] { Write("PLAN.VLX", "new", nullptr); }), SIGXFSZ);
+  EXPECT_EQ(Contents(plan), longer);
+  EXPECT_TRUE(platform::PendingRecoveries().empty());
+  EXPECT_EQ(RecoveryEntries(), std::set<std::string>{});
+
+  // No directory for the copy: refused, and said so.
+  const std::string state = getenv("XDG_STATE_HOME");
+  const char* home = getenv("HOME");
+  const std::string saved_home = home ? home : "";
+  unsetenv("XDG_STATE_HOME");
+  unsetenv("HOME");
+  std::ofstream(plan) << "old contents";
+  EXPECT_FALSE(Write("PLAN.VLX", "new", nullptr));
+  const std::string cause = platform::LastWriteCause();
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  if (home) setenv("HOME", saved_home.c_str(), 1);
+  EXPECT_NE(cause.find("no recovery copy"), std::string::npos) << cause;
+  EXPECT_EQ(Contents(plan), "old contents");
+}
+
+// In a sticky directory open to everyone, a file of another user that this user may write
+// cannot be renamed over: it is written in place, with its recovery copy.
+TEST_F(ReplacingWrite, ARenameRefusedInAStickyDirectoryWritesInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+  const std::string shared = dir_ + "shared/";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::permissions(dir_, fs::perms::all);
+  fs::permissions(temp_.root, fs::perms::all);
+  std::ofstream(shared + "PLAN.VLX") << "old contents";
+  fs::permissions(shared + "PLAN.VLX", static_cast<fs::perms>(0666));
+  const std::string state = temp_.StateDirectory();
+  fs::create_directories(state);
+  ASSERT_EQ(chown(state.c_str(), 65534, 65534), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(Write("shared/PLAN.VLX", "new", nullptr) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Contents(shared + "PLAN.VLX"), "new");
+  EXPECT_EQ(Entries(shared), std::set<std::string>{"PLAN.VLX"});
+  EXPECT_EQ(RecoveryEntries(), std::set<std::string>{});
 }
 
 TEST_F(FilesTest, SameFileSeesThroughLinks) {

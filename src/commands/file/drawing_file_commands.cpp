@@ -198,6 +198,10 @@ void LoadDrawingFile(bool import, int* redraw_from) {
         Ask(" Unable to CLOSE! ", "ACCEPT");
         ClearErrorFlag();
       }
+      // The file's own check: a save that was cut short or overwrote it part way.
+      if (result.check == FileCheck::DAMAGED) {
+        Ask(name + ":File CUT or TORN! Check the drawing ", "ACCEPT");
+      }
       if (FileCommands.render_symbol_preview) {
         for (int k = 1; k <= SymbolTable.count; ++k) FileCommands.render_symbol_preview(k);
       }

@@ -124,8 +124,7 @@ bool ModeFromName(const std::string& name, int16_t* kind) {
   return false;
 }
 
-bool WriteToolOutput(const char* command, const std::string& path,
-                     const std::vector<uint8_t>& bytes) {
+bool WriteToolOutput(const char* command, const std::string& path, std::span<const uint8_t> bytes) {
   if (platform::WriteFileReplacing(path, bytes)) return true;
   std::fprintf(stderr, "quenzel-cli: %s: cannot write '%s': %s\n", command, path.c_str(),
                platform::LastWriteCause().c_str());

@@ -160,7 +160,8 @@ int ExportCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quenzel-cli: export: %s\n", error.c_str());
     return kExitFailure;
   }
-  if (!WriteToolOutput("export", output, std::vector<uint8_t>(text.begin(), text.end()))) {
+  if (!WriteToolOutput("export", output,
+                       {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {
     return kExitFailure;
   }
   return damaged ? kExitFailure : kExitOk;

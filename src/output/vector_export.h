@@ -2,7 +2,7 @@
 // does not grow with the strokes) and PNG export through cairo: the drawing as the plotter draws
 // it, in vector form.
 // Every object goes through the renderer into a vector capture, so texts are the stroke font's
-// strokes as paths; fills are the ten 8 x 8 patterns painted as cairo patterns (set bits in the
+// strokes as paths; fills are the ten 8 x 8 patterns painted as tiling patterns (set bits in the
 // layer colour, clear bits blank, as the screen paints them); line styles are dash patterns and
 // widths pen widths (SLIM 0.25 mm, THICK 0.5 mm, FAT 1 mm), in the layer colours on white paper
 // (white pens draw black).

@@ -6,10 +6,21 @@
 #include <cmath>
 #include <numbers>
 
+#include "database/object_geometry.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 
 // [SECTION] Point buffer
+
+namespace {
+
+// A point an edit could store: both numbers below the drawing range. A number beyond it would be
+// stored as something else (the 6-byte form's largest value, or 0), so such a point is not read.
+bool InImportRange(double x, double y) {
+  return std::abs(x) < kDrawingRange && std::abs(y) < kDrawingRange;
+}
+
+}  // namespace
 
 void AddPoint(PointBuffer& buffer, double x, double y) {
   if (static_cast<int>(buffer.points.size()) < kPointBufferSize) {
@@ -95,7 +106,9 @@ ImportResult ImportTextLines(std::span<const uint8_t> bytes, const TextImportOpt
     if (static_cast<int>(line.size()) > kImportLineLength) line.resize(kImportLineLength);
     ++result.lines;
     if (options.mode == IMPORT_ASCII) {
-      if (!line.empty()) {
+      if (!line.empty() && !InImportRange(x, y)) {
+        ++result.unreadable;
+      } else if (!line.empty()) {
         ObjectRef s = NewObject(OBJ_STRING);
         if (!s || !SetObjectText(s, line)) {
           if (s) TakeLastObject();
@@ -121,6 +134,8 @@ ImportResult ImportTextLines(std::span<const uint8_t> bytes, const TextImportOpt
         double px = 0, py = 0;
         if (comma == std::string::npos || !ReadDecimal(text.substr(0, comma), &px) ||
             !ReadDecimal(text.substr(comma + 1), &py)) {
+          ++result.unreadable;
+        } else if (!InImportRange(px + options.place.X, py + options.place.Y)) {
           ++result.unreadable;
         } else {
           AddPoint(buffer, px + options.place.X, py + options.place.Y);
@@ -180,7 +195,11 @@ ImportResult ImportHpglBytes(std::span<const uint8_t> bytes, WorldPoint place) {
     } else if (pair && in.Peek() != ';') {
       double x = 0, y = 0;
       ReadHpglPair(in, &x, &y);
-      AddPoint(buffer, x + place.X, y + place.Y);
+      if (InImportRange(x + place.X, y + place.Y)) {
+        AddPoint(buffer, x + place.X, y + place.Y);
+      } else {
+        ++result.unreadable;
+      }
     }
   }
   result.points_dropped += buffer.dropped;

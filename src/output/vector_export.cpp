@@ -14,6 +14,7 @@
 #include "database/config_block.h"
 #include "database/object_geometry.h"
 #include "database/object_store.h"
+#include "database/scoped_value.h"
 #include "graphics/fill.h"
 #include "graphics/primitives.h"
 #include "output/vector_capture.h"
@@ -534,11 +535,17 @@ bool SheetSize(const std::string& name, double* width_mm, double* height_mm) {
 bool EncodeVectorDrawing(const VectorExportOptions& options, std::string* out, std::string* error) {
   out->clear();
   Extents box;
-  for (int i = 1; i <= ObjectStore.count; ++i) {
-    const ObjectRecord* r = ObjectAt(i);
-    if (r) ExtendByObject(*r, box);
+  {
+    ScopedValue walk(SymbolWalkMembersLeft, kMaxSymbolMembersPerWalk);
+    for (int i = 1; i <= ObjectStore.count; ++i) {
+      const ObjectRecord* r = ObjectAt(i);
+      if (r) ExtendByObject(*r, box);
+    }
   }
   if (box.empty) box.Add(0, 0);
+  // Drawing walks every object three times (its extents, its texts, its strokes): all three
+  // count toward the walk's symbol members.
+  ScopedValue walk(SymbolWalkMembersLeft, 3 * kMaxSymbolMembersPerWalk);
   DocumentWriter w;
   w.format = options.format;
   w.out = out;

@@ -2,6 +2,7 @@
 #include "drawing_tools.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -66,8 +67,10 @@ const char kInfoHelp[] =
 bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* out, bool* damaged) {
   std::vector<uint8_t> bytes;
   std::error_code ec;
-  if (!platform::ReadWholeFile(path, &bytes)) {
-    const char* reason = !std::filesystem::exists(path, ec)        ? "no such file"
+  if (!platform::ReadWholeFile(path, &bytes, LargestReadableFile())) {
+    const bool too_large = errno == EFBIG || errno == ENOMEM;
+    const char* reason = too_large ? "it is larger than memory could keep"
+                         : !std::filesystem::exists(path, ec)      ? "no such file"
                          : std::filesystem::is_directory(path, ec) ? "it is a directory"
                                                                    : "it cannot be read";
     std::fprintf(stderr, "quenzel-cli: %s: cannot read '%s': %s\n", command, path.c_str(), reason);
@@ -132,8 +135,7 @@ bool ModeFromName(const std::string& name, int16_t* kind) {
   return false;
 }
 
-bool WriteToolOutput(const char* command, const std::string& path,
-                     const std::vector<uint8_t>& bytes) {
+bool WriteToolOutput(const char* command, const std::string& path, std::span<const uint8_t> bytes) {
   if (platform::WriteFileReplacing(path, bytes)) return true;
   std::fprintf(stderr, "quenzel-cli: %s: cannot write '%s': %s\n", command, path.c_str(),
                platform::LastWriteCause().c_str());

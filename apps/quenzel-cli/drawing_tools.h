@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,7 @@ struct LoadedDrawing {
 bool LoadForTool(const char* command, const std::string& path, LoadedDrawing* out, bool* damaged);
 // Writes a subcommand's output file through the replacing write; false, with a message naming
 // `command`, the file and the cause, when it cannot be written (an old file stays as it was).
-bool WriteToolOutput(const char* command, const std::string& path,
-                     const std::vector<uint8_t>& bytes);
+bool WriteToolOutput(const char* command, const std::string& path, std::span<const uint8_t> bytes);
 // The screen mode a --mode name (cga, hercules, att, ega, vga) stands for; false for another.
 bool ModeFromName(const std::string& name, int16_t* kind);
 // The whole drawing in the window with a margin of 4 pixels, keeping the pixel aspect. A drawing

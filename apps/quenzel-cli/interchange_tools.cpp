@@ -1,12 +1,14 @@
 // quenzel-cli export and import.
 #include "interchange_tools.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/drawing_file.h"
 #include "database/error_flag.h"
+#include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
 #include "drawing_tools.h"
@@ -160,7 +162,8 @@ int ExportCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quenzel-cli: export: %s\n", error.c_str());
     return kExitFailure;
   }
-  if (!WriteToolOutput("export", output, std::vector<uint8_t>(text.begin(), text.end()))) {
+  if (!WriteToolOutput("export", output,
+                       {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {
     return kExitFailure;
   }
   return damaged ? kExitFailure : kExitOk;
@@ -192,8 +195,9 @@ int ImportCommand(const std::vector<std::string>& args) {
   platform::ResetPlatformState();
   StartHeadless(SCREEN_VGA, CurrentStartDirectory());
   std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(input, &bytes)) {
-    std::fprintf(stderr, "quenzel-cli: import: cannot read '%s'\n", input.c_str());
+  if (!platform::ReadWholeFile(input, &bytes, LargestReadableFile())) {
+    std::fprintf(stderr, "quenzel-cli: import: cannot read '%s'%s\n", input.c_str(),
+                 errno == EFBIG || errno == ENOMEM ? ": it is larger than memory could keep" : "");
     return kExitFailure;
   }
   DxfImportOptions options;

@@ -1,6 +1,7 @@
 // The accounting heap: a budget in bytes and what is taken from it.
 #include "database/memory_budget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -37,4 +38,9 @@ void ReleaseMemory(int64_t bytes) {
 int64_t FreeMemory() {
   const int64_t free = MemoryBudget.budget - MemoryBudget.used;
   return free > 0 ? free : 0;
+}
+
+size_t LargestReadableFile() {
+  const int64_t budget = std::clamp<int64_t>(MemoryBudget.budget, 0, int64_t{1} << 40);
+  return static_cast<size_t>(budget) * 16 + (size_t{16} << 20);
 }

@@ -5,6 +5,7 @@
 // Owns MemoryBudget (the budget and what is charged to it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,5 +28,10 @@ void SetMemoryBudget(int64_t bytes);
 // Takes bytes from the budget; false (nothing taken) when fewer are free.
 bool ChargeMemory(int64_t bytes);
 void ReleaseMemory(int64_t bytes);
+// The largest file a reader takes whole (drawings, imports): 16 times the budget and 16 MB more.
+// What a reader keeps of a file is charged to the budget, and no format holds its objects in
+// fewer bytes than a sixteenth of what they cost, so a larger file could not be kept; it is
+// refused before anything is read or cleared.
+size_t LargestReadableFile();
 // What the status line shows as FREE, and what stands for the largest free heap block.
 int64_t FreeMemory();

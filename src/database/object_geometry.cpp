@@ -11,6 +11,7 @@
 #include "database/config_block.h"
 #include "database/number_format.h"
 #include "database/real48.h"
+#include "database/scoped_value.h"
 #include "database/symbol_table.h"
 
 // [SECTION] Transforms
@@ -454,7 +455,7 @@ void ExtendBy(const ObjectRecord& r, Extents& box, int depth, int* placed) {
       ObjectRecord copy;  // one per level, reused for the level's members
       for (const OwnedObject& member : *members) {
         if (!member) continue;
-        if (++*placed > kMaxSymbolMembersPlaced) break;
+        if (++*placed > kMaxSymbolMembersPlaced || !TakeWalkMember()) break;
         PlaceSymbolMember(r, *member, copy);
         ExtendBy(copy, box, depth + 1, placed);
       }
@@ -501,6 +502,9 @@ bool ObjectExtents(int first, int last, double& min_x, double& min_y, double& ma
   Extents box;
   first = std::max(first, 1);
   last = std::min<int>(last, ObjectStore.count);
+  // A walk of its own, unless it runs within one.
+  ScopedValue walk(SymbolWalkMembersLeft,
+                   SymbolWalkMembersLeft < 0 ? kMaxSymbolMembersPerWalk : SymbolWalkMembersLeft);
   for (int i = first; i <= last; ++i) {
     const ObjectRecord* r = ObjectAt(i);
     if (!r) continue;

@@ -145,6 +145,19 @@ constexpr int kMaxSymbolNesting = 8;
 // depth alone does not bound the work of drawing or measuring one instance; members beyond this
 // are left out.
 constexpr int kMaxSymbolMembersPlaced = 40000;
+// The members one walk over the whole drawing (a redraw, a plot pass, a printer band, an export,
+// the drawing's extents) places through all its objects' symbols together: many objects of many
+// members each would otherwise multiply the work again. Members beyond this are left out.
+constexpr int64_t kMaxSymbolMembersPerWalk = 4000000;
+// The members the walk in progress may still place (the walk sets it, from
+// kMaxSymbolMembersPerWalk, for as long as it runs); -1 while no walk is bounded.
+inline int64_t SymbolWalkMembersLeft = -1;
+// Takes one member from the walk's allowance; false when none is left.
+inline bool TakeWalkMember() {
+  if (SymbolWalkMembersLeft == 0) return false;
+  if (SymbolWalkMembersLeft > 0) --SymbolWalkMembersLeft;
+  return true;
+}
 
 // The members a SYMBOL instance shows when it lies `depth` symbols deep, or nullptr when it shows
 // nothing (number outside 1..100 or beyond the table, or nested too deep).

@@ -640,13 +640,14 @@ void ArcCurve(int64_t cx, int64_t cy, int64_t r, double end, double start, int n
   double y_scale = 0;
   if (n <= 0 || !ArcYScale(ratio, &y_scale)) return;
   const double rx = static_cast<double>(r), ry = rx * y_scale;
+  // More than one turn only draws the same points again (and chords of many turns each would
+  // cross the whole ellipse).
+  constexpr double kTurn = 2 * std::numbers::pi;
+  if (std::abs(end - start) > kTurn) end = start + std::copysign(kTurn, end - start);
   if (std::abs(rx) < kLargeArcRadius && std::abs(ry) < kLargeArcRadius) {
     ArcChords(cx, cy, r, end, start, n, ratio);
     return;
   }
-  // More than one turn only draws the same points again.
-  constexpr double kTurn = 2 * std::numbers::pi;
-  if (std::abs(end - start) > kTurn) end = start + std::copysign(kTurn, end - start);
   const double m = kArcFrameMargin;
   LargeArc arc{static_cast<double>(cx), static_cast<double>(cy), rx, ry, start, end, -m, -m,
                Display.clip.width + m,  Display.clip.height + m};

@@ -175,7 +175,10 @@ void DrawSymbol(const ObjectRecord& instance) {
   ++Render.symbol_depth;
   for (const OwnedObject& member : *members) {
     if (!member) continue;
-    if (++Render.symbol_members_placed > kMaxSymbolMembersPlaced || StopInSymbol()) break;
+    if (++Render.symbol_members_placed > kMaxSymbolMembersPlaced || StopInSymbol() ||
+        !TakeWalkMember()) {
+      break;
+    }
     ObjectRecord& copy = render_copies[depth];
     PlaceSymbolMember(instance, *member, copy);
     RenderObject(&copy);
@@ -437,6 +440,7 @@ bool RedrawAll(int first, int last) {
     StoreRedrawRate(per_poll);
     // Symbol members count as objects between two polls.
     ScopedValue poll_members(Render.esc_poll_members, per_poll);
+    ScopedValue walk(SymbolWalkMembersLeft, kMaxSymbolMembersPerWalk);
     Render.members_since_poll = 0;
     Render.esc_in_symbol = false;
     int since_poll = 0;

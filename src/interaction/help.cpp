@@ -55,41 +55,47 @@ Position ParsePosition(std::string_view line) {
   return p;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// The text's lines one after the other, without their line ends (LF or CR LF), none kept.
+struct LineReader {
+  std::string_view text;
   size_t start = 0;
-  while (start < text.size()) {
+
+  bool Next(std::string_view* line) {
+    if (start >= text.size()) return false;
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    *line = text.substr(start, end - start);
+    if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
     start = end + 1;
+    return true;
   }
-  return lines;
-}
+};
 
 }  // namespace
 
 void ParseHelpText(std::string_view text) {
   ResetHelp();
   Help.available = true;
-  const std::vector<std::string_view> lines = SplitLines(text);
-  size_t i = 1;  // the first line is ignored
-  while (i < lines.size()) {
-    const Position p = ParsePosition(lines[i++]);
+  LineReader in{text};
+  std::string_view line;
+  in.Next(&line);  // the first line is ignored
+  while (in.Next(&line)) {
+    const Position p = ParsePosition(line);
     const bool valid = p.n >= 1 && p.n <= kHelpTopics && p.column >= 1 &&
                        p.column <= kHelpColumns && p.row >= 1 && p.row <= kHelpRows;
     HelpTopic topic;
     topic.column = static_cast<int16_t>(p.column);
     topic.row = static_cast<int16_t>(p.row);
-    if (i < lines.size()) topic.title = std::string(lines[i++].substr(0, kHelpTitleLength));
-    while (i < lines.size()) {
-      const std::string_view line = lines[i++];
+    if (in.Next(&line)) topic.title = std::string(line.substr(0, kHelpTitleLength));
+    while (in.Next(&line)) {
       if (!line.empty() && line[0] != ' ') break;  // the separator
       if (!valid || topic.line_count >= kHelpLines) continue;
       const std::string kept(line.substr(0, kHelpLineLength));
-      if (!ChargeMemory(static_cast<int64_t>(kept.size()) + 1)) continue;
+      // The help text is bounded of its own: topics given again cannot take the whole budget.
+      if (Help.charged + static_cast<int64_t>(kept.size()) + 1 > kMostHelpCharge ||
+          !ChargeMemory(static_cast<int64_t>(kept.size()) + 1)) {
+        continue;
+      }
       Help.charged += static_cast<int64_t>(kept.size()) + 1;
       topic.lines[topic.line_count++] = kept;
     }
@@ -110,7 +116,7 @@ void LoadHelp(const std::string& start_dir) {
   ShowPromptLine("Loading HELP...", 1);
   const std::string path = platform::DataFilePath(kHelpFileName, start_dir);
   std::vector<uint8_t> bytes;
-  if (path.empty() || !platform::ReadWholeFile(path, &bytes)) return;
+  if (path.empty() || !platform::ReadWholeFile(path, &bytes, kLargestHelpFile)) return;
   ParseHelpText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

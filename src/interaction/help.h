@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ constexpr size_t kHelpTitleLength = 15;
 constexpr size_t kHelpLineLength = 255;  // longer text lines are cut when read
 constexpr int kHelpTextWidth = 78;       // what the viewer shows of a line
 constexpr const char* kHelpFileName = "quenzel.hlp";
+// The most the help text charges: every line of every topic at its longest.
+constexpr int64_t kMostHelpCharge = int64_t{kHelpTopics} * kHelpLines * (kHelpLineLength + 1);
+// A larger help file is not read (the help stays unavailable): its topics keep no more than
+// kMostHelpCharge bytes, so nearly all of such a file would be dropped.
+constexpr size_t kLargestHelpFile = 4 << 20;
 
 struct HelpTopic {
   int16_t column = 0;  // 1..6

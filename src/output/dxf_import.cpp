@@ -1039,6 +1039,14 @@ struct Placer {
   WorldPoint place;
   size_t work = 0;  // placements tried, against kMaxExpanded per top-level item
 
+  // An object an edit could store: numbers beyond the drawing range (which edits refuse) are
+  // left out and counted.
+  bool InRange(const ObjectRecord& r) {
+    if (InDrawingRange(r)) return true;
+    ++result->not_represented["object beyond 1e30"];
+    return false;
+  }
+
   bool OverBudget() {
     if (++work <= kMaxExpanded) return false;
     result->memory_out = true;
@@ -1061,6 +1069,7 @@ struct Placer {
       if (!Expand(item, depth + 1, &records)) complete = false;
       for (ObjectRecord& r : records) {
         MoveObject(r, -b.base_x, -b.base_y);
+        if (!InRange(r)) continue;
         OwnedObject member = MakeMember(r);
         if (!member) {
           complete = false;
@@ -1190,6 +1199,7 @@ struct Placer {
           r.DX = r.DX + place.X;
           r.DY = r.DY + place.Y;
         }
+        if (!InRange(r)) continue;
         if (!PlaceInStore(r)) {
           result->memory_out = true;
           return;

@@ -6,10 +6,21 @@
 #include <cmath>
 #include <numbers>
 
+#include "database/object_geometry.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 
 // [SECTION] Point buffer
+
+namespace {
+
+// A point an edit could store: both numbers below the drawing range. A number beyond it would be
+// stored as something else (the 6-byte form's largest value, or 0), so such a point is not read.
+bool InImportRange(double x, double y) {
+  return std::abs(x) < kDrawingRange && std::abs(y) < kDrawingRange;
+}
+
+}  // namespace
 
 void AddPoint(PointBuffer& buffer, double x, double y) {
   if (static_cast<int>(buffer.points.size()) < kPointBufferSize) {
@@ -50,29 +61,32 @@ bool FlushPoints(PointBuffer& buffer, ImportResult* result) {
 
 namespace {
 
-// The lines of a text file without their line ends (LF, CR LF or a lone CR); a last line without
-// a line end counts, an empty file has none.
-std::vector<std::string> SplitLines(std::span<const uint8_t> bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = static_cast<char>(bytes[i]);
-    if (c == '\n' || c == '\r') {
-      lines.push_back(line);
-      line.clear();
-      open = false;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == 0x1A) {
-      break;  // the end-of-file mark of text files from the old system
-    } else {
-      line += c;
-      open = true;
+// The lines of a text file one after the other, none kept, without their line ends (LF, CR LF
+// or a lone CR); a last line without a line end counts, an empty file has none. Only the first
+// kImportLineLength characters of a line are taken.
+struct TextLineReader {
+  std::span<const uint8_t> bytes;
+  size_t at = 0;
+  bool ended = false;  // at the end-of-file mark of text files from the old system
+
+  bool Next(std::string* line) {
+    line->clear();
+    if (ended || at >= bytes.size()) return false;
+    while (at < bytes.size()) {
+      const char c = static_cast<char>(bytes[at++]);
+      if (c == '\n' || c == '\r') {
+        if (c == '\r' && at < bytes.size() && bytes[at] == '\n') ++at;
+        return true;
+      }
+      if (c == 0x1A) {
+        ended = true;
+        return !line->empty();
+      }
+      if (static_cast<int>(line->size()) < kImportLineLength) *line += c;
     }
+    return true;
   }
-  if (open) lines.push_back(line);
-  return lines;
-}
+};
 
 // A decimal number filling the whole text ("" is not one).
 bool ReadDecimal(const std::string& text, double* value) {
@@ -91,11 +105,14 @@ ImportResult ImportTextLines(std::span<const uint8_t> bytes, const TextImportOpt
   PointBuffer buffer;
   double x = options.place.X, y = options.place.Y;
   const double height = options.text_height;
-  for (std::string line : SplitLines(bytes)) {
-    if (static_cast<int>(line.size()) > kImportLineLength) line.resize(kImportLineLength);
+  TextLineReader in{bytes};
+  std::string line;
+  while (in.Next(&line)) {
     ++result.lines;
     if (options.mode == IMPORT_ASCII) {
-      if (!line.empty()) {
+      if (!line.empty() && !InImportRange(x, y)) {
+        ++result.unreadable;
+      } else if (!line.empty()) {
         ObjectRef s = NewObject(OBJ_STRING);
         if (!s || !SetObjectText(s, line)) {
           if (s) TakeLastObject();
@@ -121,6 +138,8 @@ ImportResult ImportTextLines(std::span<const uint8_t> bytes, const TextImportOpt
         double px = 0, py = 0;
         if (comma == std::string::npos || !ReadDecimal(text.substr(0, comma), &px) ||
             !ReadDecimal(text.substr(comma + 1), &py)) {
+          ++result.unreadable;
+        } else if (!InImportRange(px + options.place.X, py + options.place.Y)) {
           ++result.unreadable;
         } else {
           AddPoint(buffer, px + options.place.X, py + options.place.Y);
@@ -180,7 +199,11 @@ ImportResult ImportHpglBytes(std::span<const uint8_t> bytes, WorldPoint place) {
     } else if (pair && in.Peek() != ';') {
       double x = 0, y = 0;
       ReadHpglPair(in, &x, &y);
-      AddPoint(buffer, x + place.X, y + place.Y);
+      if (InImportRange(x + place.X, y + place.Y)) {
+        AddPoint(buffer, x + place.X, y + place.Y);
+      } else {
+        ++result.unreadable;
+      }
     }
   }
   result.points_dropped += buffer.dropped;

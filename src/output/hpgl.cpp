@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/config_block.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 #include "database/scoped_value.h"
 #include "graphics/display.h"
@@ -91,10 +92,16 @@ bool PlotHpgl() {
       if (first == 0) continue;
       HpglBegin(pen);
       Primitives.plotter = HpglSegment;
+      // Esc is looked at inside symbols too, and a pass places no more symbol members than one
+      // walk may.
+      ScopedValue poll_members(Render.esc_poll_members, 32);
+      ScopedValue walk(SymbolWalkMembersLeft, kMaxSymbolMembersPerWalk);
+      Render.members_since_poll = 0;
+      Render.esc_in_symbol = false;
       for (int i = first; i <= ObjectStore.count; ++i) {
         RenderObject(ObjectAt(i));
         if (i % 32 == 0) ShowCount(i);
-        if (EscPressed()) {
+        if (Render.esc_in_symbol || EscPressed()) {
           complete = false;
           break;  // this pen's pass ends; the next pen's pass still runs
         }

@@ -219,8 +219,15 @@ bool RenderBand() {
   std::fill(Printer.b.begin(), Printer.b.end(), 0);
   const int count = ObjectStore.count;
   const int per_poll = std::max(count / 10, 10);
+  // Symbol members count as objects between two looks at the keyboard, and the band places no
+  // more of them than one walk may.
+  ScopedValue poll_members(Render.esc_poll_members, per_poll);
+  ScopedValue walk(SymbolWalkMembersLeft, kMaxSymbolMembersPerWalk);
+  Render.members_since_poll = 0;
+  Render.esc_in_symbol = false;
   for (int i = 1; i <= count; ++i) {
     RenderObject(ObjectAt(i));
+    if (Render.esc_in_symbol) return false;
     if (i % per_poll == 0 || i == count) {
       ShowCount(i);
       if (EscPressed()) return false;

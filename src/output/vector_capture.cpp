@@ -26,9 +26,18 @@ CaptureState capture;
 
 void CaptureSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (!capture.out) return;
-  capture.out->strokes.push_back({ToWorldX(x1), ToWorldY(y1), ToWorldX(x2), ToWorldY(y2),
-                                  Primitives.style, Primitives.width,
-                                  static_cast<uint16_t>(Render.colour & 0x0F)});
+  const CapturedStroke stroke{ToWorldX(x1),
+                              ToWorldY(y1),
+                              ToWorldX(x2),
+                              ToWorldY(y2),
+                              Primitives.style,
+                              Primitives.width,
+                              static_cast<uint16_t>(Render.colour & 0x0F)};
+  if (capture.out->on_stroke) {
+    capture.out->on_stroke(stroke);
+  } else {
+    capture.out->strokes.push_back(stroke);
+  }
 }
 
 void CaptureText(std::string_view text, double x, double y, double width, double height, double c,

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct CapturedText {
 struct VectorCapture {
   std::vector<CapturedStroke> strokes;
   std::vector<CapturedText> texts;
+  // When set, each stroke goes here as it is drawn instead of into `strokes`, so that an object
+  // of millions of strokes costs no memory per stroke.
+  std::function<void(const CapturedStroke&)> on_stroke;
 };
 
 struct VectorCaptureOptions {

@@ -1,12 +1,14 @@
-// SVG, PDF and PNG export through cairo: the drawing as the plotter draws it, in vector form.
+// SVG and PDF export (written here, stroke by stroke as the renderer gives them, so that memory
+// does not grow with the strokes) and PNG export through cairo: the drawing as the plotter draws
+// it, in vector form.
 // Every object goes through the renderer into a vector capture, so texts are the stroke font's
-// strokes as paths; fills are the ten 8 x 8 patterns painted as cairo patterns (set bits in the
+// strokes as paths; fills are the ten 8 x 8 patterns painted as tiling patterns (set bits in the
 // layer colour, clear bits blank, as the screen paints them); line styles are dash patterns and
 // widths pen widths (SLIM 0.25 mm, THICK 0.5 mm, FAT 1 mm), in the layer colours on white paper
 // (white pens draw black).
 //
 // Calls the object store, the object geometry, the vector capture, the fill patterns and cairo.
-// Owns the cairo functions, loaded at the first export.
+// Owns the cairo functions, loaded at the first PNG export.
 #pragma once
 
 #include <string>
@@ -30,5 +32,5 @@ struct VectorExportOptions {
 bool SheetSize(const std::string& name, double* width_mm, double* height_mm);
 
 // Objects 1..count of the store as an SVG or PDF document or a PNG picture; false with *error
-// set when cairo fails.
+// set when cairo fails (PNG only).
 bool EncodeVectorDrawing(const VectorExportOptions& options, std::string* out, std::string* error);

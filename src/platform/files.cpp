@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <string_view>
 
@@ -499,7 +500,7 @@ std::string LastWriteCause() {
   return last_refusal.empty() ? std::strerror(LastWriteError) : last_refusal;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t most) {
   bytes->clear();
   // Non-blocking, so that a FIFO or device of that name is refused instead of waited on.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -509,24 +510,37 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
     close(fd);
     return false;
   }
-  // One read of the size the file has, and more if it grew meanwhile.
-  bytes->resize(static_cast<size_t>(info.st_size) + 1);
-  size_t used = 0;
-  for (;;) {
-    if (used == bytes->size()) bytes->resize(bytes->size() * 2);
-    const ssize_t got = read(fd, bytes->data() + used, bytes->size() - used);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      bytes->clear();
-      return false;
+  const auto refuse = [fd, bytes](int error) {
+    close(fd);
+    bytes->clear();
+    bytes->shrink_to_fit();
+    errno = error;
+    return false;
+  };
+  // Told before a byte is read: nothing is taken for a file larger than the caller can keep.
+  if (static_cast<uintmax_t>(info.st_size) > most) return refuse(EFBIG);
+  // One read of the size the file has, and more if it grew meanwhile (never beyond `most`).
+  try {
+    bytes->resize(static_cast<size_t>(info.st_size) + 1);
+    size_t used = 0;
+    for (;;) {
+      if (used == bytes->size()) {
+        if (used > most) return refuse(EFBIG);
+        bytes->resize(std::min(bytes->size() * 2, most + 1));
+      }
+      const ssize_t got = read(fd, bytes->data() + used, bytes->size() - used);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return refuse(errno);
+      if (got == 0) break;
+      used += static_cast<size_t>(got);
     }
-    if (got == 0) break;
-    used += static_cast<size_t>(got);
+    if (used > most) return refuse(EFBIG);
+    close(fd);
+    bytes->resize(used);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return refuse(ENOMEM);
   }
-  close(fd);
-  bytes->resize(used);
-  return true;
 }
 
 bool DeleteFile(const std::string& path) {

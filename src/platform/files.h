@@ -111,8 +111,10 @@ inline std::string WriteConfinement;
 bool MayWriteAt(const std::string& path);
 
 // The whole file into *bytes; false (bytes emptied) when it cannot be opened or read. Refuses
-// anything that is not a regular file.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
+// anything that is not a regular file, and a file of more than `most` bytes (errno EFBIG, told
+// before anything is read) or one that memory cannot hold (errno ENOMEM).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes,
+                   size_t most = SIZE_MAX - 1);
 
 // Deletes the file (a link itself, not its target, also one whose target is missing); false
 // when there is none or it cannot be deleted. Never removes a directory.

@@ -328,6 +328,21 @@ TEST_F(PrimitivesTest, ArcRunsClockwiseFromStartToEnd) {
   EXPECT_TRUE(Emitted([] { ArcChords(100, 100, 50, kPi, 0.0, 0, 1.0); }).empty());
 }
 
+// An arc of many turns (angles of 1e9 radians) draws its chords around one turn, small and in
+// order, however large the radius: chords that each skip thousands of turns would cross the whole
+// ellipse and make an output's stroker crawl.
+TEST_F(PrimitivesTest, ArcOfManyTurnsDrawsOneTurn) {
+  for (const int r : {100, 20000}) {
+    SCOPED_TRACE(r);
+    const int n = 2000;
+    const std::vector<Segment> chords = Emitted([&] { ArcCurve(300, 200, r, 1e9, -1e9, n, 1.0); });
+    ASSERT_FALSE(chords.empty());
+    for (const Segment& c : chords) {
+      EXPECT_LE(std::hypot(double(c.x2 - c.x1), double(c.y2 - c.y1)), 2 * kPi * r / n * 1.5 + 2);
+    }
+  }
+}
+
 TEST_F(PrimitivesTest, ArrowheadOpensTowardItsDirection) {
   struct Case {
     double direction;

@@ -112,6 +112,22 @@ TEST_F(HelpTest, ATopicGivenTwiceLeavesItsFirstPlace) {
   EXPECT_EQ(Help.grid[1][2], 9);
 }
 
+// A file giving one topic again and again charges no more than a full help text could, whatever
+// the budget; the topic is the last block given.
+TEST_F(HelpTest, ATopicGivenAgainAndAgainTakesNoMoreThanAFullHelpText) {
+  ResetMemoryBudget(int64_t{64} << 20);
+  std::string block = "1,1,1\nONE\n";
+  for (int k = 0; k < kHelpLines; ++k) block += " " + std::string(kHelpLineLength, 'x') + "\n";
+  block += "-\n";
+  std::string text = "Help\n";
+  for (int k = 0; k < 200; ++k) text += block;
+  text += "1,1,1\nLAST\n one\n-\n";
+  ParseHelpText(text);
+  EXPECT_LE(Help.charged, kMostHelpCharge);
+  EXPECT_LE(MemoryBudget.used, kMostHelpCharge);
+  EXPECT_EQ(Help.topics[1].title, "LAST");
+}
+
 TEST_F(HelpTest, MovesOnAFileWithTopicsOneTwoAndEight) {
   ParseHelpText(HelpFile({1, 2, 8}));
   EXPECT_EQ(HelpDown(2), 8);

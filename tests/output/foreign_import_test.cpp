@@ -7,6 +7,7 @@
 
 #include "database/config_block.h"
 #include "database/memory_budget.h"
+#include "database/object_geometry.h"
 #include "database/object_store.h"
 
 namespace {
@@ -94,6 +95,47 @@ TEST_F(ForeignImport, FullStoreStopsTheReading) {
   EXPECT_TRUE(r.memory_out);
   EXPECT_EQ(r.objects, ObjectStore.count);
   EXPECT_EQ(ObjectStore.count, ObjectStore.limit - 9);
+}
+
+// Numbers beyond the drawing range (1e30) are not stored as something else: their line or item is
+// counted as not read, and the rest is kept.
+TEST_F(ForeignImport, NumbersBeyondTheDrawingRangeAreNotRead) {
+  struct Case {
+    const char* name;
+    int mode;  // IMPORT_ASCII, IMPORT_VALUE or 0 for HPGL
+    std::string text;
+    double place_y;
+    int objects, unreadable;
+  } cases[] = {
+      {"VALUE far left", IMPORT_VALUE, "-1e308,5\n1,1\n2,2\n\n", 0, 1, 1},
+      {"VALUE far up", IMPORT_VALUE, "0,0\n1,1e30\n2,2\n\n", 0, 1, 1},
+      {"VALUE in range", IMPORT_VALUE, "-9e29,5\n1,1\n2,2\n\n", 0, 1, 0},
+      {"ASCII placed beyond", IMPORT_ASCII, "A\nB\n", 2e30, 0, 2},
+      {"HPGL placed beyond", 0, "PU;PD0,0;PD10,10;PU;", 2e30, 0, 2},
+      {"HPGL in range", 0, "PU;PD0,0;PD10,10;PU;", 9e29, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetObjectStore();
+    SizeObjectStore();
+    const std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
+    ImportResult r;
+    if (c.mode == 0) {
+      r = ImportHpglBytes(bytes, {Real48(0.0), Real48(c.place_y)});
+    } else {
+      TextImportOptions options;
+      options.mode = c.mode;
+      options.place = {Real48(0.0), Real48(c.place_y)};
+      options.text_height = 1;
+      r = ImportTextLines(bytes, options);
+    }
+    EXPECT_EQ(r.objects, c.objects);
+    EXPECT_EQ(r.unreadable, c.unreadable);
+    for (int i = 1; i <= ObjectStore.count; ++i) {
+      ASSERT_NE(ObjectAt(i), nullptr);
+      EXPECT_TRUE(InDrawingRange(*ObjectAt(i)));
+    }
+  }
 }
 
 }  // namespace

@@ -140,6 +140,26 @@ TEST_F(FilesTest, KindsOfEntries) {
   EXPECT_EQ(platform::CurrentDirectory(), fs::current_path().string());
 }
 
+// A file larger than the reader can keep is refused before anything is read: nothing is held,
+// errno tells why; one of the size allowed is read whole.
+TEST_F(FilesTest, AWholeReadRefusesAFileLargerThanAllowed) {
+  {
+    std::ofstream out(dir_ + "big", std::ios::binary);
+    out << std::string(1000, 'b');
+  }
+  std::vector<uint8_t> bytes{1, 2, 3};
+  errno = 0;
+  EXPECT_FALSE(platform::ReadWholeFile(dir_ + "big", &bytes, 999));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(platform::ReadWholeFile(dir_ + "big", &bytes, 1000));
+  EXPECT_EQ(bytes.size(), 1000u);
+  // A sparse file far larger than memory: refused at once, never allocated.
+  fs::resize_file(dir_ + "big", uintmax_t{8} << 30);
+  EXPECT_FALSE(platform::ReadWholeFile(dir_ + "big", &bytes, 1 << 20));
+  EXPECT_EQ(errno, EFBIG);
+}
+
 // [SECTION] The replacing write
 
 std::string Contents(const std::string& path) {

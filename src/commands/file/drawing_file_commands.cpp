@@ -9,6 +9,7 @@
 #include "database/config_block.h"
 #include "database/drawing.h"
 #include "database/error_flag.h"
+#include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_store.h"
 #include "database/scoped_value.h"
@@ -163,9 +164,11 @@ void LoadDrawingFile(bool import, int* redraw_from) {
     const std::string path = BrowsedFilePath(name);
     std::vector<uint8_t> bytes;
     WorldPoint position;
-    bool go_on = platform::ReadWholeFile(path, &bytes);
+    // A file larger than memory could keep is refused before the drawing is cleared.
+    bool go_on = platform::ReadWholeFile(path, &bytes, LargestReadableFile());
     if (!go_on) {
       SetErrorFlag();  // nothing is loaded; the drawing stays as it was
+      if (errno == EFBIG || errno == ENOMEM) ShowMemoryOut();
     } else if (!IsDrawingFile(bytes)) {
       go_on = false;  // checked before anything is cleared: the drawing stays as it was
       Ask(name + ":Not a DRAWING! ", "ACCEPT");

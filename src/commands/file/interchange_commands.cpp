@@ -2,6 +2,7 @@
 #include "commands/file/interchange_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "commands/file/drawing_file_commands.h"
 #include "database/config_block.h"
 #include "database/error_flag.h"
+#include "database/memory_budget.h"
 #include "database/number_format.h"
 #include "database/object_geometry.h"
 #include "database/object_store.h"
@@ -104,8 +106,12 @@ bool ReadChosenFile(const char* extension, const char* title, std::string* path,
   if (LastKey == platform::KEY_ESC || name.empty()) return false;
   ClearErrorFlag();
   *path = BrowsedFilePath(name);
-  if (platform::ReadWholeFile(*path, bytes)) return true;
+  if (platform::ReadWholeFile(*path, bytes, LargestReadableFile())) return true;
   SetErrorFlag();
+  if (errno == EFBIG || errno == ENOMEM) {
+    ShowMemoryOut();  // larger than memory could keep of it
+    return false;
+  }
   Ask(name + ":Not Found!", "ACCEPT");
   return false;
 }
@@ -147,8 +153,9 @@ void ImportHpglCommand() {
   ShowPrompt("FILE/IMPORT/HPGL: Loading... " + path);
   SetScale(0.1);
   std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) {
+  if (!platform::ReadWholeFile(path, &bytes, LargestReadableFile())) {
     SetErrorFlag();  // the function-key bar shows it
+    if (errno == EFBIG || errno == ENOMEM) ShowMemoryOut();
     return;
   }
   const ImportResult result = ImportHpglBytes(bytes, place);
@@ -166,7 +173,7 @@ void ImportPicCommand() {
   std::vector<uint8_t> bytes;
   ImportResult result;
   std::string message;
-  if (!platform::ReadWholeFile(path, &bytes)) {
+  if (!platform::ReadWholeFile(path, &bytes, LargestReadableFile())) {
     SetErrorFlag();
     ShowNote("Unable to Load Pic file");
   } else {

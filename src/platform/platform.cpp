@@ -442,7 +442,10 @@ std::string EnvironmentValue(const char* name) {
 // [SECTION] Adapter
 
 Adapter DetectAdapter() {
-  return EnvironmentValue("QUENZEL_ADAPTER") == "mono" ? Adapter::MONO_HERCULES : Adapter::COLOUR;
+  const std::string asked = EnvironmentValue("QUENZEL_ADAPTER");
+  if (asked == "mono") return Adapter::MONO_HERCULES;
+  if (asked == "cga") return Adapter::COLOUR;
+  return Adapter::VGA;
 }
 
 // [SECTION] Child process

@@ -185,8 +185,11 @@ std::string EnvironmentValue(const char* name);
 
 // [SECTION] Adapter
 
-enum class Adapter { COLOUR, MONO_HERCULES };
-// The colour adapter, unless QUENZEL_ADAPTER=mono asks for a monochrome one with a Hercules card.
+// COLOUR: a two-colour graphics adapter (CGA, or AT&T with its switch); VGA: a colour display that
+// shows the 16-colour modes, as every window does; MONO_HERCULES: monochrome with a Hercules card.
+enum class Adapter { COLOUR, MONO_HERCULES, VGA };
+// A window is a VGA colour display, unless QUENZEL_ADAPTER asks for a two-colour adapter ("cga")
+// or a monochrome one with a Hercules card ("mono").
 Adapter DetectAdapter();
 
 // [SECTION] Child process

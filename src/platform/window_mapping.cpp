@@ -21,6 +21,15 @@ WindowRect LetterboxRect(int window_w, int window_h) {
   return WindowRect{(window_w - w) / 2, (window_h - h) / 2, w, h};
 }
 
+WindowRect PictureRect(int window_w, int window_h, int mode_w, int mode_h) {
+  const WindowRect box = LetterboxRect(window_w, window_h);
+  if (mode_w < 1 || mode_h < 1 || (box.w >= mode_w && box.h >= mode_h)) return box;
+  if (window_w < mode_w || window_h < mode_h) return box;
+  const int scale = std::min(window_w / mode_w, window_h / mode_h);
+  const int w = mode_w * scale, h = mode_h * scale;
+  return WindowRect{(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
 namespace {
 
 // The mode pixel whose span holds the centre of window pixel `offset` (from the picture's edge):

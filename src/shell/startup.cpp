@@ -106,7 +106,8 @@ void CaptureConfiguration() {
 int Start(const std::vector<std::string>& parameters) {
   ResetAllState();
   ConnectSubsystems();
-  Shell.CommandLine = BuildCommandLine(parameters);
+  const StartParameters start = SortStartParameters(parameters);
+  Shell.CommandLine = BuildCommandLine(start.switches);
 
   DetectMouse();
   const SwitchFlags switches = ParseSwitchFlags(Shell.CommandLine);
@@ -159,6 +160,7 @@ int Start(const std::vector<std::string>& parameters) {
     ClearShadowBitmap();
 
     if (picture) HoldStartupPicture();
+    if (!start.drawing.empty()) OpenDrawingAtStart(start.drawing);
     RunMainLoop();
 
     SaveFontIfAltered(Shell.StartDirectory);

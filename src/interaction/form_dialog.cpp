@@ -16,6 +16,7 @@
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/scoped_value.h"
+#include "database/stroke_font_file.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/screen_font.h"
@@ -468,6 +469,18 @@ uint16_t WaitKeyBlinking(const Field& f, int column, char under) {
 
 }  // namespace
 
+namespace {
+
+// The characters the line editor puts into the text: those of 32..128, and above them every one
+// the stroke font draws (°, ±, Ø, accented letters); without a font, those of Latin-1.
+bool TakesCharacter(uint16_t key) {
+  if (key >= 32 && key <= 128) return true;
+  if (key > 255) return false;
+  return StrokeFontLoaded() ? FindGlyph(key) != nullptr : key >= 160;
+}
+
+}  // namespace
+
 void EditLine(std::string* text, int width, int max_length) {
   std::string& s = *text;
   const std::string original = s;
@@ -493,7 +506,7 @@ void EditLine(std::string* text, int width, int max_length) {
     ShowField(f, s, offset);
     const char under = point <= size ? s[point - 1] : ' ';
     const uint16_t key = WaitKeyBlinking(f, f.column + point - 1 - offset, under);
-    if (key >= 32 && key <= 128) {
+    if (TakesCharacter(key)) {
       if (replace) {
         s.clear();
         point = 1;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/character_codes.h"
+
 namespace platform {
 
 WindowRect LetterboxRect(int window_w, int window_h) {
@@ -95,8 +97,7 @@ std::vector<uint16_t> TextToKeyCodes(std::string_view utf8) {
     if (taken < length) continue;  // cut short
     static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < kSmallest[length]) continue;  // overlong form
-    if ((cp >= 32 && cp <= 126) || (cp >= 160 && cp <= 255))
-      codes.push_back(static_cast<uint16_t>(cp));
+    if (const int code = CharacterCode(cp)) codes.push_back(static_cast<uint16_t>(code));
   }
   return codes;
 }

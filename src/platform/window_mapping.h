@@ -32,8 +32,8 @@ void WindowToMode(const WindowRect& picture, int mode_w, int mode_h, int wx, int
 void ModeToWindow(const WindowRect& picture, int mode_w, int mode_h, int mx, int my, int* wx,
                   int* wy);
 
-// Key codes for typed text (UTF-8): one per character, its Latin-1 code when it has one in
-// 32..126 or 160..255. Other characters, and malformed bytes, give nothing.
+// Key codes for typed text (UTF-8): one per character, its character code (character_codes.h:
+// Latin-1, typographic signs as near ones). Other characters, and malformed bytes, give nothing.
 std::vector<uint16_t> TextToKeyCodes(std::string_view utf8);
 
 // The control code (1..26) of Ctrl with a letter key, or 0 when the key is not a letter.

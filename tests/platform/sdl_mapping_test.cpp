@@ -120,7 +120,7 @@ TEST(ModeToWindow, RoundTripsEveryModePixel) {
   }
 }
 
-TEST(TextToKeyCodes, Latin1CharactersOnly) {
+TEST(TextToKeyCodes, Latin1CharactersAndNearSigns) {
   struct Case {
     const char* text;
     std::vector<uint16_t> codes;
@@ -128,9 +128,12 @@ TEST(TextToKeyCodes, Latin1CharactersOnly) {
   const Case cases[] = {
       {"a", {'a'}},
       {"A1 ;~", {'A', '1', ' ', ';', '~'}},
-      {"\xC3\xA9", {0xE9}},  // e acute
-      {"\xC3\xBF", {0xFF}},  // y diaeresis, the last Latin-1 code
-      {"\xC2\xA0", {0xA0}},  // no-break space, the first above the controls
+      {"\xC3\xA9", {0xE9}},      // e acute
+      {"\xC3\xBF", {0xFF}},      // y diaeresis, the last Latin-1 code
+      {"\xC2\xA1", {0xA1}},      // inverted exclamation mark, the first above no-break space
+      {"\xC2\xA0", {' '}},       // no-break space: a space, as in imported texts
+      {"\xE2\x8C\x80", {0xD8}},  // diameter sign: the O-slash the font draws
+      {"\xE2\x80\x93\xE2\x88\x92", {'-', '-'}},  // en dash and minus sign
       {"A\xC3\xBC"
        "1",
        {'A', 0xFC, '1'}},            // mixed widths

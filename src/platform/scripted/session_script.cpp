@@ -49,6 +49,7 @@ constexpr struct {
     {"type", StepKind::TYPE},
     {"hold", StepKind::HOLD},
     {"mouse", StepKind::MOUSE},
+    {"wheel", StepKind::WHEEL},
     {"click", StepKind::CLICK},
     {"wait", StepKind::WAIT},
     {"snap", StepKind::SNAP},
@@ -186,6 +187,12 @@ std::string ParseArguments(const std::string& rest, ScriptStep* step) {
       if (!ParseNumber(args[1], 1, 10000, &step->count)) return "bad count \"" + args[1] + "\"";
       return "";
     }
+    case StepKind::WHEEL:
+      if (std::string e = want_args(1, "a number of notches"); !e.empty()) return e;
+      if (!ParseNumber(args[0], -100, 100, &step->notches) || step->notches == 0) {
+        return "bad number of notches \"" + args[0] + "\"";
+      }
+      return "";
     case StepKind::MOUSE:
       if (std::string e = want_args(2, "X and Y"); !e.empty()) return e;
       if (!ParseNumber(args[0], -32768, 32767, &step->x) ||

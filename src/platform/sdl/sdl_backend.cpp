@@ -485,6 +485,11 @@ void HandleEvent(const SDL_Event& e) {
       s.buttons &= ~ButtonBit(e.button.button);
       MouseAt(e.button.x, e.button.y);
       break;
+    case SDL_MOUSEWHEEL: {
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches != 0) PassWheel(notches);
+      break;
+    }
     case SDL_RENDER_DEVICE_RESET:
       RecreateTextures();
       break;

@@ -5,7 +5,7 @@
 
 namespace {
 
-// DOS upper-casing: only the letters a to z change.
+// The command line's upper case: only the letters a to z change.
 char UpperCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }

@@ -1,4 +1,4 @@
-// The command line and its DOS-style switches, and the start directory. All queries are pure
+// The command line and its slash switches, and the start directory. All queries are pure
 // functions of the command line text; the shell keeps the text itself (`CommandLine`). The
 // display driver chooses the screen from the parsed screen switches and the adapter.
 //

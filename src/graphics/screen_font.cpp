@@ -241,19 +241,7 @@ static_assert(kParsed.ok && kParsed.count == kGlyphCount, "the art must give 118
 
 const GlyphTable kGlyphs8x8 = kParsed.rows;
 
-namespace {
-
-// Latin-1 160..255, which typed and imported texts hold, as the nearest sign of the screen font.
-constexpr char kLatin1Near[] =
-    " !cL$Y|S\"cA<--R-o+23'uP.,1o>///?"
-    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
-    "aaaaaaaceeeeiiiidnooooo/ouuuuypy";
-static_assert(sizeof(kLatin1Near) == 96 + 1);
-
-}  // namespace
-
 const uint8_t* Glyph8x8(int code) {
-  if (code >= 160 && code <= 255) code = static_cast<unsigned char>(kLatin1Near[code - 160]);
   if (code < kFirstGlyphCode || code > kLastGlyphCode) code = ' ';
   return kGlyphs8x8[code - kFirstGlyphCode].data();
 }

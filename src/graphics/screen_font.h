@@ -1,6 +1,6 @@
 // The 8x8 screen font of the graphics modes: menus, prompts, dialogs and status lines are written
 // with it (never with the stroked font). 118 glyphs for the codes 32..149, 8 bytes each, top row
-// first, most significant bit leftmost; codes above it print as a near sign or a space.
+// first, most significant bit leftmost; codes outside that range print as a space.
 //
 // Owns the constant glyph table kGlyphs8x8.
 #pragma once
@@ -32,6 +32,5 @@ constexpr uint8_t GLYPH_SMALL_DIGIT_0 = 140;  // 140..149: digits 0..9, 3 wide a
 using GlyphTable = std::array<std::array<uint8_t, 8>, kGlyphCount>;
 extern const GlyphTable kGlyphs8x8;
 
-// The 8 rows of a code's glyph; Latin-1 letters and signs (160..255) show as the nearest plain
-// letter or sign (Ø as O, ü as u, ° as o); other codes outside 32..149 give the space.
+// The 8 rows of a code's glyph; codes outside 32..149 give the space.
 const uint8_t* Glyph8x8(int code);

@@ -432,9 +432,22 @@ struct Field {
   int width;
 };
 
+// The screen font has no Latin-1 letters and signs (160..255): a field shows each as the nearest
+// plain letter or sign (Ø as O, ü as u, ° as o), so that typed text stays readable.
+char ScreenShown(char c) {
+  static constexpr char kLatin1Near[] =
+      " !cL$Y|S\"cA<--R-o+23'uP.,1o>///?"
+      "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
+      "aaaaaaaceeeeiiiidnooooo/ouuuuypy";
+  static_assert(sizeof(kLatin1Near) == 96 + 1);
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 160 ? kLatin1Near[code - 160] : c;
+}
+
 void ShowField(const Field& f, const std::string& text, int offset) {
-  const std::string visible =
+  std::string visible =
       offset < static_cast<int>(text.size()) ? text.substr(offset, f.width) : std::string();
+  for (char& c : visible) c = ScreenShown(c);
   WriteClipped(f.column, f.line, PadText(visible, f.width), -f.drop);
 }
 
@@ -504,7 +517,7 @@ void EditLine(std::string* text, int width, int max_length) {
     const int size = static_cast<int>(s.size());
     scroll();
     ShowField(f, s, offset);
-    const char under = point <= size ? s[point - 1] : ' ';
+    const char under = point <= size ? ScreenShown(s[point - 1]) : ' ';
     const uint16_t key = WaitKeyBlinking(f, f.column + point - 1 - offset, under);
     if (TakesCharacter(key)) {
       if (replace) {

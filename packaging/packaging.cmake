@@ -78,6 +78,9 @@ install(FILES "${QUENZEL_STROKE_FONT}" "${QUENZEL_FONT_LICENSE}" "${QUENZEL_STAR
 install(FILES ${QUENZEL_EXAMPLES} DESTINATION "${QUENZEL_DATA_INSTALL_DIR}/examples")
 install(FILES ${QUENZEL_MAN_PAGES} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES packaging/quenzel.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The type of .VLX drawings, so that file managers open them with the program.
+install(FILES packaging/quenzel-mime.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
+  RENAME quenzel.xml)
 install(FILES "${QUENZEL_ICON_SVG}"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 foreach(size ${QUENZEL_ICON_SIZES})
@@ -97,11 +100,12 @@ set(CPACK_PACKAGE_CONTACT "the Quenzel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # The long description; Debian wants its lines short.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Quenzel builds drawings from lines, boxes, circles, arcs, polygons, curves,
-text, dimensions and symbols, edits and measures them, and saves them to .VLX
-drawing files or sends them to a plotter or printer. It keeps the menus, keys,
-prompts and screen layout of a DOS-era drafting program, and its drawing
-files byte for byte, and runs in a window.
+  "Quenzel is a keyboard-and-menu 2D drafting program. It builds drawings from
+lines, boxes, circles, arcs, polygons, curves, text, dimensions and symbols,
+edits and measures them, keeps them in its own .VLX drawing file format, and
+sends them to HPGL pen plotters and to 9-pin, 24-pin and laser printers.
+Every command is reached through a two-level menu and takes its points from
+the pointer or as typed coordinates; it runs in a window.
 
 quenzel-cli, its batch companion, draws a drawing into a PNG picture, prints
 it as text, and plays recorded sessions of the program.")

@@ -10,9 +10,10 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: quenzel [--record FILE.qks] [SWITCH]...\n"
+    "Usage: quenzel [--record FILE.qks] [SWITCH]... [DRAWING.VLX]\n"
     "The interactive two-dimensional drafting program, in a window. It works in the directory\n"
-    "it is started in: quenzel.cfg and the drawings are read and written there.\n"
+    "it is started in: quenzel.cfg and the drawings are read and written there. A parameter\n"
+    "that names an existing file is the drawing to open.\n"
     "\n"
     "Switches (matched anywhere in the parameters, without regard to case):\n"
     "  /EV        VGA mode, 640 x 480, 16 colours\n"
@@ -23,7 +24,8 @@ const char kHelp[] =
     "  /NH        do not load the help file\n"
     "  /SET=n     drawing colour n (one digit)\n"
     "  /FNT=NAME  stroke font file NAME (.fnt added when there is no extension)\n"
-    "Without a mode switch the program starts in CGA mode, 640 x 200, two colours.\n"
+    "Without a mode switch the program starts in the display's best mode: VGA in a window\n"
+    "(CGA, 640 x 200, two colours, with QUENZEL_ADAPTER=cga).\n"
     "\n"
     "Options:\n"
     "  --record FILE.qks  also write the session as a script that 'quenzel-cli play' replays\n"
@@ -42,8 +44,8 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Options starting with "--" (and -h) are ours; everything else is the program's DOS-style
-  // switches.
+  // Options starting with "--" (and -h) are ours; everything else is the program's own switches,
+  // or the drawing to open (the start-up tells them apart).
   std::vector<std::string> switches;
   std::string record;
   for (int i = 1; i < argc; ++i) {

@@ -12,6 +12,11 @@ void ResetStrokeFont() {
   ++StrokeFontChanges;
 }
 
+bool StrokeFontLoaded() {
+  return std::any_of(StrokeFont.glyphs.begin(), StrokeFont.glyphs.end(),
+                     [](const Glyph& g) { return !g.empty(); });
+}
+
 const Glyph* FindGlyph(int code) {
   if (code < kFontFirstCode || code >= kFontFirstCode + kFontGlyphCount) return nullptr;
   const Glyph& glyph = StrokeFont.glyphs[code - kFontFirstCode];

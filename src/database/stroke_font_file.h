@@ -38,6 +38,8 @@ void ResetStrokeFont();
 
 // The glyph of a code, or nullptr when it is empty or outside 32..255.
 const Glyph* FindGlyph(int code);
+// True when any code has a glyph: a font is loaded.
+bool StrokeFontLoaded();
 // Makes `glyph` (count byte and strokes, at least one stroke) the glyph of `code` (32..255),
 // charging its size and freeing the one it replaces. False, with nothing changed, when the code
 // or the block is invalid or the memory budget refuses it. Does not touch the altered flag.

@@ -59,8 +59,11 @@ ScreenChoice ChooseScreenKind(const ScreenSwitches& switches, platform::Adapter 
     choice.has_graphics = hercules_detected || switches.hercules;
   } else {
     choice.kind = switches.att ? SCREEN_ATT : SCREEN_CGA;
-    if (switches.ega || switches.vga) {
-      choice.kind = switches.vga ? SCREEN_VGA : SCREEN_EGA;
+    // A display that shows 16 colours starts in its best mode unless a switch names another.
+    const bool vga_detected =
+        adapter == platform::Adapter::VGA && !switches.att && !switches.ega && !switches.vga;
+    if (switches.ega || switches.vga || vga_detected) {
+      choice.kind = switches.vga || vga_detected ? SCREEN_VGA : SCREEN_EGA;
       choice.colour = kEgaDefaultColour;
     }
   }

@@ -74,7 +74,8 @@ struct ScreenSwitches {
 
 // Chooses the screen from the switches and the adapter. A monochrome adapter is Hercules when the
 // card was detected or the Hercules switch is given, else there is no graphics. On a colour
-// adapter the AT&T switch gives AT&T, else CGA; EGA or VGA overrides it with colour 7. A "/SET="
+// adapter the AT&T switch gives AT&T, else CGA; EGA or VGA overrides it with colour 7. A VGA
+// display without any of these three switches gives VGA with colour 7, as "/EV" does. A "/SET="
 // colour overrides the colour.
 ScreenChoice ChooseScreenKind(const ScreenSwitches& switches, platform::Adapter adapter,
                               bool hercules_detected, uint16_t colour);

@@ -4,6 +4,7 @@
 #include "interaction/file_browser.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "database/number_format.h"
 #include "database/text_utils.h"
@@ -188,6 +189,16 @@ constexpr uint8_t kEntryLines[kFileListRows] = {
     FormLine(13, 2), FormLine(14, 4), FormLine(15, 6), FormLine(17),
 };
 
+// The directory the PATH row names: the one the path stands for, made normal, so that an empty
+// path shows the start directory and "../" the parent's name.
+std::string ShownPath() {
+  const std::string directory = BrowserDirectory();
+  if (directory.empty()) return directory;
+  std::string normal = std::filesystem::path(directory).lexically_normal().string();
+  if (normal.back() != '/') normal += '/';
+  return normal;
+}
+
 void FillRows(FormRow* rows, int offset, const std::string& name, const std::string& accept) {
   rows[kRowUp - 1] = FormRow{std::string("UP") + static_cast<char>(GLYPH_UP_ARROW_LEFT) +
                                  static_cast<char>(GLYPH_UP_ARROW_RIGHT),
@@ -203,8 +214,8 @@ void FillRows(FormRow* rows, int offset, const std::string& name, const std::str
         FormRow{" " + PadText(entry, kFileEntryWidth), 25, kEntryLines[i]};
   }
   rows[kRowName - 1] = FormRow{PadText("NAME|" + name, 20), kFieldColumn, FormLine(7)};
-  rows[kRowPath - 1] = FormRow{PadText("PATH| " + LastPathComponent(FileBrowser.CurrentPath), 20),
-                               kFieldColumn, FormLine(9)};
+  rows[kRowPath - 1] =
+      FormRow{PadText("PATH| " + LastPathComponent(ShownPath()), 20), kFieldColumn, FormLine(9)};
   rows[kRowAccept - 1] = FormRow{accept.empty() ? "ACCEPT" : accept, kFieldColumn, FormLine(17)};
   rows[kRowCancel - 1] = FormRow{"CANCEL", 54, FormLine(17)};
 }

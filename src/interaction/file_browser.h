@@ -71,7 +71,8 @@ std::string ParentPath(const std::string& path);
 // A path as typed in the PATH field: cut to 120 characters; "/" appended when it is not empty
 // and does not end with one.
 std::string NormaliseBrowserPath(const std::string& path);
-// The PATH row's text: the last component of the path with its "/".
+// The last component of a path with its "/": the PATH row shows it for the directory the
+// browser stands for.
 std::string LastPathComponent(const std::string& path);
 // The summary's size text: bytes / 1000 with "," before every third digit from the right, "k".
 std::string ThousandsText(uint32_t bytes);

@@ -16,6 +16,7 @@
 #include "database/error_flag.h"
 #include "database/number_format.h"
 #include "database/scoped_value.h"
+#include "database/stroke_font_file.h"
 #include "database/text_utils.h"
 #include "graphics/display.h"
 #include "graphics/screen_font.h"
@@ -431,9 +432,22 @@ struct Field {
   int width;
 };
 
+// The screen font has no Latin-1 letters and signs (160..255): a field shows each as the nearest
+// plain letter or sign (Ø as O, ü as u, ° as o), so that typed text stays readable.
+char ScreenShown(char c) {
+  static constexpr char kLatin1Near[] =
+      " !cL$Y|S\"cA<--R-o+23'uP.,1o>///?"
+      "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
+      "aaaaaaaceeeeiiiidnooooo/ouuuuypy";
+  static_assert(sizeof(kLatin1Near) == 96 + 1);
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 160 ? kLatin1Near[code - 160] : c;
+}
+
 void ShowField(const Field& f, const std::string& text, int offset) {
-  const std::string visible =
+  std::string visible =
       offset < static_cast<int>(text.size()) ? text.substr(offset, f.width) : std::string();
+  for (char& c : visible) c = ScreenShown(c);
   WriteClipped(f.column, f.line, PadText(visible, f.width), -f.drop);
 }
 
@@ -468,6 +482,18 @@ uint16_t WaitKeyBlinking(const Field& f, int column, char under) {
 
 }  // namespace
 
+namespace {
+
+// The characters the line editor puts into the text: those of 32..128, and above them every one
+// the stroke font draws (°, ±, Ø, accented letters); without a font, those of Latin-1.
+bool TakesCharacter(uint16_t key) {
+  if (key >= 32 && key <= 128) return true;
+  if (key > 255) return false;
+  return StrokeFontLoaded() ? FindGlyph(key) != nullptr : key >= 160;
+}
+
+}  // namespace
+
 void EditLine(std::string* text, int width, int max_length) {
   std::string& s = *text;
   const std::string original = s;
@@ -491,9 +517,9 @@ void EditLine(std::string* text, int width, int max_length) {
     const int size = static_cast<int>(s.size());
     scroll();
     ShowField(f, s, offset);
-    const char under = point <= size ? s[point - 1] : ' ';
+    const char under = point <= size ? ScreenShown(s[point - 1]) : ' ';
     const uint16_t key = WaitKeyBlinking(f, f.column + point - 1 - offset, under);
-    if (key >= 32 && key <= 128) {
+    if (TakesCharacter(key)) {
       if (replace) {
         s.clear();
         point = 1;

@@ -237,6 +237,21 @@ uint16_t WaitHelpKey() {
 
 }  // namespace
 
+int HelpContextCell() {
+  const auto trimmed = [](const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  };
+  const std::string wanted = trimmed(Help.context);
+  if (wanted.empty()) return 1;
+  for (int cell = 1; cell <= kHelpTopics; ++cell) {
+    const int t = HelpTopicInCell(cell);
+    if (t != 0 && trimmed(Help.topics[t].title) == wanted) return cell;
+  }
+  return 1;
+}
+
 void ShowHelp() {
   if (!Help.available) {
     ShowPromptLine(" HELP Missing! ", 1);
@@ -259,7 +274,7 @@ void ShowHelp() {
       DrawTitle(HelpTopicInCell(cell), kNormalAttribute);
     platform::SetMousePosition(1, 2);
 
-    int n = 1, shown = 0;
+    int n = HelpContextCell(), shown = 0;
     for (;;) {
       if (const int t = HelpTopicInCell(n)) {
         if (shown != t) DrawTitle(shown, kNormalAttribute);

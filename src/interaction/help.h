@@ -46,7 +46,10 @@ struct HelpState {
   // The topic shown in each menu cell, 0 for none: grid[row][column], 1-based.
   std::array<std::array<int16_t, kHelpColumns + 1>, kHelpRows + 1> grid{};
   bool available = false;  // the help file was read
-  int64_t charged = 0;     // what the kept text lines take from the memory budget
+  // The title of the topic of the menu or command in use, which F1 opens on; empty (or a title
+  // no topic has): the first cell. The menus set it while they run.
+  std::string context;
+  int64_t charged = 0;  // what the kept text lines take from the memory budget
 };
 inline HelpState Help;
 void ResetHelp();
@@ -63,6 +66,10 @@ void LoadHelp(const std::string& start_dir);
 // The topic the viewer shows for the current number n: the one placed in menu cell n (cells
 // counted down each column); 0 when that cell is empty or n is outside 1..42.
 int HelpTopicInCell(int n);
+
+// The menu cell of the topic titled Help.context (blanks around titles ignored), 1 when no topic
+// placed in a cell has that title.
+int HelpContextCell();
 
 // The moves of the viewer's keys over topic numbers with a title:
 // Up: the highest below n, else n; Down: the lowest above n, else 1; Left: n - 6 (from the

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "database/stroke_font_file.h"
+#include "platform/character_codes.h"
 
 namespace {
 
@@ -117,49 +118,13 @@ std::optional<char32_t> PercentCode(std::u32string_view text, size_t at, size_t*
 }
 
 bool FontLoaded() {
-  return std::any_of(StrokeFont.glyphs.begin(), StrokeFont.glyphs.end(),
-                     [](const Glyph& g) { return !g.empty(); });
-}
-
-// A near sign the font is likely to have, for signs of typography it lacks.
-char32_t Folded(char32_t c) {
-  switch (c) {
-    case 0x00A0:
-      return ' ';
-    case 0x2010:
-    case 0x2011:
-    case 0x2012:
-    case 0x2013:
-    case 0x2014:
-    case 0x2015:
-    case 0x2212:
-      return '-';
-    case 0x2018:
-    case 0x2019:
-    case 0x201A:
-    case 0x2032:
-      return '\'';
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-    case 0x2033:
-      return '"';
-    case 0x2022:
-      return 0x00B7;
-    case 0x2300:  // diameter
-    case 0x2205:  // empty set, written for the diameter
-      return 0x00D8;
-    default:
-      return c;
-  }
+  return StrokeFontLoaded();
 }
 
 int FontCode(char32_t c, bool loaded) {
-  c = Folded(c);
-  if (c == ' ') return ' ';
-  if (c < 32 || c > 255 || (c >= 127 && c < 160)) return 0;
-  if (!loaded) return static_cast<int>(c);
-  return FindGlyph(static_cast<int>(c)) ? static_cast<int>(c) : 0;
+  const int code = platform::CharacterCode(c);
+  if (code == 0 || code == ' ' || !loaded) return code;
+  return FindGlyph(code) ? code : 0;
 }
 
 }  // namespace

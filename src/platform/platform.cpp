@@ -50,6 +50,8 @@ struct PlatformState {
   int press_x = 0, press_y = 0;  // the pointer when the first of the untaken presses went down
   bool press_taken = false;      // the last TakeButtons took a press, from (taken_x, taken_y)
   int taken_x = 0, taken_y = 0;
+  int wheel = 0;  // notches turned since the last wait for input, not taken yet
+  int wheel_x = 0, wheel_y = 0;
   int limit_xmin = 0, limit_ymin = 0, limit_xmax = 639, limit_ymax = 479;
   int origin_x = 0, origin_y = 0;
   bool pointer_shown = false;
@@ -80,6 +82,8 @@ void ForgetOldPresses() {
   PlatformState& s = State();
   s.pressed &= ~s.pressed_old;
   s.pressed_old = s.pressed;
+  // Only the loop that turns to look for the wheel right after a wait takes its notches.
+  s.wheel = 0;
 }
 
 void ClampMouse() {
@@ -296,6 +300,7 @@ bool ResetMouse() {
   PlatformState& s = State();
   s.mouse.buttons = 0;
   s.pressed = s.pressed_old = 0;
+  s.wheel = 0;
   s.press_taken = false;
   s.pointer_shown = false;
   return s.mouse_present;
@@ -408,6 +413,24 @@ int UntakenPresses() {
   return State().pressed;
 }
 
+void QueueWheel(int notches) {
+  PlatformState& s = State();
+  s.wheel += notches;
+  s.wheel_x = s.mouse.x;
+  s.wheel_y = s.mouse.y;
+}
+
+// [SECTION] Mouse wheel
+
+int TakeWheel(int* x, int* y) {
+  PlatformState& s = State();
+  const int notches = s.wheel;
+  if (x) *x = s.wheel_x;
+  if (y) *y = s.wheel_y;
+  s.wheel = 0;
+  return notches;
+}
+
 // [SECTION] Sound and time
 
 void Tone(int hz, int ms) {
@@ -442,7 +465,10 @@ std::string EnvironmentValue(const char* name) {
 // [SECTION] Adapter
 
 Adapter DetectAdapter() {
-  return EnvironmentValue("QUENZEL_ADAPTER") == "mono" ? Adapter::MONO_HERCULES : Adapter::COLOUR;
+  const std::string asked = EnvironmentValue("QUENZEL_ADAPTER");
+  if (asked == "mono") return Adapter::MONO_HERCULES;
+  if (asked == "cga") return Adapter::COLOUR;
+  return Adapter::VGA;
 }
 
 // [SECTION] Child process
@@ -471,6 +497,7 @@ void ResetPlatformState() {
   s.arrow_handler = nullptr;
   s.mouse = MouseState{0, 0, 0};
   s.pressed = s.pressed_old = 0;
+  s.wheel = 0;
   s.press_taken = false;
   s.pointer_shown = false;
   s.pump_reason = PumpReason::INPUT;

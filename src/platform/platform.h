@@ -166,6 +166,14 @@ void SetMouseSensitivity(int horizontal, int vertical);
 void ShowMousePointer(bool on);
 bool MousePointerShown();
 
+// [SECTION] Mouse wheel
+
+// The wheel's notches turned since the last look (positive: away from the person), taken; *x, *y
+// (when given) the pointer where the last of them was turned, as ReadMouse reports positions.
+// Notches are forgotten at the next wait for input: only a loop that looks for them between its
+// waits (the main loop) takes them, and a turn on a menu or dialog acts nowhere later.
+int TakeWheel(int* x = nullptr, int* y = nullptr);
+
 // [SECTION] Sound and time
 
 void Tone(int hz, int ms);
@@ -185,8 +193,11 @@ std::string EnvironmentValue(const char* name);
 
 // [SECTION] Adapter
 
-enum class Adapter { COLOUR, MONO_HERCULES };
-// The colour adapter, unless QUENZEL_ADAPTER=mono asks for a monochrome one with a Hercules card.
+// COLOUR: a two-colour graphics adapter (CGA, or AT&T with its switch); VGA: a colour display that
+// shows the 16-colour modes, as every window does; MONO_HERCULES: monochrome with a Hercules card.
+enum class Adapter { COLOUR, MONO_HERCULES, VGA };
+// A window is a VGA colour display, unless QUENZEL_ADAPTER asks for a two-colour adapter ("cga")
+// or a monochrome one with a Hercules card ("mono").
 Adapter DetectAdapter();
 
 // [SECTION] Child process
@@ -240,6 +251,8 @@ void SetMouseFromBackend(int x, int y, int buttons);
 void SetMouseButtons(int buttons, bool latch = true);
 // The latched presses no button test has taken yet.
 int UntakenPresses();
+// Wheel notches at the pointer as it is now (positive: away from the person).
+void QueueWheel(int notches);
 
 // Clears queues, mouse state and mode (tests and start-up).
 void ResetPlatformState();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/character_codes.h"
+
 namespace platform {
 
 WindowRect LetterboxRect(int window_w, int window_h) {
@@ -18,6 +20,15 @@ WindowRect LetterboxRect(int window_w, int window_h) {
   }
   w = std::max(w, 1);
   h = std::max(h, 1);
+  return WindowRect{(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
+WindowRect PictureRect(int window_w, int window_h, int mode_w, int mode_h) {
+  const WindowRect box = LetterboxRect(window_w, window_h);
+  if (mode_w < 1 || mode_h < 1 || (box.w >= mode_w && box.h >= mode_h)) return box;
+  if (window_w < mode_w || window_h < mode_h) return box;
+  const int scale = std::min(window_w / mode_w, window_h / mode_h);
+  const int w = mode_w * scale, h = mode_h * scale;
   return WindowRect{(window_w - w) / 2, (window_h - h) / 2, w, h};
 }
 
@@ -86,8 +97,7 @@ std::vector<uint16_t> TextToKeyCodes(std::string_view utf8) {
     if (taken < length) continue;  // cut short
     static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < kSmallest[length]) continue;  // overlong form
-    if ((cp >= 32 && cp <= 126) || (cp >= 160 && cp <= 255))
-      codes.push_back(static_cast<uint16_t>(cp));
+    if (const int code = CharacterCode(cp)) codes.push_back(static_cast<uint16_t>(code));
   }
   return codes;
 }

@@ -19,6 +19,12 @@ struct WindowRect {
 // black). Never empty: a degenerate window still gets a 1 x 1 picture.
 WindowRect LetterboxRect(int window_w, int window_h);
 
+// Where a picture of mode_w x mode_h pixels sits in a window: the 4:3 letterbox, unless that
+// would show the picture smaller than its pixels on either axis (pixel rows of letters would be
+// dropped); then whole pixels, each mode pixel the largest square of window pixels that fits,
+// centred. A window smaller than the mode gets the letterbox.
+WindowRect PictureRect(int window_w, int window_h, int mode_w, int mode_h);
+
 // A window point to the mode pixel under it; points outside the picture go to its nearest edge.
 void WindowToMode(const WindowRect& picture, int mode_w, int mode_h, int wx, int wy, int* mx,
                   int* my);
@@ -26,8 +32,8 @@ void WindowToMode(const WindowRect& picture, int mode_w, int mode_h, int wx, int
 void ModeToWindow(const WindowRect& picture, int mode_w, int mode_h, int mx, int my, int* wx,
                   int* wy);
 
-// Key codes for typed text (UTF-8): one per character, its Latin-1 code when it has one in
-// 32..126 or 160..255. Other characters, and malformed bytes, give nothing.
+// Key codes for typed text (UTF-8): one per character, its character code (character_codes.h:
+// Latin-1, typographic signs as near ones). Other characters, and malformed bytes, give nothing.
 std::vector<uint16_t> TextToKeyCodes(std::string_view utf8);
 
 // The control code (1..26) of Ctrl with a letter key, or 0 when the key is not a letter.

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "commands/view/view_commands.h"
 #include "graphics/display.h"
 #include "interaction/form_dialog.h"
 #include "interaction/input.h"
@@ -79,6 +80,18 @@ void ShowDrawingNameInTitle() {
                                ? "Quenzel"
                                : name.substr(first, name.find_last_not_of(' ') + 1 - first) +
                                      " - Quenzel");
+}
+
+// The wheel zooms about the pointer and the whole drawing is drawn again; a refused zoom leaves
+// the view, and the notches turned meanwhile are dropped.
+void ZoomWithWheel(int notches, int x, int y) {
+  HideCursor();
+  if (ZoomAboutPixel(notches, x, y)) {
+    if (Menus.redraw_all) Menus.redraw_all();
+  } else {
+    platform::TakeWheel();
+  }
+  ShowCrosshair();
 }
 
 }  // namespace
@@ -183,6 +196,11 @@ void RunMainLoop() {
       Shell.refresh_readout(p.x, p.y);
     }
     previous = p;
+    int wheel_x = 0, wheel_y = 0;
+    if (const int notches = platform::TakeWheel(&wheel_x, &wheel_y)) {
+      ZoomWithWheel(notches, wheel_x, wheel_y);
+      continue;
+    }
     if (!KeyOrMacroWaiting()) continue;
     LastKey = ReadMainMenuKey();
     if (LastKey == platform::KEY_F3 && Shell.calculator) Shell.calculator();

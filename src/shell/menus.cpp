@@ -27,6 +27,7 @@
 #include "graphics/render.h"
 #include "graphics/screen_damage.h"
 #include "interaction/form_dialog.h"
+#include "interaction/help.h"
 #include "interaction/input.h"
 #include "interaction/macro_dialog.h"
 #include "interaction/menu_bar.h"
@@ -84,6 +85,39 @@ constexpr MenuDefinition kMenus[kMenuCount] = {
      false},
 };
 
+// The help topic of each menu (indexed by MENU_*), and of the items whose commands have one of
+// their own; F1 opens on it while the menu or the command runs.
+constexpr const char* kMenuHelpTopics[kMenuCount] = {
+    "DRAW MENU",  "DRAW OTHER", "COMPLEX",     "EDIT MENU",   "EDIT OTHER",
+    "ALTER MENU", "IMAGE MENU", "IMAGE MENU",  "OPTION MENU", "PLOT MENU",
+    "PLOT SETUP", "FILE MENU",  "FILE IMPORT", "FILE MENU",   "SYMBOL MENU",
+    "FONT",       "DIMENSIONS", "MEASURE",     "SLIDES",
+};
+struct ItemHelpTopic {
+  int menu, item;
+  const char* topic;
+};
+constexpr ItemHelpTopic kItemHelpTopics[] = {
+    {MENU_DRAW, 1, "LINE & BOX"},     {MENU_DRAW, 2, "LINE & BOX"},
+    {MENU_DRAW, 3, "CIRCLE"},         {MENU_DRAW, 4, "TEXT"},
+    {MENU_DRAW, 5, "ARC POLYGON"},    {MENU_DRAW, 6, "ARC POLYGON"},
+    {MENU_DRAW_OTHER, 4, "COMPLEX"},  {MENU_DRAW_OTHER, 5, "GENERATOR"},
+    {MENU_EDIT, 8, "UNDO"},           {MENU_ALTER, 8, "UNITS"},
+    {MENU_OPTION, 1, "GRID & SNAP"},  {MENU_OPTION, 2, "TOGGLES"},
+    {MENU_OPTION, 3, "LAYERS"},       {MENU_OPTION, 4, "DEFAULTS"},
+    {MENU_OPTION, 6, "FILL, STYLE"},  {MENU_OPTION, 7, "FILL, STYLE"},
+    {MENU_OPTION, 8, "MACRO F2"},     {MENU_PLOT, 4, "PLOT SETUP"},
+    {MENU_FILE, 4, "FILE IMPORT"},    {MENU_SYMBOL, 6, "FONT"},
+    {MENU_MEASURE_OTHER, 4, "UNITS"},
+};
+
+std::string ItemHelpTopic(int menu, int item) {
+  for (const auto& t : kItemHelpTopics) {
+    if (t.menu == menu && t.item == item) return t.topic;
+  }
+  return kMenuHelpTopics[menu];
+}
+
 // Main choices 1..10 and their menus.
 constexpr int kMainChoiceMenus[10] = {MENU_DRAW, MENU_EDIT, MENU_ALTER,  MENU_IMAGE,   MENU_OPTION,
                                       MENU_PLOT, MENU_FILE, MENU_SYMBOL, MENU_MEASURE, MENU_CYCLE};
@@ -103,6 +137,7 @@ void RunItem(int menu, int choice) {
   const MenuDefinition& m = kMenus[menu];
   const std::string file_name = StatusLines.file_name;
   const int16_t objects = ObjectStore.count;
+  ScopedValue help(Help.context, ItemHelpTopic(menu, choice));
   if (choice >= 1 && choice <= kMenuCommandSlots && Menus.commands[menu][choice - 1]) {
     Menus.last_menu = menu;
     Menus.last_item = choice;
@@ -300,6 +335,7 @@ void ResetMenus() {
 int RunMenu(int menu) {
   if (menu < 0 || menu >= kMenuCount) return 0;
   const MenuDefinition& m = kMenus[menu];
+  ScopedValue help(Help.context, std::string(kMenuHelpTopics[menu]));
   if (m.rule == MENU_IMAGE_RULE) return RunImageMenu();
   int16_t choice = 1;
   for (;;) {

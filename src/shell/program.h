@@ -7,6 +7,6 @@
 #include <string>
 #include <vector>
 
-// Runs the program with its command-line parameters (the DOS-style switches); returns the exit
+// Runs the program with its command-line parameters (the slash switches); returns the exit
 // status.
 int RunQuenzel(const std::vector<std::string>& parameters);

@@ -130,7 +130,8 @@ void CaptureConfiguration() {
 int Start(const std::vector<std::string>& parameters) {
   ResetAllState();
   ConnectSubsystems();
-  Shell.CommandLine = BuildCommandLine(parameters);
+  const StartParameters start = SortStartParameters(parameters);
+  Shell.CommandLine = BuildCommandLine(start.switches);
 
   DetectMouse();
   const SwitchFlags switches = ParseSwitchFlags(Shell.CommandLine);
@@ -184,6 +185,7 @@ int Start(const std::vector<std::string>& parameters) {
 
     if (picture) HoldStartupPicture();
     OfferRecoveries();
+    if (!start.drawing.empty()) OpenDrawingAtStart(start.drawing);
     RunMainLoop();
 
     SaveFontIfAltered(Shell.StartDirectory);

@@ -5,7 +5,7 @@
 
 namespace {
 
-// DOS upper-casing: only the letters a to z change.
+// The command line's upper case: only the letters a to z change.
 char UpperCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -17,6 +17,18 @@ std::size_t AfterSwitch(std::string_view command_line, std::string_view switch_t
 }
 
 }  // namespace
+
+StartParameters SortStartParameters(const std::vector<std::string>& parameters) {
+  StartParameters sorted;
+  for (const std::string& parameter : parameters) {
+    if (!platform::FileExists(parameter) || platform::IsDirectory(parameter)) {
+      sorted.switches.push_back(parameter);
+    } else if (sorted.drawing.empty()) {
+      sorted.drawing = parameter;
+    }
+  }
+  return sorted;
+}
 
 std::string BuildCommandLine(const std::vector<std::string>& parameters) {
   std::string line;

@@ -1,4 +1,4 @@
-// The command line and its DOS-style switches, and the start directory. All queries are pure
+// The command line and its slash switches, and the start directory. All queries are pure
 // functions of the command line text; the shell keeps the text itself (`CommandLine`). The
 // display driver chooses the screen from the parsed screen switches and the adapter.
 //
@@ -12,6 +12,15 @@
 #include "graphics/display.h"
 
 constexpr std::size_t kCommandLineMax = 120;
+
+// The program's parameters: one that names an existing file (not a directory) is the drawing to
+// open, whatever it holds ("/E" inside its path is no switch); the others are switches. Files
+// after the first are neither.
+struct StartParameters {
+  std::vector<std::string> switches;
+  std::string drawing;  // empty: none
+};
+StartParameters SortStartParameters(const std::vector<std::string>& parameters);
 
 // Every parameter preceded by one blank, in upper case, cut to 120 characters.
 std::string BuildCommandLine(const std::vector<std::string>& parameters);

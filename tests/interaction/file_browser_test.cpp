@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/text_utils.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -197,6 +198,28 @@ TEST_F(FileBrowserTest, TypedNameGetsTheExtensionAndTheScreenComesBack) {
   EXPECT_EQ(LastKey, KEY_ENTER);
   EXPECT_EQ(BrowsedFilePath(name), dir_ + "DRAWING1.VLX");
   EXPECT_EQ(Frame(), before);
+}
+
+TEST_F(FileBrowserTest, PathRowNamesTheDirectoryThePathStandsFor) {
+  const std::string start_name = fs::path(dir_).parent_path().filename().string() + "/";
+  struct Case {
+    std::string path, shown;
+  };
+  const Case cases[] = {
+      {"", start_name},  // the start directory, where drawings are read and written
+      {"../", "tmp/"},
+      {"SUB/", "SUB/"},
+  };
+  MakeDirectory("SUB");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FileBrowser.CurrentPath = c.path;
+    const std::string want = PadText("PATH| " + c.shown, 19);
+    Check([want] { EXPECT_EQ(ScreenText(43 + FormDialog.shift, 9, 19, true), want); });
+    Keys({KEY_ESC});
+    std::string name;
+    BrowseFiles(".VLX", &name, "LOAD ");
+  }
 }
 
 TEST_F(FileBrowserTest, EscKeepsTheName) {

@@ -291,6 +291,14 @@ TEST_F(DialogTest, LineEditorKeys) {
        long_text + "X",
        KEY_ENTER},
       {"code 128 is printable, 129 is not", "", -5, {128, 129, KEY_ENTER}, "\x80", KEY_ENTER},
+      // Without a stroke font loaded the Latin-1 letters and signs count as drawn.
+      {"Latin-1 signs and letters",
+       "",
+       -9,
+       {0xD8, '2', 0xB1, 0xB0, 0xFC, 159, KEY_ENTER},
+       "\xD8"
+       "2\xB1\xB0\xFC",
+       KEY_ENTER},
       {"other keys are ignored",
        "AB",
        -5,
@@ -354,6 +362,21 @@ TEST_F(DialogTest, LineEditorShowsTheFieldScrolledToThePoint) {
   EditLine(&text, -4);
   EXPECT_EQ(ScreenText(10, 20, 1, false), " ");  // the column before the field is untouched
   EXPECT_EQ(ScreenText(15, 20, 1, false), " ");  // and the one after it
+}
+
+TEST_F(DialogTest, LineEditorShowsLatin1LettersAsTheirPlainLetters) {
+  // The screen font has no O-slash, plus-minus, degree or u-umlaut: the field shows near ones.
+  std::string text =
+      "\xD8"
+      "2\xB1\xB0\xFC";
+  SetTextPosition(10, 20);
+  Check([] { EXPECT_EQ(ScreenText(11, 20, 5, true), "O2+ou"); });
+  Keys({KEY_HOME});
+  Keys({KEY_ENTER});
+  EditLine(&text, -6);
+  EXPECT_EQ(text,
+            "\xD8"
+            "2\xB1\xB0\xFC");
 }
 
 TEST_F(DialogTest, LineEditorCursorBlinksOneThirdOfTheTime) {

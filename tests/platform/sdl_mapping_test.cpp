@@ -39,6 +39,28 @@ TEST(Letterbox, LargestCentredFourByThree) {
   }
 }
 
+TEST(PictureRect, WholePixelsWhereTheLetterboxWouldShrinkThePicture) {
+  struct Case {
+    int window_w, window_h, mode_w, mode_h;
+    WindowRect want;
+  };
+  const Case cases[] = {
+      {1280, 960, 640, 480, {0, 0, 1280, 960}},    // the letterbox: at least a window pixel each
+      {1000, 750, 640, 350, {0, 0, 1000, 750}},    // EGA rows taller than a window pixel
+      {700, 480, 640, 480, {30, 0, 640, 480}},     // letterbox 640 x 480: exactly whole pixels
+      {660, 485, 640, 480, {7, 0, 646, 485}},      // letterbox 646 x 485: no row lost
+      {800, 490, 720, 348, {40, 71, 720, 348}},    // Hercules: letterbox 653 wide would lose
+      {1500, 360, 720, 348, {390, 6, 720, 348}},   // columns; never two across and one down
+      {1300, 450, 640, 200, {10, 25, 1280, 400}},  // CGA: the largest square of pixels that fits
+      {600, 450, 640, 480, {0, 0, 600, 450}},      // smaller than the mode: the letterbox
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window_w) + "x" + std::to_string(c.window_h) + " mode " +
+                 std::to_string(c.mode_w) + "x" + std::to_string(c.mode_h));
+    ExpectRect(platform::PictureRect(c.window_w, c.window_h, c.mode_w, c.mode_h), c.want);
+  }
+}
+
 TEST(WindowToMode, EdgesAndPointsOutsideThePicture) {
   const WindowRect picture{133, 0, 533, 400};
   struct Case {
@@ -98,7 +120,7 @@ TEST(ModeToWindow, RoundTripsEveryModePixel) {
   }
 }
 
-TEST(TextToKeyCodes, Latin1CharactersOnly) {
+TEST(TextToKeyCodes, Latin1CharactersAndNearSigns) {
   struct Case {
     const char* text;
     std::vector<uint16_t> codes;
@@ -106,9 +128,12 @@ TEST(TextToKeyCodes, Latin1CharactersOnly) {
   const Case cases[] = {
       {"a", {'a'}},
       {"A1 ;~", {'A', '1', ' ', ';', '~'}},
-      {"\xC3\xA9", {0xE9}},  // e acute
-      {"\xC3\xBF", {0xFF}},  // y diaeresis, the last Latin-1 code
-      {"\xC2\xA0", {0xA0}},  // no-break space, the first above the controls
+      {"\xC3\xA9", {0xE9}},      // e acute
+      {"\xC3\xBF", {0xFF}},      // y diaeresis, the last Latin-1 code
+      {"\xC2\xA1", {0xA1}},      // inverted exclamation mark, the first above no-break space
+      {"\xC2\xA0", {' '}},       // no-break space: a space, as in imported texts
+      {"\xE2\x8C\x80", {0xD8}},  // diameter sign: the O-slash the font draws
+      {"\xE2\x80\x93\xE2\x88\x92", {'-', '-'}},  // en dash and minus sign
       {"A\xC3\xBC"
        "1",
        {'A', 0xFC, '1'}},            // mixed widths

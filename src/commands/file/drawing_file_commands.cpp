@@ -152,12 +152,20 @@ void ApplyDrawingSettings(const DrawingSettings& s, bool import) {
 
 namespace {
 
-// Browses for the drawing and reads it: LOAD replaces the drawing, IMPORT adds to it. Sets
-// *redraw_from to the first object to redraw when something was read.
-void LoadDrawingFile(bool import, int* redraw_from) {
+// Browses for the drawing, or takes the one `given` names, and reads it: LOAD replaces the
+// drawing, IMPORT adds to it. Sets *redraw_from to the first object to redraw when something was
+// read.
+void LoadDrawingFile(bool import, int* redraw_from, const std::string* given = nullptr) {
   ClearErrorFlag();
   ShowPrompt("LOAD/IMPORT ");
-  BrowseFiles(kDrawingExtension, &StatusLines.file_name, import ? "IMPORT" : "LOAD ");
+  if (given) {
+    // The browser opens where the drawing is, so that SAVE writes it back there.
+    FileBrowser.CurrentPath = platform::DirectoryOf(*given);
+    StatusLines.file_name = platform::FileNameOf(*given);
+    LastKey = 0;
+  } else {
+    BrowseFiles(kDrawingExtension, &StatusLines.file_name, import ? "IMPORT" : "LOAD ");
+  }
   const std::string name = StatusLines.file_name;
   if (LastKey != platform::KEY_ESC && !name.empty()) {
     const int first = import ? ObjectStore.count : 1;
@@ -230,16 +238,28 @@ void LoadDrawingFile(bool import, int* redraw_from) {
 
 }  // namespace
 
-void LoadDrawing(bool import) {
+namespace {
+
+void LoadDrawingFrom(bool import, const std::string* given) {
   int redraw_from = 0;  // the first object to redraw once B&W is back; 0 for none
   {
     // B&W is on while loading and put back afterwards, before the redraw, whichever way the
     // command ends and whatever the file held.
     ScopedValue<uint8_t> bw(Config.toggles[TOGGLE_BW], 1);
-    LoadDrawingFile(import, &redraw_from);
+    LoadDrawingFile(import, &redraw_from, given);
   }
   if (redraw_from > 0) RedrawAll(redraw_from, ObjectStore.count);
   if (Config.toggles[TOGGLE_AUTO]) QueueKeys("CP");  // CYCLE PLAY
+}
+
+}  // namespace
+
+void LoadDrawing(bool import) {
+  LoadDrawingFrom(import, nullptr);
+}
+
+void OpenDrawingAtStart(const std::string& path) {
+  LoadDrawingFrom(false, &path);
 }
 
 void LoadDrawingCommand() {

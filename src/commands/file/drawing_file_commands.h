@@ -44,6 +44,9 @@ void LoadDrawing(bool import);
 // nothing; a directory of the name is reported as not opened; replacing a file asks first, and
 // says so when it is the file an incomplete LOAD came from.
 void SaveDrawing(bool extract);
+// Start-up with a drawing named on the command line: LOAD without the browser. The browser's path
+// becomes the drawing's directory and the drawing's name the current one.
+void OpenDrawingAtStart(const std::string& path);
 
 void LoadDrawingCommand();     // FILE LOAD
 void SaveDrawingCommand();     // FILE SAVE

@@ -330,6 +330,19 @@ bool ScaleBy(double factor) {
 
 }  // namespace
 
+bool ZoomAboutPixel(int notches, int x, int y) {
+  if (notches == 0) return false;
+  const ViewState before = View;
+  const double world_x = ToWorldX(x), world_y = ToWorldY(y);
+  View.ScaleX = View.ScaleX * std::pow(2.0, std::clamp(notches, -64, 64));
+  View.ScaleY = View.ScaleX / View.Aspect;
+  View.OriginX = world_x - x / View.ScaleX;
+  View.OriginY = world_y - (Display.clip.height - y) / View.ScaleY;
+  if (!ViewFits(View)) return Refuse(before);
+  KeepForLast(before);
+  return true;
+}
+
 bool DoubleView() {
   return ScaleBy(2.0);
 }

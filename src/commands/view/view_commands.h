@@ -73,3 +73,7 @@ bool DoubleView();
 bool HalfView();
 // ORIGIN: scale 1 and the drawing origin at the window's lower-left corner.
 bool OriginView();
+// The mouse wheel: `notches` DOUBLE steps (positive) or HALF steps (negative) about the window
+// pixel (x, y), which keeps showing the same drawing point. Kept for LAST and refused as DOUBLE
+// and HALF are. False when the view did not change.
+bool ZoomAboutPixel(int notches, int x, int y);

@@ -258,6 +258,9 @@ bool RunStep(const ScriptStep& step) {
       s.pointer_read = false;
       return true;
     }
+    case StepKind::WHEEL:
+      platform::QueueWheel(step.notches);
+      return true;
     case StepKind::CLICK:
       // A quick click: pressed and released before the program looks, as a tap would be.
       platform::SetMouseButtons(step.buttons);

@@ -151,6 +151,12 @@ void RecordPointer(SessionRecorder& r, int x, int y, int buttons) {
   r.click_buttons |= pressed;  // written when every button is up again
 }
 
+void RecordWheel(SessionRecorder& r, int notches) {
+  BeforeKey(r, false);
+  PlacePointer(r, r.x, r.y);
+  r.lines.push_back("wheel " + std::to_string(notches));
+}
+
 void RecordPointerSetByProgram(SessionRecorder& r, int x, int y) {
   r.program_moved = true;
   r.echo = true;
@@ -241,6 +247,13 @@ void PassArrow(int scan_code) {
   platform::QueueArrow(scan_code);
   if (!Recording()) return;
   RecordArrow(State().recorder, scan_code);
+  WriteLines();
+}
+
+void PassWheel(int notches) {
+  platform::QueueWheel(notches);
+  if (!Recording()) return;
+  RecordWheel(State().recorder, notches);
   WriteLines();
 }
 

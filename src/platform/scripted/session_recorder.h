@@ -64,6 +64,8 @@ void RecordKey(SessionRecorder& r, uint16_t code, bool busy = false);
 void RecordArrow(SessionRecorder& r, int scan_code);
 // The pointer in drawing-area pixels and the buttons held.
 void RecordPointer(SessionRecorder& r, int x, int y, int buttons);
+// Wheel notches where the pointer last was.
+void RecordWheel(SessionRecorder& r, int notches);
 // The program moved the pointer to (x, y) (a replay does the same, but from where its steps put
 // it). A window may report the move back as the next pointer event, which is then ignored.
 void RecordPointerSetByProgram(SessionRecorder& r, int x, int y);
@@ -86,6 +88,7 @@ bool Recording();
 // pixels of the mode, recorded relative to the drawing area (platform::Session()).
 void PassKey(uint16_t code);
 void PassArrow(int scan_code);
+void PassWheel(int notches);
 void PassPointer(int x, int y, int buttons);
 // Lets go of every button (platform::SetMouseButtons(0)).
 void PassButtonsReleased();

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "platform/window_mapping.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ constexpr struct {
     {"type", StepKind::TYPE},
     {"hold", StepKind::HOLD},
     {"mouse", StepKind::MOUSE},
+    {"wheel", StepKind::WHEEL},
     {"click", StepKind::CLICK},
     {"wait", StepKind::WAIT},
     {"snap", StepKind::SNAP},
@@ -161,14 +163,23 @@ std::string ParseArguments(const std::string& rest, ScriptStep* step) {
         step->keys.push_back(code);
       }
       return "";
-    case StepKind::TYPE:
+    case StepKind::TYPE: {
       // `rest` starts right after the keyword; exactly one blank separates it from the text.
       if (rest.size() < 2 || !IsBlank(rest[0])) return "type takes a text";
-      for (char c : rest.substr(1)) {
-        if (c < ' ' || c >= 0x7F) return "type text holds a character that is not printable";
-        step->keys.push_back(static_cast<uint16_t>(c));
+      // As the window's text input gives it: UTF-8, each character as its character code.
+      const std::string text(rest.substr(1));
+      int characters = 0;
+      for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 0x7F) return "type text holds a character that is not printable";
+        if ((byte & 0xC0) != 0x80) ++characters;
+      }
+      for (uint16_t code : platform::TextToKeyCodes(text)) step->keys.push_back(code);
+      if (static_cast<int>(step->keys.size()) != characters) {
+        return "type text holds a character that is not printable";
       }
       return "";
+    }
     case StepKind::HOLD: {
       if (std::string e = want_args(2, "an arrow key and a count"); !e.empty()) return e;
       step->scan_code = ArrowScanCode(KeyNameCode(args[0]));
@@ -176,6 +187,12 @@ std::string ParseArguments(const std::string& rest, ScriptStep* step) {
       if (!ParseNumber(args[1], 1, 10000, &step->count)) return "bad count \"" + args[1] + "\"";
       return "";
     }
+    case StepKind::WHEEL:
+      if (std::string e = want_args(1, "a number of notches"); !e.empty()) return e;
+      if (!ParseNumber(args[0], -100, 100, &step->notches) || step->notches == 0) {
+        return "bad number of notches \"" + args[0] + "\"";
+      }
+      return "";
     case StepKind::MOUSE:
       if (std::string e = want_args(2, "X and Y"); !e.empty()) return e;
       if (!ParseNumber(args[0], -32768, 32767, &step->x) ||

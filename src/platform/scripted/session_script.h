@@ -11,6 +11,8 @@
 //   hold ARROW N         an arrow key held: N press/repeat codes, then the release
 //   mouse X Y            pointer to drawing-area pixel (X, Y)
 //   click BUTTONS        left, right, middle or a '+' chord of them, pressed and released at once
+//   wheel N              the mouse wheel turned N notches where the pointer is (positive: away
+//                        from the person, negative: towards)
 //   wait MS              advance the virtual clock
 //   snap FILE            the screen as a PNG
 //   expect-prompt TEXT   the prompt line, blanks at both ends ignored
@@ -45,6 +47,7 @@ enum class StepKind {
   HOLD,
   MOUSE,
   CLICK,
+  WHEEL,
   WAIT,
   SNAP,
   EXPECT_PROMPT,
@@ -74,6 +77,7 @@ struct ScriptStep {
   int count = 0;
   int x = 0, y = 0;  // MOUSE
   int buttons = 0;   // CLICK: platform::BUTTON_* bits
+  int notches = 0;   // WHEEL
   // EXPECT_PROMPT, EXPECT_OBJECT, EXPECT_TEXT: the text; SNAP, DUMP: absolute path; EXPECT_FILE...
   // : the name or pattern as written
   std::string text;

@@ -183,7 +183,7 @@ void RenderWindow() {
   SDL_RenderClear(s.renderer);
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(s.renderer, &out_w, &out_h);
-  const WindowRect r = LetterboxRect(out_w, out_h);
+  const WindowRect r = PictureRect(out_w, out_h, s.picture_w, s.picture_h);
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
   if (s.picture) SDL_RenderCopy(s.renderer, s.picture, nullptr, &dst);
   if (s.pointer_shown && s.arrow) {
@@ -361,10 +361,26 @@ int ButtonBit(uint8_t sdl_button) {
 }
 
 // Mouse events come in window coordinates (not renderer output pixels).
+// The size of the picture the screen shows: the text screen's or the mode's.
+int ShownWidth() {
+  return InTextMode() ? 640 : FrameWidth();
+}
+int ShownHeight() {
+  return InTextMode() ? 400 : FrameHeight();
+}
+
+// The picture's place as RenderWindow puts it, in window coordinates (renderer output pixels may
+// be finer than window coordinates).
 WindowRect PictureInWindow() {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(Sdl().window, &w, &h);
-  return LetterboxRect(w, h);
+  SdlState& s = Sdl();
+  int w = 0, h = 0, out_w = 0, out_h = 0;
+  SDL_GetWindowSize(s.window, &w, &h);
+  if (SDL_GetRendererOutputSize(s.renderer, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
+    return PictureRect(w, h, ShownWidth(), ShownHeight());
+  }
+  const WindowRect r = PictureRect(out_w, out_h, ShownWidth(), ShownHeight());
+  return WindowRect{r.x * w / out_w, r.y * h / out_h, std::max(1, r.w * w / out_w),
+                    std::max(1, r.h * h / out_h)};
 }
 
 void MouseAt(int wx, int wy) {
@@ -410,6 +426,19 @@ void ShowPointer(bool on) {
 
 namespace {
 
+// The window never shows the picture smaller than its pixels: it keeps at least the size of the
+// mode (or of the text screen), even where no window manager enforces the minimum.
+void KeepMinimumSize() {
+  SdlState& s = Sdl();
+  if (!s.window) return;
+  const int min_w = ShownWidth(), min_h = ShownHeight();
+  if (min_w <= 0 || min_h <= 0) return;
+  SDL_SetWindowMinimumSize(s.window, min_w, min_h);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(s.window, &w, &h);
+  if (w < min_w || h < min_h) SDL_SetWindowSize(s.window, std::max(w, min_w), std::max(h, min_h));
+}
+
 void HandleEvent(const SDL_Event& e) {
   SdlState& s = Sdl();
   s.last_activity = SDL_GetTicks64();
@@ -428,6 +457,7 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepMinimumSize();
           s.render_pending = true;
           s.shown.valid = false;  // upload again, in case the renderer lost the texture
           break;
@@ -455,6 +485,11 @@ void HandleEvent(const SDL_Event& e) {
       s.buttons &= ~ButtonBit(e.button.button);
       MouseAt(e.button.x, e.button.y);
       break;
+    case SDL_MOUSEWHEEL: {
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches != 0) PassWheel(notches);
+      break;
+    }
     case SDL_RENDER_DEVICE_RESET:
       RecreateTextures();
       break;
@@ -551,6 +586,7 @@ TimeOfDay LocalTime() {
 namespace {
 
 void ModeChanged() {
+  KeepMinimumSize();
   Sdl().render_pending = true;
   Sdl().last_activity = SDL_GetTicks64();
 }

@@ -9,8 +9,19 @@
 #include "graphics/output_target.h"
 #include "platform/platform.h"
 
+namespace {
+
+// A box already holding the whole window takes nothing more: measuring the objects of a large
+// edit or selection stops there.
+bool CoversWindow(const PixelBox& box) {
+  return !box.Empty() && box.x0 <= 0 && box.y0 <= 0 && box.x1 >= Display.area.width &&
+         box.y1 >= Display.area.height;
+}
+
+}  // namespace
+
 void DamageObject(ObjectRecord* object) {
-  if (!object || !OutputIsScreen()) return;
+  if (!object || !OutputIsScreen() || CoversWindow(Render.damage)) return;
   Render.damage.Add(ObjectPixelBox(object));
 }
 
@@ -31,7 +42,7 @@ void DamageWholeWindow() {
 }
 
 void DamageObjectAtCommandEnd(ObjectRecord* object) {
-  if (!object || !OutputIsScreen()) return;
+  if (!object || !OutputIsScreen() || CoversWindow(Render.damage_at_end)) return;
   Render.damage_at_end.Add(ObjectPixelBox(object));
 }
 
